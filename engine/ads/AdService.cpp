@@ -1,0 +1,39 @@
+#include "engine/ads/AdService.h"
+
+#include <exception>
+
+#include "engine/core/Events.h"
+
+void AdService::initialize() {
+    events_.publish(EventKind::AdRequest, "initialize", initialized_ ? "already initialized" : "started");
+    initialized_ = true;
+}
+
+void AdService::showInterstitial() {
+    events_.publish(EventKind::AdRequest, "interstitial", interstitialReady_ ? "shown" : "not ready");
+}
+
+bool AdService::isRewardedVideoReady() {
+    events_.publish(EventKind::AdRequest, "rewarded-ready", rewardedReady_ ? "true" : "false");
+    return rewardedReady_;
+}
+
+void AdService::showRewardedVideo(std::function<void(bool)> onDone) {
+    bool result = rewardedReady_ && rewardedResult_;
+    events_.publish(EventKind::AdRequest, "rewarded",
+                    !rewardedReady_ ? "not ready" : (rewardedResult_ ? "watched" : "skipped"));
+    if (onDone) pending_.emplace_back(std::move(onDone), result);
+}
+
+void AdService::deliverCallbacks() {
+    if (pending_.empty()) return;
+    auto due = std::move(pending_);
+    pending_.clear();
+    for (auto& [callback, result] : due) {
+        try {
+            callback(result);
+        } catch (const std::exception& e) {
+            events_.publish(EventKind::Diagnostic, std::string("rewarded video callback failed: ") + e.what());
+        }
+    }
+}

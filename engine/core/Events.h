@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+/// What the engine reports to its observers (the headless trace, test recorders).
+enum class EventKind {
+    SceneActivated,     ///< subject: build index; detail: scene file
+    Log,                ///< subject: the game log line
+    Warning,            ///< subject: the game log line written at warning level
+    Diagnostic,         ///< subject: the engine diagnostic line
+    AdRequest,          ///< subject: request name; detail: outcome
+    AudioPlay,          ///< subject: object path; detail: clip
+    AnimatorParameter,  ///< subject: object path; detail: parameter; value: new value
+    TimeScale,          ///< value: the new global time scale
+};
+
+/// The name of a kind as it appears in the trace ("log", "scene", ...).
+const char* eventKindName(EventKind kind);
+
+/// One reported event, stamped with the frame and the time it happened at.
+struct EngineEvent {
+    EventKind kind;
+    std::string subject;
+    std::string detail;
+    std::string value;
+    std::int64_t frame = 0;
+    double unscaledTime = 0;
+    double scaledTime = 0;
+};
+
+class Time;
+
+/// Fans engine events out to every subscriber, in subscription order.
+class EventBus {
+public:
+    using Listener = std::function<void(const EngineEvent&)>;
+
+    explicit EventBus(const Time& time) : time_(time) {}
+    /// Adds a listener; returns its id for `unsubscribe`.
+    int subscribe(Listener listener);
+    void unsubscribe(int id);
+    /// Stamps the event with the current frame and times and hands it to every listener.
+    void publish(EventKind kind, std::string subject, std::string detail = {}, std::string value = {});
+
+private:
+    const Time& time_;
+    std::vector<std::pair<int, Listener>> listeners_;
+    int nextId_ = 1;
+};

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Scheduler.h"
+#include "engine/core/SceneObject.h"
+
+class Engine;
+
+/// One loaded scene: its objects in scene order, its components' frame lists and its routines.
+/// The engine replaces the whole scene on a scene load; nothing of it survives.
+class Scene {
+public:
+    Scene(Engine& engine, int buildIndex, std::string file);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& engine() const { return *engine_; }
+    /// Index in the build list; -1 for a scene built in code outside it.
+    int buildIndex() const { return buildIndex_; }
+    const std::string& file() const { return file_; }
+
+    /// A new active object at the origin, a root or the last child of `parent`.
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    /// The first object active in the hierarchy with exactly this name, or nullptr.
+    SceneObject* find(std::string_view name) const;
+    /// As `find`, but throws StepFailure when no active object has that name.
+    SceneObject& require(std::string_view name) const;
+    /// An object by path from a root ("Canvas/WinPanel") or by unique name, active or not.
+    SceneObject* findAnywhere(std::string_view pathOrName) const;
+    /// Root objects, in scene order.
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    /// Every object, depth first in scene order.
+    std::vector<SceneObject*> objectsInOrder() const;
+    std::size_t objectCount() const { return objects_.size(); }
+
+    Scheduler& scheduler() { return scheduler_; }
+
+    /// Calls `fn` as the hook `hook` of `component`, catching step failures and any other
+    /// exception and reporting them on the diagnostic channel. Returns false if it failed.
+    template <class F>
+    bool guarded(Component& component, const char* hook, F&& fn);
+    /// Reports a failed step of `component`'s hook `hook` on the diagnostic channel.
+    void reportFailure(Component& component, const char* hook, std::exception_ptr failure);
+
+    // Loading: while loading, creation hooks wait for `finishLoading`.
+    void beginLoading() { loading_ = true; }
+    void finishLoading();
+    bool loading() const { return loading_; }
+
+    // Frame phases, in the order the engine calls them.
+    void runStartHooks();
+    void runFrameHooks();
+    void runRoutines() { scheduler_.runDue(); }
+    /// Removes destroyed objects and removed components.
+    void endFrame();
+
+    /// Called by objects and components; not for game code.
+    void componentAttached(Component& component);
+    void objectActivated(SceneObject& object);
+    void objectDestroyed(SceneObject& object);
+    void componentRemoved() { pendingRemovals_ = true; }
+
+private:
+    friend class SceneObject;
+    void createComponents(SceneObject& object);
+    void runCreate(Component& component);
+
+    Engine* engine_;
+    int buildIndex_;
+    std::string file_;
+    Scheduler scheduler_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Component*> frameList_;
+    std::vector<Component*> pendingStart_;
+    bool loading_ = false;
+    bool pendingRemovals_ = false;
+    bool tearingDown_ = false;
+};
+
+template <class F>
+bool Scene::guarded(Component& component, const char* hook, F&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (...) {
+        reportFailure(component, hook, std::current_exception());
+        return false;
+    }
+}

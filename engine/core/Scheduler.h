@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Routine.h"
+
+class Time;
+class Component;
+
+/// Runs a scene's timed routines: a binary heap of waits on scaled time and a list of routines
+/// waiting one frame. Owned by the scene, so every routine dies with it.
+class Scheduler {
+public:
+    /// Called when a routine step throws: the owner and the exception.
+    using FailureReporter = std::function<void(Component&, std::exception_ptr)>;
+
+    Scheduler(const Time& time, FailureReporter reporter);
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    /// Takes the routine over for `owner` and runs its first step now.
+    void start(Routine routine, Component& owner);
+    /// Resumes every routine that is due (frame waits and waits whose time has come),
+    /// oldest start first. Routines that wait again are due in a later call at the earliest.
+    void runDue();
+    /// Destroys every routine `owner` started, except the one running now, if it is one of them.
+    void cancelOwnedBy(const Component& owner);
+    /// Destroys every routine.
+    void clear();
+    std::size_t pending() const { return timed_.size() + frameWaiters_.size(); }
+
+    // Used by the awaiters.
+    void waitSeconds(Routine::Handle handle, double seconds);
+    void waitFrame(Routine::Handle handle);
+
+private:
+    struct Timed {
+        double due;
+        std::uint64_t order;
+        Routine::Handle handle;
+    };
+    void resume(Routine::Handle handle);
+    void finish(Routine::Handle handle);
+
+    const Time& time_;
+    FailureReporter reporter_;
+    std::vector<Timed> timed_;  // min-heap on (due, order)
+    std::vector<Routine::Handle> frameWaiters_;
+    std::vector<Routine::Handle> dueBatch_;
+    std::uint64_t nextOrder_ = 0;
+};

@@ -1,0 +1,4 @@
+#include "engine/physics/PhysicsWorld.h"
+
+void PhysicsWorld::step(float) { (void)engine_; }
+void PhysicsWorld::clear() {}
