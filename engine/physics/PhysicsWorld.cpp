@@ -2,3 +2,4 @@
 
 void PhysicsWorld::step(float) { (void)engine_; }
 void PhysicsWorld::clear() {}
+std::optional<Vec3> PhysicsWorld::boundsCentre(const SceneObject&) const { return std::nullopt; }

@@ -1,0 +1,190 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/content/FieldReader.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+class Material;
+class AudioClip;
+class Mesh;
+
+/// A public operation of a component that a control can call, with an optional object argument.
+using Operation = std::function<void(Component&, SceneObject* argument)>;
+
+/// A control's binding, resolved at load: calls `operation` on `target` with `argument`.
+struct BoundCall {
+    Ref<Component> target;
+    Operation operation;
+    Ref<SceneObject> argument;
+    std::string description;  ///< "Player/characterControls.Pause", for messages
+    explicit operator bool() const { return static_cast<bool>(operation); }
+};
+
+/// One configured field of a component type.
+struct FieldSpec {
+    std::string name;
+    std::string kind;  ///< "bool", "float", "object", "Animator", ... for docs and `holdpoint check`
+    std::function<void(Component&, FieldReader&)> read;
+};
+
+/// A registered component type: how to make one, its configured fields and its operations.
+struct ComponentType {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> make;
+    std::vector<FieldSpec> fields;
+    std::map<std::string, Operation, std::less<>> operations;
+
+    const FieldSpec* field(std::string_view fieldName) const;
+};
+
+namespace field_kinds {
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
+    using Target = T;
+};
+}  // namespace field_kinds
+
+/// Declares the fields and operations of component type T; returned by `ComponentRegistry::add`.
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(ComponentType& type) : type_(type) {}
+
+    /// A configured field stored in `member`. Supported member types: bool, int, float,
+    /// std::string, Vec3, Rgba, Ref<SceneObject>, Ref<C> for a component type C (the first C on
+    /// the referenced object), std::vector<Ref<SceneObject>>, std::shared_ptr<Material>,
+    /// std::shared_ptr<AudioClip>, std::shared_ptr<Mesh>, BoundCall.
+    template <class M>
+    TypeBuilder& field(std::string name, M T::*member);
+    /// A public operation with no arguments, callable from controls.
+    TypeBuilder& operation(std::string name, void (T::*fn)());
+    /// A public operation with one object argument (empty when the control gives none).
+    TypeBuilder& operation(std::string name, void (T::*fn)(Ref<SceneObject>));
+    /// An operation with one int argument; controls give it as their argument (default 0).
+    TypeBuilder& operation(std::string name, void (T::*fn)(int));
+
+private:
+    ComponentType& type_;
+};
+
+/// Every component type that level content can name.
+class ComponentRegistry {
+public:
+    /// Registers T under `name` (the class name as level content writes it).
+    template <class T>
+    TypeBuilder<T> add(std::string name) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto& type = types_[name];
+        type.name = name;
+        type.make = [] { return std::make_unique<T>(); };
+        return TypeBuilder<T>(type);
+    }
+    const ComponentType* find(std::string_view name) const;
+    const std::map<std::string, ComponentType, std::less<>>& types() const { return types_; }
+
+private:
+    std::map<std::string, ComponentType, std::less<>> types_;
+};
+
+template <class T>
+template <class M>
+TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M T::*member) {
+    FieldSpec spec;
+    spec.name = std::move(name);
+    if constexpr (std::is_same_v<M, bool>) {
+        spec.kind = "bool";
+        spec.read = [member](Component& c, FieldReader& r) { static_cast<T&>(c).*member = r.readBool(); };
+    } else if constexpr (std::is_same_v<M, int>) {
+        spec.kind = "int";
+        spec.read = [member](Component& c, FieldReader& r) { static_cast<T&>(c).*member = r.readInt(); };
+    } else if constexpr (std::is_same_v<M, float>) {
+        spec.kind = "float";
+        spec.read = [member](Component& c, FieldReader& r) { static_cast<T&>(c).*member = r.readFloat(); };
+    } else if constexpr (std::is_same_v<M, std::string>) {
+        spec.kind = "text";
+        spec.read = [member](Component& c, FieldReader& r) { static_cast<T&>(c).*member = r.readText(); };
+    } else if constexpr (std::is_same_v<M, Vec3>) {
+        spec.kind = "vector";
+        spec.read = [member](Component& c, FieldReader& r) { static_cast<T&>(c).*member = r.readVec3(); };
+    } else if constexpr (std::is_same_v<M, Rgba>) {
+        spec.kind = "colour";
+        spec.read = [member](Component& c, FieldReader& r) { static_cast<T&>(c).*member = r.readRgba(); };
+    } else if constexpr (std::is_same_v<M, BoundCall>) {
+        spec.kind = "call";
+        spec.read = [member](Component& c, FieldReader& r) { static_cast<T&>(c).*member = r.readCall(); };
+    } else if constexpr (std::is_same_v<M, std::vector<Ref<SceneObject>>>) {
+        spec.kind = "object list";
+        spec.read = [member](Component& c, FieldReader& r) {
+            auto& list = static_cast<T&>(c).*member;
+            list.clear();
+            for (SceneObject* o : r.readObjects()) list.emplace_back(o);
+        };
+    } else if constexpr (field_kinds::IsRef<M>::value) {
+        using Target = typename field_kinds::IsRef<M>::Target;
+        if constexpr (std::is_same_v<Target, SceneObject>) {
+            spec.kind = "object";
+            spec.read = [member](Component& c, FieldReader& r) { static_cast<T&>(c).*member = Ref<SceneObject>(r.readObject()); };
+        } else {
+            spec.kind = typeNameOf(typeid(Target));
+            spec.read = [member](Component& c, FieldReader& r) {
+                SceneObject* o = r.readObject();
+                if (!o) {
+                    static_cast<T&>(c).*member = Ref<Target>();
+                    return;
+                }
+                Target* target = o->template find<Target>();
+                if (!target) r.fail("object '" + o->path() + "' has no " + typeNameOf(typeid(Target)));
+                static_cast<T&>(c).*member = Ref<Target>(target);
+            };
+        }
+    } else if constexpr (std::is_same_v<M, std::shared_ptr<Material>>) {
+        spec.kind = "material";
+        spec.read = [member](Component& c, FieldReader& r) { static_cast<T&>(c).*member = r.readMaterial(); };
+    } else if constexpr (std::is_same_v<M, std::shared_ptr<AudioClip>>) {
+        spec.kind = "clip";
+        spec.read = [member](Component& c, FieldReader& r) { static_cast<T&>(c).*member = r.readClip(); };
+    } else if constexpr (std::is_same_v<M, std::shared_ptr<Mesh>>) {
+        spec.kind = "mesh";
+        spec.read = [member](Component& c, FieldReader& r) { static_cast<T&>(c).*member = r.readMesh(); };
+    } else {
+        static_assert(sizeof(M) == 0, "unsupported field type");
+    }
+    type_.fields.push_back(std::move(spec));
+    return *this;
+}
+
+template <class T>
+TypeBuilder<T>& TypeBuilder<T>::operation(std::string name, void (T::*fn)()) {
+    type_.operations[std::move(name)] = [fn](Component& c, SceneObject*) { (static_cast<T&>(c).*fn)(); };
+    return *this;
+}
+
+template <class T>
+TypeBuilder<T>& TypeBuilder<T>::operation(std::string name, void (T::*fn)(Ref<SceneObject>)) {
+    type_.operations[std::move(name)] = [fn](Component& c, SceneObject* arg) {
+        (static_cast<T&>(c).*fn)(Ref<SceneObject>(arg));
+    };
+    return *this;
+}
+
+template <class T>
+TypeBuilder<T>& TypeBuilder<T>::operation(std::string name, void (T::*fn)(int)) {
+    type_.operations[std::move(name)] = [fn](Component& c, SceneObject*) { (static_cast<T&>(c).*fn)(0); };
+    return *this;
+}

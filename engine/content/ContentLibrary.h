@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/scenes/SceneLoader.h"
+
+class Engine;
+
+/// Project settings that live in the content's build file.
+struct ProjectSettings {
+    /// Whether ray casts and other queries hit trigger volumes (default: they do not).
+    bool queriesHitTriggers = false;
+};
+
+/// The bundled game read from a content folder: the build list ("build.json"), the shared
+/// assets ("assets.json") and every scene of the build list, parsed and checked once at load.
+class ContentLibrary {
+public:
+    /// Reads and checks everything under `folder`; throws ContentError naming the file, object,
+    /// component and field of the first mistake.
+    static std::shared_ptr<ContentLibrary> load(const std::filesystem::path& folder, const ComponentRegistry& registry);
+
+    /// Reads a single scene file (tests, fixtures) with the assets of `folder` if it has any.
+    static std::shared_ptr<ContentLibrary> loadScene(const std::filesystem::path& sceneFile,
+                                                     const ComponentRegistry& registry);
+
+    /// The build list, for `SceneLoader::setBuildList`.
+    std::vector<BuildEntry> buildList() const;
+    /// Builds scene `index` into `scene` (which must be loading).
+    void build(int index, Scene& scene) const;
+    const ProjectSettings& settings() const { return settings_; }
+    int sceneCount() const;
+    const std::string& sceneFile(int index) const;
+    const std::filesystem::path& folder() const { return folder_; }
+
+    /// Installs the build list and the project settings in `engine`.
+    void installInto(Engine& engine) const;
+
+    struct Impl;
+    ~ContentLibrary();
+    ContentLibrary(std::filesystem::path folder, const ComponentRegistry& registry);
+
+private:
+    std::filesystem::path folder_;
+    const ComponentRegistry& registry_;
+    ProjectSettings settings_;
+    std::unique_ptr<Impl> impl_;
+};

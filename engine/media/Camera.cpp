@@ -1,0 +1,40 @@
+#include "engine/media/Camera.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/Engine.h"
+
+namespace {
+float tanHalfFov(float degrees) { return std::tan(degrees * std::numbers::pi_v<float> / 360.0f); }
+}  // namespace
+
+Camera* Camera::main(const Scene& scene) {
+    for (SceneObject* o : scene.objectsInOrder()) {
+        if (!o->activeInHierarchy()) continue;
+        for (Camera* c : o->all<Camera>())
+            if (c->enabled()) return c;
+    }
+    return nullptr;
+}
+
+Ray Camera::screenRay(ScreenPoint point, const ScreenSize& screen) const {
+    float aspect = screen.width / screen.height;
+    float t = tanHalfFov(fieldOfView);
+    float ndcX = (point.x / screen.width) * 2.0f - 1.0f;
+    float ndcY = 1.0f - (point.y / screen.height) * 2.0f;
+    Vec3 local{ndcX * t * aspect, ndcY * t, 1.0f};
+    const SceneObject& o = object();
+    return {o.position(), normalized(o.rotation() * local)};
+}
+
+std::optional<ScreenPoint> Camera::worldToScreen(Vec3 world, const ScreenSize& screen) const {
+    const SceneObject& o = object();
+    Vec3 local = o.rotation().inverse() * (world - o.position());
+    if (local.z <= 0) return std::nullopt;
+    float aspect = screen.width / screen.height;
+    float t = tanHalfFov(fieldOfView);
+    float ndcX = local.x / (local.z * t * aspect);
+    float ndcY = local.y / (local.z * t);
+    return ScreenPoint{(ndcX + 1.0f) * 0.5f * screen.width, (1.0f - ndcY) * 0.5f * screen.height};
+}

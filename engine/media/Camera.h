@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/input/Pointer.h"
+
+class Scene;
+struct ScreenSize;
+
+/// A ray from `origin` along the unit vector `direction`.
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;
+};
+
+/// A perspective camera looking along its object's forward (+z).
+class Camera : public Component {
+public:
+    /// Vertical field of view in degrees.
+    float fieldOfView = 60;
+    float nearPlane = 0.3f;
+    float farPlane = 1000;
+
+    /// The main camera: the first camera of the scene, in scene order, that is switched on and
+    /// whose object is active; nullptr when there is none.
+    static Camera* main(const Scene& scene);
+    /// The ray from the camera through a screen point (pixels, origin top left).
+    Ray screenRay(ScreenPoint point, const ScreenSize& screen) const;
+    /// Where a world point appears on the screen; nullopt when it lies behind the camera.
+    std::optional<ScreenPoint> worldToScreen(Vec3 world, const ScreenSize& screen) const;
+};
