@@ -1,0 +1,5 @@
+#include "game/GameComponents.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+void registerGameComponents(ComponentRegistry&) {}
