@@ -18,7 +18,7 @@ struct ProjectSettings {
 
 /// The bundled game read from a content folder: the build list ("build.json"), the shared
 /// assets ("assets.json") and every scene of the build list, parsed and checked once at load.
-class ContentLibrary {
+class ContentLibrary : public std::enable_shared_from_this<ContentLibrary> {
 public:
     /// Reads and checks everything under `folder`; throws ContentError naming the file, object,
     /// component and field of the first mistake.
@@ -28,7 +28,7 @@ public:
     static std::shared_ptr<ContentLibrary> loadScene(const std::filesystem::path& sceneFile,
                                                      const ComponentRegistry& registry);
 
-    /// The build list, for `SceneLoader::setBuildList`.
+    /// The build list, for `SceneLoader::setBuildList`; its builders keep this library alive.
     std::vector<BuildEntry> buildList() const;
     /// Builds scene `index` into `scene` (which must be loading).
     void build(int index, Scene& scene) const;

@@ -1,0 +1,585 @@
+#include "engine/content/ContentLibrary.h"
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/Engine.h"
+#include "engine/content/ContentError.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/Material.h"
+#include "engine/media/Mesh.h"
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+json readJson(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(file.string() + ": cannot open the file");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    try {
+        return json::parse(buffer.str());
+    } catch (const json::parse_error& e) {
+        throw ContentError(file.string() + ": not valid JSON: " + e.what());
+    }
+}
+
+std::string typeOf(const json& v) {
+    if (v.is_null()) return "null";
+    if (v.is_boolean()) return "a bool";
+    if (v.is_number_integer() || v.is_number_unsigned()) return "a whole number";
+    if (v.is_number()) return "a number";
+    if (v.is_string()) return "text";
+    if (v.is_array()) return "a list";
+    return "an object";
+}
+
+std::string joinKeys(const auto& container) {
+    std::string out;
+    for (const auto& item : container) {
+        if (!out.empty()) out += ", ";
+        out += item;
+    }
+    return out;
+}
+
+/// Where a piece of content sits, for error messages.
+struct Where {
+    std::string file;
+    std::string object;
+    std::string component;
+    std::string field;
+
+    [[noreturn]] void fail(const std::string& problem) const {
+        std::string message = file;
+        if (!object.empty()) message += ": object '" + object + "'";
+        if (!component.empty()) message += ", component '" + component + "'";
+        if (!field.empty()) message += ", field '" + field + "'";
+        throw ContentError(message + ": " + problem);
+    }
+};
+
+void checkKeys(const json& node, std::initializer_list<const char*> allowed, const Where& where, const char* what) {
+    if (!node.is_object()) where.fail(std::string(what) + " must be a JSON object, not " + typeOf(node));
+    for (const auto& [key, value] : node.items()) {
+        bool known = false;
+        for (const char* a : allowed) known = known || key == a;
+        if (!known) {
+            std::vector<std::string> names(allowed.begin(), allowed.end());
+            where.fail("unknown key '" + key + "' in " + what + " (known keys: " + joinKeys(names) + ")");
+        }
+    }
+}
+
+float number(const json& v, const Where& where, const char* what) {
+    if (!v.is_number()) where.fail(std::string(what) + " must be a number, not " + typeOf(v));
+    return v.get<float>();
+}
+
+Vec3 vec3(const json& v, const Where& where) {
+    if (!v.is_array() || v.size() != 3) where.fail("must be a list of three numbers [x, y, z], not " + typeOf(v));
+    return {number(v[0], where, "x"), number(v[1], where, "y"), number(v[2], where, "z")};
+}
+
+Rgba rgba(const json& v, const Where& where) {
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+        where.fail("must be a colour [r, g, b] or [r, g, b, a] of numbers in 0..1, not " + typeOf(v));
+    return {number(v[0], where, "r"), number(v[1], where, "g"), number(v[2], where, "b"),
+            v.size() == 4 ? number(v[3], where, "a") : 1.0f};
+}
+
+/// Asset definitions by name, merged from the shared assets file and the scene's own.
+struct AssetDefs {
+    std::map<std::string, std::pair<json, std::string>> materials, clips, meshes;  // name -> (definition, file)
+
+    void add(const json& root, const std::string& file) {
+        Where where{file, {}, {}, {}};
+        auto take = [&](const char* key, auto& into) {
+            auto it = root.find(key);
+            if (it == root.end()) return;
+            if (!it->is_object()) where.fail(std::string("'") + key + "' must map asset names to definitions");
+            for (const auto& [name, def] : it->items()) into[name] = {def, file};
+        };
+        take("materials", materials);
+        take("clips", clips);
+        take("meshes", meshes);
+    }
+};
+
+std::shared_ptr<Material> makeMaterial(const std::string& name, const json& def, const std::string& file) {
+    Where where{file, {}, {}, {}};
+    where.field = "materials." + name;
+    checkKeys(def, {"color", "colors"}, where, "a material");
+    auto material = std::make_shared<Material>(name);
+    if (auto c = def.find("color"); c != def.end()) material->setColor(rgba(*c, where));
+    if (auto cs = def.find("colors"); cs != def.end()) {
+        if (!cs->is_object()) where.fail("'colors' must map property names to colours");
+        for (const auto& [property, colour] : cs->items()) material->setColor(property, rgba(colour, where));
+    }
+    return material;
+}
+
+std::shared_ptr<AudioClip> makeClip(const std::string& name, const json& def, const std::string& file) {
+    Where where{file, {}, {}, "clips." + name};
+    checkKeys(def, {"length"}, where, "a clip");
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    if (auto l = def.find("length"); l != def.end()) clip->length = number(*l, where, "length");
+    return clip;
+}
+
+std::shared_ptr<Mesh> makeMesh(const std::string& name, const json& def, const std::string& file) {
+    Where where{file, {}, {}, "meshes." + name};
+    if (def.is_string() && def.get<std::string>() == "cube") {
+        auto mesh = std::make_shared<Mesh>(Mesh::cube());
+        mesh->name = name;
+        return mesh;
+    }
+    checkKeys(def, {"vertices", "normals", "triangles"}, where, "a mesh");
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = name;
+    auto points = [&](const char* key, std::vector<Vec3>& out) {
+        auto it = def.find(key);
+        if (it == def.end()) return;
+        if (!it->is_array()) where.fail(std::string("'") + key + "' must be a list of [x, y, z]");
+        for (const auto& p : *it) out.push_back(vec3(p, where));
+    };
+    points("vertices", mesh->vertices);
+    points("normals", mesh->normals);
+    if (auto t = def.find("triangles"); t != def.end()) {
+        if (!t->is_array()) where.fail("'triangles' must be a list of vertex indices");
+        for (const auto& i : *t) {
+            if (!i.is_number_integer() || i.get<int>() < 0 || i.get<std::size_t>() >= mesh->vertices.size())
+                where.fail("triangle index out of range");
+            mesh->triangles.push_back(i.get<int>());
+        }
+        if (mesh->triangles.size() % 3 != 0) where.fail("'triangles' must hold whole triples");
+    }
+    return mesh;
+}
+
+}  // namespace
+
+struct ContentLibrary::Impl {
+    struct SceneSource {
+        std::string file;
+        json document;
+        AssetDefs assets;
+    };
+    std::vector<SceneSource> scenes;
+    AssetDefs sharedAssets;
+};
+
+namespace {
+
+/// Expands object templates: an object with "template" starts as a copy of that template and
+/// the keys it gives itself replace the template's.
+json expandTemplates(const json& object, const std::map<std::string, json>& templates, const Where& where,
+                     int depth = 0) {
+    if (!object.is_object()) where.fail("every entry of 'objects' and 'children' must be a JSON object");
+    if (depth > 16) where.fail("templates nest too deeply (a template that uses itself?)");
+    json result;
+    if (auto t = object.find("template"); t != object.end()) {
+        if (!t->is_string()) where.fail("'template' must be the name of a template");
+        auto found = templates.find(t->get<std::string>());
+        if (found == templates.end()) where.fail("no template named '" + t->get<std::string>() + "'");
+        result = expandTemplates(found->second, templates, where, depth + 1);
+        for (const auto& [key, value] : object.items())
+            if (key != "template") result[key] = value;
+    } else {
+        result = object;
+    }
+    if (auto children = result.find("children"); children != result.end()) {
+        if (!children->is_array()) where.fail("'children' must be a list of objects");
+        for (auto& child : *children) child = expandTemplates(child, templates, where, depth);
+    }
+    return result;
+}
+
+/// One scene build: the objects made so far and the assets instantiated for this scene.
+class SceneBuild {
+public:
+    SceneBuild(Scene& scene, const ComponentRegistry& registry, const std::string& file, const AssetDefs& shared,
+               const AssetDefs& local)
+        : scene_(scene), registry_(registry), file_(file), shared_(shared), local_(local) {}
+
+    void run(const json& document) {
+        for (const auto& object : document.at("objects")) createObject(object, nullptr);
+        for (auto& pending : pending_) configure(pending);
+    }
+
+    SceneObject* resolveObject(const std::string& ref, SceneObject& self, const Where& where) {
+        if (ref == ".") return &self;
+        if (ref.starts_with("./")) {
+            SceneObject* at = &self;
+            std::string_view rest = std::string_view(ref).substr(2);
+            while (!rest.empty()) {
+                auto slash = rest.find('/');
+                std::string_view part = rest.substr(0, slash);
+                rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+                SceneObject* next = nullptr;
+                for (SceneObject* c : at->children())
+                    if (c->name() == part) next = c;
+                if (!next) where.fail("'" + ref + "': '" + at->path() + "' has no child named '" + std::string(part) + "'");
+                at = next;
+            }
+            return at;
+        }
+        if (ref.find('/') == std::string::npos) {
+            int matches = 0;
+            for (SceneObject* o : scene_.objectsInOrder()) matches += o->name() == ref;
+            if (matches > 1) where.fail("'" + ref + "' names " + std::to_string(matches) + " objects; use its path");
+        }
+        SceneObject* found = scene_.findAnywhere(ref);
+        if (!found) where.fail("refers to an object '" + ref + "' that does not exist");
+        return found;
+    }
+
+    template <class T>
+    std::shared_ptr<T> asset(const std::string& name, const Where& where) {
+        auto& cache = cacheFor<T>();
+        if (auto it = cache.find(name); it != cache.end()) return it->second;
+        auto findDef = [&](const auto& defs) -> const std::pair<json, std::string>* {
+            auto it = defs.find(name);
+            return it == defs.end() ? nullptr : &it->second;
+        };
+        const std::pair<json, std::string>* def = nullptr;
+        if constexpr (std::is_same_v<T, Material>) def = findDef(local_.materials) ? findDef(local_.materials) : findDef(shared_.materials);
+        if constexpr (std::is_same_v<T, AudioClip>) def = findDef(local_.clips) ? findDef(local_.clips) : findDef(shared_.clips);
+        if constexpr (std::is_same_v<T, Mesh>) def = findDef(local_.meshes) ? findDef(local_.meshes) : findDef(shared_.meshes);
+        std::shared_ptr<T> made;
+        if constexpr (std::is_same_v<T, Mesh>) {
+            if (!def && name == "cube") made = std::make_shared<Mesh>(Mesh::cube());
+        }
+        if (!made) {
+            if (!def) where.fail("refers to an asset '" + name + "' that no assets file or scene defines");
+            if constexpr (std::is_same_v<T, Material>) made = makeMaterial(name, def->first, def->second);
+            if constexpr (std::is_same_v<T, AudioClip>) made = makeClip(name, def->first, def->second);
+            if constexpr (std::is_same_v<T, Mesh>) made = makeMesh(name, def->first, def->second);
+        }
+        cache[name] = made;
+        return made;
+    }
+
+    BoundCall resolveCall(const json& v, SceneObject& self, const Where& where) {
+        if (v.is_null()) return {};
+        if (!v.is_object()) where.fail("must be a call {\"object\", \"component\", \"operation\", \"argument\"}, not " + typeOf(v));
+        for (const auto& [key, value] : v.items())
+            if (key != "object" && key != "component" && key != "operation" && key != "argument")
+                where.fail("unknown key '" + key + "' in a call (known keys: object, component, operation, argument)");
+        auto text = [&](const char* key) {
+            auto it = v.find(key);
+            if (it == v.end() || !it->is_string()) where.fail(std::string("a call needs '") + key + "' as text");
+            return it->get<std::string>();
+        };
+        SceneObject* target = resolveObject(text("object"), self, where);
+        std::string typeName = text("component");
+        std::string operationName = text("operation");
+        const ComponentType* type = registry_.find(typeName);
+        if (!type) where.fail("calls an unknown component type '" + typeName + "'");
+        auto op = type->operations.find(operationName);
+        if (op == type->operations.end()) {
+            std::vector<std::string> names;
+            for (const auto& [n, o] : type->operations) names.push_back(n);
+            where.fail("'" + typeName + "' has no operation '" + operationName + "' (it has: " + joinKeys(names) + ")");
+        }
+        Component* component = nullptr;
+        for (const auto& c : target->components())
+            if (c->typeName() == typeName) component = c.get();
+        if (!component) where.fail("object '" + target->path() + "' has no component '" + typeName + "'");
+        BoundCall call;
+        call.target = Ref<Component>(component);
+        call.operation = op->second;
+        call.description = target->path() + "/" + typeName + "." + operationName;
+        if (auto arg = v.find("argument"); arg != v.end() && !arg->is_null()) {
+            if (!arg->is_string()) where.fail("a call's 'argument' must name an object");
+            call.argument = Ref<SceneObject>(resolveObject(arg->get<std::string>(), self, where));
+        }
+        return call;
+    }
+
+    const std::string& file() const { return file_; }
+
+private:
+    struct Pending {
+        SceneObject* object;
+        Component* component;
+        const ComponentType* type;
+        const json* definition;
+    };
+
+    template <class T>
+    std::map<std::string, std::shared_ptr<T>>& cacheFor() {
+        if constexpr (std::is_same_v<T, Material>) return materials_;
+        else if constexpr (std::is_same_v<T, AudioClip>) return clips_;
+        else return meshes_;
+    }
+
+    void createObject(const json& node, SceneObject* parent) {
+        Where where{file_, parent ? parent->path() + "/?" : "?", {}, {}};
+        checkKeys(node, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "note"},
+                  where, "an object");
+        auto name = node.find("name");
+        if (name == node.end() || !name->is_string()) where.fail("every object needs a 'name' as text");
+        SceneObject& object = scene_.createObject(name->get<std::string>(), parent);
+        where.object = object.path();
+        auto field = [&](const char* key) -> const json* {
+            auto it = node.find(key);
+            return it == node.end() ? nullptr : &*it;
+        };
+        if (auto* tag = field("tag")) {
+            if (!tag->is_string()) where.fail("'tag' must be text");
+            object.setTag(tag->get<std::string>());
+        }
+        if (auto* layer = field("layer")) {
+            if (!layer->is_number_integer() || layer->get<int>() < 0 || layer->get<int>() > 31)
+                where.fail("'layer' must be a whole number 0..31");
+            object.setLayer(layer->get<int>());
+        }
+        Where sub = where;
+        if (auto* p = field("position")) {
+            sub.field = "position";
+            object.setLocalPosition(vec3(*p, sub));
+        }
+        if (auto* r = field("rotation")) {
+            sub.field = "rotation";
+            object.setLocalRotation(Quat::euler(vec3(*r, sub)));
+        }
+        if (auto* s = field("scale")) {
+            sub.field = "scale";
+            object.setLocalScale(vec3(*s, sub));
+        }
+        if (auto* active = field("active")) {
+            if (!active->is_boolean()) where.fail("'active' must be true or false");
+            object.setActive(active->get<bool>());
+        }
+        if (auto* components = field("components")) {
+            if (!components->is_array()) where.fail("'components' must be a list");
+            for (const auto& def : *components) createComponent(object, def, where);
+        }
+        if (auto* children = field("children"))
+            for (const auto& child : *children) createObject(child, &object);
+    }
+
+    void createComponent(SceneObject& object, const json& def, Where where) {
+        if (!def.is_object()) where.fail("every component must be a JSON object with a 'type'");
+        auto type = def.find("type");
+        if (type == def.end() || !type->is_string()) where.fail("a component needs a 'type' as text");
+        where.component = type->get<std::string>();
+        const ComponentType* spec = registry_.find(where.component);
+        if (!spec) where.fail("unknown component type");
+        Component& component = object.attach(spec->make(), spec->name);
+        if (auto enabled = def.find("enabled"); enabled != def.end()) {
+            if (!enabled->is_boolean()) {
+                where.field = "enabled";
+                where.fail("must be true or false, not " + typeOf(*enabled));
+            }
+            component.setEnabled(enabled->get<bool>());
+        }
+        pending_.push_back({&object, &component, spec, &def});
+    }
+
+    void configure(const Pending& pending);
+
+    Scene& scene_;
+    const ComponentRegistry& registry_;
+    const std::string& file_;
+    const AssetDefs& shared_;
+    const AssetDefs& local_;
+    std::vector<Pending> pending_;
+    std::map<std::string, std::shared_ptr<Material>> materials_;
+    std::map<std::string, std::shared_ptr<AudioClip>> clips_;
+    std::map<std::string, std::shared_ptr<Mesh>> meshes_;
+};
+
+class JsonFieldReader final : public FieldReader {
+public:
+    JsonFieldReader(SceneBuild& build, SceneObject& self, const json& value, Where where)
+        : build_(build), self_(self), value_(value), where_(std::move(where)) {}
+
+    bool readBool() override {
+        if (!value_.is_boolean()) wrong("true or false");
+        return value_.get<bool>();
+    }
+    int readInt() override {
+        if (!value_.is_number_integer()) wrong("a whole number");
+        return value_.get<int>();
+    }
+    float readFloat() override {
+        if (!value_.is_number()) wrong("a number");
+        return value_.get<float>();
+    }
+    std::string readText() override {
+        if (!value_.is_string()) wrong("text");
+        return value_.get<std::string>();
+    }
+    Vec3 readVec3() override { return vec3(value_, where_); }
+    Rgba readRgba() override { return rgba(value_, where_); }
+    SceneObject* readObject() override {
+        if (value_.is_null()) return nullptr;
+        if (!value_.is_string()) wrong("an object's name or path");
+        return build_.resolveObject(value_.get<std::string>(), self_, where_);
+    }
+    std::vector<SceneObject*> readObjects() override {
+        if (!value_.is_array()) wrong("a list of object names or paths");
+        std::vector<SceneObject*> out;
+        for (const auto& item : value_) {
+            if (!item.is_string()) wrong("a list of object names or paths");
+            out.push_back(build_.resolveObject(item.get<std::string>(), self_, where_));
+        }
+        return out;
+    }
+    std::shared_ptr<Material> readMaterial() override { return assetNamed<Material>(); }
+    std::shared_ptr<AudioClip> readClip() override { return assetNamed<AudioClip>(); }
+    std::shared_ptr<Mesh> readMesh() override { return assetNamed<Mesh>(); }
+    BoundCall readCall() override { return build_.resolveCall(value_, self_, where_); }
+    [[noreturn]] void fail(const std::string& problem) override { where_.fail(problem); }
+
+private:
+    [[noreturn]] void wrong(const char* expected) { where_.fail(std::string("must be ") + expected + ", not " + typeOf(value_)); }
+
+    template <class T>
+    std::shared_ptr<T> assetNamed() {
+        if (value_.is_null()) return nullptr;
+        if (!value_.is_string()) wrong("an asset name");
+        return build_.asset<T>(value_.get<std::string>(), where_);
+    }
+
+    SceneBuild& build_;
+    SceneObject& self_;
+    const json& value_;
+    Where where_;
+};
+
+void SceneBuild::configure(const Pending& pending) {
+    Where where{file_, pending.object->path(), pending.type->name, {}};
+    for (const auto& [key, value] : pending.definition->items()) {
+        if (key == "type" || key == "enabled") continue;
+        where.field = key;
+        const FieldSpec* field = pending.type->field(key);
+        if (!field) {
+            std::vector<std::string> names;
+            for (const auto& f : pending.type->fields) names.push_back(f.name);
+            where.fail(names.empty() ? "unknown field (this component has no configured fields)"
+                                     : "unknown field (known fields: " + joinKeys(names) + ")");
+        }
+        JsonFieldReader reader(*this, *pending.object, value, where);
+        field->read(*pending.component, reader);
+    }
+}
+
+}  // namespace
+
+const FieldSpec* ComponentType::field(std::string_view fieldName) const {
+    for (const auto& f : fields)
+        if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+const ComponentType* ComponentRegistry::find(std::string_view name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : &it->second;
+}
+
+ContentLibrary::ContentLibrary(fs::path folder, const ComponentRegistry& registry)
+    : folder_(std::move(folder)), registry_(registry), impl_(std::make_unique<Impl>()) {}
+
+ContentLibrary::~ContentLibrary() = default;
+
+namespace {
+void checkScene(json& document, const std::string& file, const std::map<std::string, json>& sharedTemplates) {
+    Where where{file, {}, {}, {}};
+    checkKeys(document, {"name", "note", "objects", "templates", "materials", "clips", "meshes"}, where, "a scene file");
+    auto objects = document.find("objects");
+    if (objects == document.end() || !objects->is_array()) where.fail("a scene needs 'objects', a list of objects");
+    std::map<std::string, json> templates = sharedTemplates;
+    if (auto t = document.find("templates"); t != document.end()) {
+        if (!t->is_object()) where.fail("'templates' must map template names to objects");
+        for (const auto& [name, def] : t->items()) templates[name] = def;
+    }
+    for (auto& object : *objects) object = expandTemplates(object, templates, where);
+}
+}  // namespace
+
+std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, const ComponentRegistry& registry) {
+    auto library = std::make_shared<ContentLibrary>(folder, registry);
+    fs::path buildFile = folder / "build.json";
+    json build = readJson(buildFile);
+    Where where{buildFile.string(), {}, {}, {}};
+    checkKeys(build, {"scenes", "settings", "assets", "note"}, where, "the build file");
+    std::map<std::string, json> templates;
+    if (auto assets = build.find("assets"); assets != build.end()) {
+        if (!assets->is_string()) where.fail("'assets' must be the path of the assets file");
+        fs::path assetsFile = folder / assets->get<std::string>();
+        json doc = readJson(assetsFile);
+        Where assetsWhere{assetsFile.string(), {}, {}, {}};
+        checkKeys(doc, {"materials", "clips", "meshes", "templates", "note"}, assetsWhere, "the assets file");
+        library->impl_->sharedAssets.add(doc, assetsFile.string());
+        if (auto t = doc.find("templates"); t != doc.end() && t->is_object())
+            for (const auto& [name, def] : t->items()) templates[name] = def;
+    }
+    if (auto settings = build.find("settings"); settings != build.end()) {
+        Where s = where;
+        s.field = "settings";
+        checkKeys(*settings, {"queriesHitTriggers"}, s, "the settings");
+        if (auto q = settings->find("queriesHitTriggers"); q != settings->end()) {
+            if (!q->is_boolean()) s.fail("'queriesHitTriggers' must be true or false");
+            library->settings_.queriesHitTriggers = q->get<bool>();
+        }
+    }
+    auto scenes = build.find("scenes");
+    if (scenes == build.end() || !scenes->is_array() || scenes->empty())
+        where.fail("'scenes' must list the scene files in build order");
+    for (const auto& entry : *scenes) {
+        if (!entry.is_string()) where.fail("every entry of 'scenes' must be a scene file path");
+        fs::path file = folder / entry.get<std::string>();
+        Impl::SceneSource source{file.string(), readJson(file), {}};
+        checkScene(source.document, source.file, templates);
+        source.assets.add(source.document, source.file);
+        library->impl_->scenes.push_back(std::move(source));
+    }
+    // Build every scene once, without running any hook, so a mistake stops the game at start.
+    Engine scratch;
+    for (int i = 0; i < library->sceneCount(); ++i) {
+        Scene trial(scratch, i, library->sceneFile(i));
+        trial.beginLoading();
+        library->build(i, trial);
+    }
+    return library;
+}
+
+std::shared_ptr<ContentLibrary> ContentLibrary::loadScene(const fs::path& sceneFile, const ComponentRegistry& registry) {
+    auto library = std::make_shared<ContentLibrary>(sceneFile.parent_path(), registry);
+    Impl::SceneSource source{sceneFile.string(), readJson(sceneFile), {}};
+    checkScene(source.document, source.file, {});
+    source.assets.add(source.document, source.file);
+    library->impl_->scenes.push_back(std::move(source));
+    Engine scratch;
+    Scene trial(scratch, 0, library->sceneFile(0));
+    trial.beginLoading();
+    library->build(0, trial);
+    return library;
+}
+
+int ContentLibrary::sceneCount() const { return static_cast<int>(impl_->scenes.size()); }
+
+const std::string& ContentLibrary::sceneFile(int index) const { return impl_->scenes.at(static_cast<std::size_t>(index)).file; }
+
+void ContentLibrary::build(int index, Scene& scene) const {
+    const auto& source = impl_->scenes.at(static_cast<std::size_t>(index));
+    SceneBuild build(scene, registry_, source.file, impl_->sharedAssets, source.assets);
+    build.run(source.document);
+}
+
+std::vector<BuildEntry> ContentLibrary::buildList() const {
+    std::vector<BuildEntry> entries;
+    for (int i = 0; i < sceneCount(); ++i)
+        entries.push_back({sceneFile(i), [self = shared_from_this(), i](Scene& scene) { self->build(i, scene); }});
+    return entries;
+}
+
+void ContentLibrary::installInto(Engine& engine) const { engine.scenes().setBuildList(buildList()); }

@@ -1,0 +1,33 @@
+#include "engine/content/EngineComponents.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/media/AnimatedMotion.h"
+#include "engine/media/Animator.h"
+#include "engine/media/AudioSource.h"
+#include "engine/media/Camera.h"
+#include "engine/media/MeshRenderer.h"
+#include "engine/media/TextLabel3D.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
+
+void registerEngineComponents(ComponentRegistry& registry) {
+    registry.add<Animator>("Animator");
+    registry.add<AnimatedMotion>("AnimatedMotion")
+        .field("parameter", &AnimatedMotion::parameter)
+        .field("offset", &AnimatedMotion::offset)
+        .field("turn", &AnimatedMotion::turn)
+        .field("seconds", &AnimatedMotion::seconds);
+    registry.add<AudioSource>("AudioSource").field("clip", &AudioSource::clip).field("playOnStart", &AudioSource::playOnStart);
+    registry.add<Camera>("Camera")
+        .field("fieldOfView", &Camera::fieldOfView)
+        .field("nearPlane", &Camera::nearPlane)
+        .field("farPlane", &Camera::farPlane);
+    registry.add<MeshRenderer>("MeshRenderer").field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
+    registry.add<TextLabel3D>("TextLabel3D").field("text", &TextLabel3D::text).field("color", &TextLabel3D::color);
+    registry.add<Button>("Button").field("onClick", &Button::onClick);
+    registry.add<Slider>("Slider").field("minValue", &Slider::minValue).field("maxValue", &Slider::maxValue);
+    registry.add<TextLabel>("TextLabel").field("text", &TextLabel::text);
+    registerPhysicsComponents(registry);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+
+/// An animation state machine reduced to what the game drives: bool and trigger parameters and
+/// states played by name. Every change is reported as an AnimatorParameter event.
+class Animator : public Component {
+public:
+    void setBool(std::string_view parameter, bool value);
+    bool getBool(std::string_view parameter) const;
+    /// Fires a trigger parameter; it stays set until a state consumes it (`resetTrigger`).
+    void setTrigger(std::string_view parameter);
+    void resetTrigger(std::string_view parameter);
+    bool triggerSet(std::string_view parameter) const;
+    /// How often the trigger has fired since the scene loaded.
+    int triggerCount(std::string_view parameter) const;
+    /// Plays the state `state` from its start.
+    void play(std::string_view state);
+    const std::string& currentState() const { return state_; }
+
+private:
+    void report(std::string_view parameter, std::string value);
+
+    std::map<std::string, bool, std::less<>> bools_;
+    std::map<std::string, int, std::less<>> triggers_;
+    std::map<std::string, int, std::less<>> triggerCounts_;
+    std::string state_;
+};

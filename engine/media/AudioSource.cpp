@@ -1,0 +1,12 @@
+#include "engine/media/AudioSource.h"
+
+#include "engine/Engine.h"
+
+void AudioSource::play() {
+    ++plays_;
+    engine().events().publish(EventKind::AudioPlay, object().path(), clip ? clip->name : std::string{});
+}
+
+void AudioSource::onStart() {
+    if (playOnStart) play();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/media/AudioClip.h"
+
+/// Plays a clip. Headless nothing is heard: every play is reported as an AudioPlay event.
+class AudioSource : public Component {
+public:
+    std::shared_ptr<AudioClip> clip;
+    /// Play once when the component starts.
+    bool playOnStart = false;
+
+    void play();
+    int playCount() const { return plays_; }
+    void onStart() override;
+
+private:
+    int plays_ = 0;
+};

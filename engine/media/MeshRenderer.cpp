@@ -1,0 +1,13 @@
+#include "engine/media/MeshRenderer.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/StepFailure.h"
+
+Material& MeshRenderer::ownMaterial() {
+    if (!material) throw StepFailure("the renderer of '" + object().path() + "' has no material");
+    if (material != instance_) {
+        instance_ = std::make_shared<Material>(*material);
+        material = instance_;
+    }
+    return *material;
+}
