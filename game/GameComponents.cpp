@@ -1,5 +1,29 @@
 #include "game/GameComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "game/flow/Splash.h"
+#include "game/flow/StartScene.h"
+#include "game/flow/characterControls.h"
+#include "game/flow/sansor.h"
 
-void registerGameComponents(ComponentRegistry&) {}
+void registerGameComponents(ComponentRegistry& registry) {
+    registry.add<Splash>("Splash").field("progressSlider", &Splash::progressSlider).operation("openScene", &Splash::openScene);
+    registry.add<StartScene>("StartScene").operation("Play", &StartScene::Play);
+    registry.add<characterControls>("characterControls")
+        .field("player", &characterControls::player)
+        .field("Winpanel", &characterControls::Winpanel)
+        .field("Gameoverpanel", &characterControls::Gameoverpanel)
+        .field("RewardedVideoPanel", &characterControls::RewardedVideoPanel)
+        .field("PasuePanel", &characterControls::PasuePanel)
+        .field("Hint_btn", &characterControls::Hint_btn)
+        .operation("Next", &characterControls::Next)
+        .operation("Restart", &characterControls::Restart)
+        .operation("Home", &characterControls::Home)
+        .operation("Pause", &characterControls::Pause)
+        .operation("Resume", &characterControls::Resume)
+        .operation("ShowInter", &characterControls::ShowInter)
+        .operation("ShowHint", &characterControls::ShowHint)
+        .operation("SkipLevel", &characterControls::SkipLevel)
+        .operation("gameOver", &characterControls::gameOver);
+    registry.add<sansor>("sansor").field("characterControls", &sansor::characterControls).operation("gameover", &sansor::gameover);
+}

@@ -8,6 +8,7 @@
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/TextLabel3D.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/ui/ActiveSwitch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
@@ -26,6 +27,10 @@ void registerEngineComponents(ComponentRegistry& registry) {
         .field("farPlane", &Camera::farPlane);
     registry.add<MeshRenderer>("MeshRenderer").field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
     registry.add<TextLabel3D>("TextLabel3D").field("text", &TextLabel3D::text).field("color", &TextLabel3D::color);
+    registry.add<ActiveSwitch>("ActiveSwitch")
+        .operation("Show", &ActiveSwitch::Show)
+        .operation("Hide", &ActiveSwitch::Hide)
+        .operation("Toggle", &ActiveSwitch::Toggle);
     registry.add<Button>("Button").field("onClick", &Button::onClick);
     registry.add<Slider>("Slider").field("minValue", &Slider::minValue).field("maxValue", &Slider::maxValue);
     registry.add<TextLabel>("TextLabel").field("text", &TextLabel::text);

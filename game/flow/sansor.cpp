@@ -1,0 +1,3 @@
+#include "game/flow/sansor.h"
+
+void sansor::gameover() { characterControls->gameOver(); }

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Engine.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/EngineComponents.h"
+#include "engine/media/Animator.h"
+#include "engine/media/MeshRenderer.h"
+#include "engine/ui/Button.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A component with one field of every kind the loader reads.
+class Probe : public Component {
+public:
+    bool flag = false;
+    int count = 0;
+    float speed = 2;
+    std::string label;
+    Vec3 offset;
+    Ref<SceneObject> target;
+    Ref<Animator> animator;
+    std::vector<Ref<SceneObject>> targets;
+    std::shared_ptr<Material> material;
+    int pokes = 0;
+    void Poke() { ++pokes; }
+};
+
+class ContentLibraryTest : public testing::Test {
+protected:
+    ContentLibraryTest() {
+        registerEngineComponents(registry);
+        registry.add<Probe>("Probe")
+            .field("flag", &Probe::flag)
+            .field("count", &Probe::count)
+            .field("speed", &Probe::speed)
+            .field("label", &Probe::label)
+            .field("offset", &Probe::offset)
+            .field("target", &Probe::target)
+            .field("animator", &Probe::animator)
+            .field("targets", &Probe::targets)
+            .field("material", &Probe::material)
+            .operation("Poke", &Probe::Poke);
+        folder = fs::temp_directory_path() / ("holdpoint-content-" + std::to_string(::getpid()) + "-" +
+                                              testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder / "scenes");
+        write("build.json", R"({"scenes": ["scenes/a.json"], "assets": "assets.json"})");
+        write("assets.json", R"({"materials": {"red": {"color": [1, 0, 0, 1]}}})");
+    }
+    ~ContentLibraryTest() override { fs::remove_all(folder); }
+
+    void write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
+
+    /// The scene file holds one object "Holder" with the given component JSON and a few others.
+    void sceneWith(const std::string& component) {
+        write("scenes/a.json", R"({"objects": [
+            {"name": "Door", "components": [{"type": "Animator"}], "children": [{"name": "Panel"}]},
+            {"name": "Holder", "components": [)" + component + R"(]}
+        ]})");
+    }
+
+    std::string errorOf(const std::string& component) {
+        sceneWith(component);
+        try {
+            ContentLibrary::load(folder, registry);
+        } catch (const ContentError& e) {
+            return e.what();
+        }
+        return "no error";
+    }
+
+    ComponentRegistry registry;
+    fs::path folder;
+};
+
+TEST_F(ContentLibraryTest, FieldsOfEveryKindAreReadAndReferencesResolved) {
+    sceneWith(R"({"type": "Probe", "flag": true, "count": 3, "speed": 0.5, "label": "hi", "offset": [1, 2, 3],
+                 "target": "Door/Panel", "animator": "Door", "targets": ["Door", "."], "material": "red"},
+                {"type": "Button", "onClick": {"object": "Holder", "component": "Probe", "operation": "Poke"}})");
+    auto library = ContentLibrary::load(folder, registry);
+    Engine engine;
+    library->installInto(engine);
+    engine.activate(0);
+    auto& probe = engine.scene().require("Holder").get<Probe>();
+    EXPECT_TRUE(probe.flag);
+    EXPECT_EQ(probe.count, 3);
+    EXPECT_EQ(probe.speed, 0.5f);
+    EXPECT_EQ(probe.label, "hi");
+    EXPECT_EQ(probe.offset, (Vec3{1, 2, 3}));
+    EXPECT_EQ(probe.target->path(), "Door/Panel");
+    EXPECT_EQ(&probe.animator->object(), engine.scene().find("Door"));
+    ASSERT_EQ(probe.targets.size(), 2u);
+    EXPECT_EQ(probe.targets[1].get(), &probe.object());
+    EXPECT_EQ(probe.material->color(), (Rgba{1, 0, 0, 1}));
+    engine.scene().require("Holder").get<Button>().press();
+    EXPECT_EQ(probe.pokes, 1);
+}
+
+TEST_F(ContentLibraryTest, MistakesNameTheFileObjectComponentAndField) {
+    struct Case {
+        const char* component;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"type": "Probe", "sped": 1})", "object 'Holder', component 'Probe', field 'sped': unknown field"},
+        {R"({"type": "Probe", "target": "Dor"})", "field 'target': refers to an object 'Dor' that does not exist"},
+        {R"({"type": "Probe", "speed": "fast"})", "field 'speed': must be a number, not text"},
+        {R"({"type": "Probe", "count": 1.5})", "field 'count': must be a whole number, not a number"},
+        {R"({"type": "Probe", "animator": "Holder"})", "field 'animator': object 'Holder' has no Animator"},
+        {R"({"type": "Probe", "material": "blue"})", "field 'material': refers to an asset 'blue'"},
+        {R"({"type": "Prob"})", "object 'Holder', component 'Prob': unknown component type"},
+        {R"({"type": "Button", "onClick": {"object": "Holder", "component": "Probe", "operation": "Poke"}})",
+         "field 'onClick': object 'Holder' has no component 'Probe'"},
+        {R"({"type": "Button", "onClick": {"object": "Door", "component": "Animator", "operation": "Open"}})",
+         "field 'onClick': 'Animator' has no operation 'Open'"},
+    };
+    for (const Case& c : cases) {
+        std::string error = errorOf(c.component);
+        EXPECT_NE(error.find((folder / "scenes/a.json").string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
+TEST_F(ContentLibraryTest, BrokenFilesAreReportedWithTheirName) {
+    write("scenes/a.json", R"({"objects": [ {"name": "A", )");
+    try {
+        ContentLibrary::load(folder, registry);
+        FAIL() << "a truncated scene loaded";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("a.json: not valid JSON"), std::string::npos) << e.what();
+    }
+    write("build.json", R"({"scenes": ["scenes/missing.json"]})");
+    EXPECT_THROW(ContentLibrary::load(folder, registry), ContentError);
+}
+
+TEST_F(ContentLibraryTest, TemplatesGiveCopiesWhoseOwnKeysWin) {
+    write("scenes/a.json", R"({
+        "templates": {"Egg": {"name": "Egg", "tag": "Egg", "position": [0, 1, 0], "components": [{"type": "Animator"}]}},
+        "objects": [{"template": "Egg", "name": "Egg 1"}, {"template": "Egg", "name": "Egg 2", "position": [5, 1, 0]}]})");
+    auto library = ContentLibrary::load(folder, registry);
+    Engine engine;
+    library->installInto(engine);
+    engine.activate(0);
+    SceneObject& second = engine.scene().require("Egg 2");
+    EXPECT_EQ(second.tag(), "Egg");
+    EXPECT_EQ(second.position(), (Vec3{5, 1, 0}));
+    EXPECT_NE(engine.scene().require("Egg 1").find<Animator>(), nullptr);
+}
+
+TEST_F(ContentLibraryTest, EachSceneLoadGetsItsOwnMaterialsAndInactiveObjectsWaitForActivation) {
+    write("scenes/a.json", R"({"objects": [
+        {"name": "Box", "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "red"}]},
+        {"name": "Hidden", "active": false, "components": [{"type": "Animator"}]}]})");
+    auto library = ContentLibrary::load(folder, registry);
+    Engine engine;
+    library->installInto(engine);
+    engine.activate(0);
+    auto& renderer = engine.scene().require("Box").get<MeshRenderer>();
+    renderer.material->setColor({0, 0, 1, 1});
+    EXPECT_EQ(engine.scene().find("Hidden"), nullptr);
+    engine.activate(0);
+    EXPECT_EQ(engine.scene().require("Box").get<MeshRenderer>().material->color(), (Rgba{1, 0, 0, 1}));
+}
+
+}  // namespace
