@@ -1,0 +1,127 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "app/Demo.h"
+#include "app/EventPrinter.h"
+#include "app/PlaythroughRunner.h"
+#include "app/Script.h"
+#include "app/Startup.h"
+#include "app/TraceWriter.h"
+#include "engine/Engine.h"
+#include "engine/content/ContentError.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kBadInput = 2;
+
+struct RunOptions {
+    fs::path content;
+    int scene = 0;
+    std::optional<fs::path> script;
+    std::uint32_t seed = 1;
+    fs::path store;
+    std::string ads;
+    std::optional<fs::path> trace;
+};
+
+int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    Script script;
+    StartSettings settings;
+    try {
+        // Without a script, one frame: the content loads and the scene starts.
+        script = options.script ? readScriptFile(*options.script) : parseScript("frames 1", "(no script)");
+        settings = {options.scene, options.seed, options.store.empty() ? KeyValueStore::defaultFile() : options.store,
+                    parseAdSettings(options.ads)};
+    } catch (const std::exception& e) {
+        err << e.what() << '\n';
+        return kBadInput;
+    }
+
+    std::optional<GameContent> content;
+    try {
+        content = GameContent::load(options.content.empty() ? defaultContentFolder() : options.content);
+    } catch (const std::exception& e) {
+        err << e.what() << '\n';
+        return kBadInput;
+    }
+
+    std::ofstream traceFile;
+    std::ostream* traceOut = nullptr;
+    if (options.trace) {
+        if (*options.trace == "-") {
+            traceOut = &out;
+        } else {
+            traceFile.open(*options.trace, std::ios::binary | std::ios::trunc);
+            if (!traceFile) {
+                err << options.trace->string() << ": cannot write the trace\n";
+                return kBadInput;
+            }
+            traceOut = &traceFile;
+        }
+    }
+
+    Engine engine;
+    EventPrinter diagnostics(engine.events(), nullptr, err);
+    std::optional<TraceWriter> trace;
+    if (traceOut) trace.emplace(engine.events(), *traceOut);
+    PlaythroughRunner runner(engine, script);
+    if (trace) runner.afterEachFrame([&trace] { trace->flush(); });
+
+    try {
+        startGame(engine, *content, settings);
+    } catch (const std::exception& e) {
+        err << e.what() << '\n';
+        return kBadInput;
+    }
+    if (trace) trace->flush();
+    if (auto failure = runner.run()) {
+        err << failure->describe(script.name) << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App app{"Holdpoint, a 3D puzzle-adventure for touch screens. With no command, runs the bundled demo: "
+                 "every playthrough of the bundled content, headless, printing what happens.",
+                 "holdpoint"};
+    app.require_subcommand(0, 1);
+    app.footer("Playthrough scripts are described in docs/playthrough.md.");
+
+    RunOptions options;
+    CLI::App* runCommand = app.add_subcommand("run", "Play a scene headless, in frames of 1/60 s, driven by a script");
+    runCommand->add_option("--content", options.content, "Content folder (default: the bundled content)")
+        ->check(CLI::ExistingDirectory);
+    runCommand->add_option("--scene", options.scene, "Build index of the first scene (default 0)")
+        ->check(CLI::NonNegativeNumber);
+    runCommand->add_option("--script", options.script,
+                           "Playthrough script, '-' for standard input (default: run one frame)");
+    runCommand->add_option("--seed", options.seed, "Seed of the random numbers (default 1)");
+    runCommand->add_option("--store", options.store, "Store file (default: the user's store)");
+    runCommand->add_option("--ads", options.ads, "Ad readiness: interstitial=on|off,rewarded=on|off (default: both on)");
+    runCommand->add_option("--trace", options.trace, "Write every event as a JSON line to this file ('-': stdout)");
+
+    fs::path demoContent;
+    CLI::App* demoCommand = app.add_subcommand("demo", "Run every playthrough of the demo list (the default command)");
+    demoCommand->add_option("--content", demoContent, "Content folder (default: the bundled content)")
+        ->check(CLI::ExistingDirectory);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // CLI11 codes bad command lines 100 and up; ours is 2. Help is 0.
+        return app.exit(e, out, err) == 0 ? 0 : kBadInput;
+    }
+
+    if (*runCommand) return run(options, out, err);
+    return runDemo(demoContent.empty() ? defaultContentFolder() : demoContent, out, err);
+}

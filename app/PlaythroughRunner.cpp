@@ -1,0 +1,307 @@
+#include "app/PlaythroughRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "engine/media/Camera.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Button.h"
+
+using namespace script;
+
+namespace {
+
+std::string number(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+std::string vector(Vec3 v) { return "(" + number(v.x) + ", " + number(v.y) + ", " + number(v.z) + ")"; }
+
+std::string inQuotes(const std::string& name) { return "'" + name + "'"; }
+
+bool isPath(const std::string& name) { return name.find('/') != std::string::npos; }
+
+bool named(const SceneObject& object, const std::string& name) {
+    return isPath(name) ? object.path() == name : object.name() == name;
+}
+
+// The active object called `name` (or at the path `name`), or why there is none.
+SceneObject* activeObject(Scene& scene, const std::string& name, std::string& whyNot) {
+    if (!isPath(name)) {
+        if (SceneObject* o = scene.find(name)) return o;
+    } else if (SceneObject* o = scene.findAnywhere(name); o && o->activeInHierarchy()) {
+        return o;
+    }
+    bool exists = false;
+    for (const SceneObject* o : scene.objectsInOrder()) exists = exists || (!o->destroyed() && named(*o, name));
+    whyNot = exists ? inQuotes(name) + " is inactive" : "no object named " + inQuotes(name) + " in scene " +
+                                                          std::to_string(scene.buildIndex());
+    return nullptr;
+}
+
+bool onScreen(ScreenPoint p, const ScreenSize& screen) {
+    return p.x >= 0 && p.y >= 0 && p.x <= screen.width && p.y <= screen.height;
+}
+
+std::string point(ScreenPoint p) { return "(" + number(p.x) + ", " + number(p.y) + ")"; }
+
+}  // namespace
+
+std::string ScriptFailure::describe(const std::string& scriptName) const {
+    return scriptName + ":" + std::to_string(line) + ": " + command + ": " + seen;
+}
+
+PlaythroughRunner::PlaythroughRunner(Engine& engine, const Script& script)
+    : engine_(engine), script_(script), subscription_(engine.events().subscribe([this](const EngineEvent& e) {
+          if (e.kind == EventKind::Log || e.kind == EventKind::Warning) log_.push_back(e.subject);
+          if (e.kind == EventKind::AudioPlay) played_.push_back(e.subject);
+      })) {}
+
+PlaythroughRunner::~PlaythroughRunner() { engine_.events().unsubscribe(subscription_); }
+
+std::optional<ScriptFailure> PlaythroughRunner::run() {
+    for (const Line& line : script_.lines) {
+        Outcome seen;
+        try {
+            seen = runLine(line.command);
+        } catch (const std::exception& e) {
+            seen = std::string("the engine failed: ") + e.what();
+        }
+        if (seen) return ScriptFailure{line.number, line.source, *seen};
+    }
+    return std::nullopt;
+}
+
+void PlaythroughRunner::frame() {
+    engine_.frame(kFrame);
+    if (afterFrame_) afterFrame_();
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::runLine(const Command& command) {
+    return std::visit([this](const auto& c) { return execute(c); }, command);
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const Wait& c) {
+    double end = engine_.time().unscaledTime() + c.seconds - 1e-9;
+    while (engine_.time().unscaledTime() < end) frame();
+    return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const Frames& c) {
+    for (int i = 0; i < c.count; ++i) frame();
+    return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const UntilScene& c) {
+    double end = engine_.time().unscaledTime() + c.withinSeconds - 1e-9;
+    while (engine_.scene().buildIndex() != c.buildIndex) {
+        if (engine_.time().unscaledTime() >= end)
+            return "still in scene " + std::to_string(engine_.scene().buildIndex()) + " after " +
+                   number(c.withinSeconds) + " s";
+        frame();
+    }
+    return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const Press& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    Button* button = object->find<Button>();
+    if (!button) return inQuotes(c.name) + " has no Button";
+    if (!button->enabled()) return "the Button on " + inQuotes(c.name) + " is switched off";
+    button->press();
+    return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const Tap& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    Camera* camera = Camera::main(engine_.scene());
+    if (!camera) return "no main camera in scene " + std::to_string(engine_.scene().buildIndex());
+    Vec3 centre = engine_.physics().boundsCentre(*object).value_or(object->position());
+    std::optional<ScreenPoint> p = camera->worldToScreen(centre, engine_.screen());
+    if (!p) return inQuotes(c.name) + " at " + vector(centre) + " is behind the camera";
+    if (!onScreen(*p, engine_.screen())) return inQuotes(c.name) + " is off the screen at " + point(*p);
+    return tapAt(*p);
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const TapScreen& c) {
+    if (!onScreen(c.point, engine_.screen())) return point(c.point) + " is off the screen";
+    return tapAt(c.point);
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::tapAt(ScreenPoint p) {
+    engine_.pointer().press(p);
+    frame();
+    engine_.pointer().release();
+    return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const HoldPointer& c) {
+    ScreenPoint p = c.point.value_or(engine_.pointer().position());
+    if (!onScreen(p, engine_.screen())) return point(p) + " is off the screen";
+    engine_.pointer().press(p);
+    return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ReleasePointer&) {
+    engine_.pointer().release();
+    return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const Move& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    object->setPosition(c.position);
+    return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const Walk& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    // Positions follow from the start, not from where the object ended up, so a body that is
+    // held back cannot keep the walk from ending.
+    const Vec3 start = object->position();
+    const Vec3 direction = normalized(c.destination - start);
+    const double length = distance(start, c.destination);
+    const std::weak_ptr<const void> alive = object->lifetime();
+    for (int step = 1;; ++step) {
+        double travelled = std::min(length, step * static_cast<double>(c.speed) * kFrame);
+        if (alive.expired())
+            return inQuotes(c.name) + " was removed after " + number((step - 1) * static_cast<double>(kFrame)) +
+                   " s of the walk";
+        object->setPosition(travelled >= length ? c.destination : start + direction * static_cast<float>(travelled));
+        frame();
+        if (travelled >= length) return std::nullopt;
+    }
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const SetAds& c) {
+    if (c.kind == AdKind::Interstitial) engine_.ads().setInterstitialReady(c.ready);
+    else engine_.ads().setRewardedReady(c.ready);
+    return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const SetTimeScale& c) {
+    engine_.time().setScale(c.scale);
+    return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectScene& c) {
+    int seen = engine_.scene().buildIndex();
+    if (seen == c.buildIndex) return std::nullopt;
+    return "scene " + std::to_string(seen);
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectTimeScale& c) {
+    float seen = engine_.time().scale();
+    if (std::abs(seen - c.scale) <= 1e-6f) return std::nullopt;
+    return "time scale " + number(seen);
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectActive& c) {
+    std::string whyNot;
+    if (activeObject(engine_.scene(), c.name, whyNot)) return std::nullopt;
+    return whyNot;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectInactive& c) {
+    bool exists = false;
+    for (const SceneObject* o : engine_.scene().objectsInOrder()) {
+        if (o->destroyed() || !named(*o, c.name)) continue;
+        if (o->activeInHierarchy()) return inQuotes(c.name) + " is active";
+        exists = true;
+    }
+    if (!exists) return "no object named " + inQuotes(c.name) + " in scene " + std::to_string(engine_.scene().buildIndex());
+    return std::nullopt;
+}
+
+std::string PlaythroughRunner::logSinceCursor() const {
+    if (logCursor_ == log_.size()) return "nothing was logged since the previous match";
+    constexpr std::size_t kShown = 8;
+    std::size_t from = std::max(logCursor_, log_.size() > kShown ? log_.size() - kShown : 0);
+    std::string seen = "logged since the previous match: ";
+    if (from > logCursor_) seen += "... ";
+    for (std::size_t i = from; i < log_.size(); ++i) seen += (i > from ? ", \"" : "\"") + log_[i] + "\"";
+    return seen;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectLog& c) {
+    auto begin = log_.begin() + static_cast<std::ptrdiff_t>(logCursor_);
+    auto found = std::find(begin, log_.end(), c.text);
+    if (found == log_.end()) return logSinceCursor();
+    logCursor_ = static_cast<std::size_t>(found - log_.begin()) + 1;
+    return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectNoLog& c) {
+    auto begin = log_.begin() + static_cast<std::ptrdiff_t>(logCursor_);
+    auto count = std::count(begin, log_.end(), c.text);
+    if (count == 0) return std::nullopt;
+    return "\"" + c.text + "\" was logged " + std::to_string(count) + (count == 1 ? " time" : " times") +
+           " since the previous match";
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectStore& c) {
+    const KeyValueStore& store = engine_.store();
+    // A missing key reads as 0 and as the empty text, as it does for the game.
+    if (!store.has(c.key)) {
+        if (c.value.empty() || c.value == "0") return std::nullopt;
+        return "nothing stored under " + inQuotes(c.key);
+    }
+    const std::string& text = store.getText(c.key);
+    const int value = store.getInt(c.key);
+    if (!text.empty()) {
+        if (text == c.value) return std::nullopt;
+        return inQuotes(c.key) + " holds the text \"" + text + "\"";
+    }
+    if (c.value == std::to_string(value) || (value == 0 && c.value.empty())) return std::nullopt;
+    return inQuotes(c.key) + " holds " + std::to_string(value);
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectPosition& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    Vec3 seen = object->position();
+    float off = distance(seen, c.position);
+    if (off <= c.tolerance) return std::nullopt;
+    return inQuotes(c.name) + " is at " + vector(seen) + ", " + number(off) + " away";
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectParent& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    SceneObject* parent = object->parent();
+    if (!c.parent) {
+        if (!parent) return std::nullopt;
+        return inQuotes(c.name) + " is a child of " + inQuotes(parent->path());
+    }
+    if (parent && named(*parent, *c.parent)) return std::nullopt;
+    return parent ? inQuotes(c.name) + " is a child of " + inQuotes(parent->path()) : inQuotes(c.name) + " is a root object";
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectPlayed& c) {
+    auto matches = [&](const std::string& path) {
+        return path == c.name || (path.size() > c.name.size() && path.ends_with(c.name) &&
+                                  path[path.size() - c.name.size() - 1] == '/');
+    };
+    auto begin = played_.begin() + static_cast<std::ptrdiff_t>(playedCursor_);
+    auto found = std::find_if(begin, played_.end(), matches);
+    if (found != played_.end()) {
+        playedCursor_ = static_cast<std::size_t>(found - played_.begin()) + 1;
+        return std::nullopt;
+    }
+    if (begin == played_.end()) return "no audio played since the previous match";
+    std::string seen = "played since the previous match:";
+    for (auto it = begin; it != played_.end(); ++it) seen += (it == begin ? " " : ", ") + inQuotes(*it);
+    return seen;
+}

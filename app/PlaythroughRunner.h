@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Script.h"
+#include "engine/Engine.h"
+
+/// The line of a script that did not hold, and what was seen instead.
+struct ScriptFailure {
+    int line = 0;
+    std::string command;  ///< the command as written
+    std::string seen;     ///< what was seen instead, or why the command could not run
+
+    /// "<script>:<line>: <command>: <seen>"
+    std::string describe(const std::string& scriptName) const;
+};
+
+/// Plays a script on an engine, headless, in frames of 1/60 s. Construct it before the first
+/// scene is activated so that it sees every log line the scene writes.
+class PlaythroughRunner {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    PlaythroughRunner(Engine& engine, const Script& script);
+    ~PlaythroughRunner();
+    PlaythroughRunner(const PlaythroughRunner&) = delete;
+    PlaythroughRunner& operator=(const PlaythroughRunner&) = delete;
+
+    /// Called after every frame the runner runs (the trace flushes here).
+    void afterEachFrame(std::function<void()> callback) { afterFrame_ = std::move(callback); }
+
+    /// Runs every line in order; stops at the first line that fails and returns it.
+    std::optional<ScriptFailure> run();
+
+private:
+    using Outcome = std::optional<std::string>;  // what was seen instead; empty when the line held
+
+    void frame();
+    Outcome runLine(const script::Command& command);
+
+    Outcome execute(const script::Wait& c);
+    Outcome execute(const script::Frames& c);
+    Outcome execute(const script::UntilScene& c);
+    Outcome execute(const script::Press& c);
+    Outcome execute(const script::Tap& c);
+    Outcome execute(const script::TapScreen& c);
+    Outcome execute(const script::HoldPointer& c);
+    Outcome execute(const script::ReleasePointer& c);
+    Outcome execute(const script::Move& c);
+    Outcome execute(const script::Walk& c);
+    Outcome execute(const script::SetAds& c);
+    Outcome execute(const script::SetTimeScale& c);
+    Outcome execute(const script::ExpectScene& c);
+    Outcome execute(const script::ExpectTimeScale& c);
+    Outcome execute(const script::ExpectActive& c);
+    Outcome execute(const script::ExpectInactive& c);
+    Outcome execute(const script::ExpectLog& c);
+    Outcome execute(const script::ExpectNoLog& c);
+    Outcome execute(const script::ExpectStore& c);
+    Outcome execute(const script::ExpectPosition& c);
+    Outcome execute(const script::ExpectParent& c);
+    Outcome execute(const script::ExpectPlayed& c);
+
+    Outcome tapAt(ScreenPoint point);
+    std::string logSinceCursor() const;
+
+    Engine& engine_;
+    const Script& script_;
+    int subscription_;
+    std::function<void()> afterFrame_;
+    std::vector<std::string> log_;
+    std::size_t logCursor_ = 0;
+    std::vector<std::string> played_;
+    std::size_t playedCursor_ = 0;
+};

@@ -1,0 +1,297 @@
+#include "app/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+using namespace script;
+
+namespace {
+
+/// Why a line is bad; the parser adds the script name and line number.
+struct LineError {
+    std::string message;
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// A `#` at the start or after a blank, outside double quotes, starts a comment.
+std::string_view withoutComment(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        if (line[i] == '#' && !quoted && (i == 0 || isBlank(line[i - 1]))) return line.substr(0, i);
+    }
+    return line;
+}
+
+/// Reads the arguments of one command from left to right.
+class ArgumentReader {
+public:
+    ArgumentReader(std::string_view command, std::string_view arguments) : command_(command), rest_(arguments) {}
+
+    bool atEnd() const { return trimmed(rest_).empty(); }
+
+    /// A word, or a double-quoted text that may hold blanks.
+    std::string word(std::string_view what) {
+        rest_ = trimmed(rest_);
+        if (rest_.empty()) fail("missing " + std::string(what));
+        if (rest_.front() == '"') return quoted(what);
+        std::size_t end = 0;
+        while (end < rest_.size() && !isBlank(rest_[end])) ++end;
+        std::string result(rest_.substr(0, end));
+        rest_.remove_prefix(end);
+        return result;
+    }
+
+    /// Everything up to the end of the line; a single quoted text loses its quotes.
+    std::string restOfLine(std::string_view what, bool required = true) {
+        rest_ = trimmed(rest_);
+        if (rest_.empty()) {
+            if (required) fail("missing " + std::string(what));
+            return {};
+        }
+        if (rest_.front() == '"') {
+            std::string_view saved = rest_;
+            std::string text = quoted(what);
+            if (atEnd()) return text;
+            rest_ = saved;
+        }
+        std::string result(rest_);
+        rest_ = {};
+        return result;
+    }
+
+    /// An object name: the rest of the line when it is the last argument, else a word.
+    std::string name(bool last) { return last ? restOfLine("object name") : word("object name"); }
+
+    double number(std::string_view what) {
+        std::string text = word(what);
+        double value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
+            fail(std::string(what) + " must be a number, not '" + text + "'");
+        return value;
+    }
+
+    double nonNegative(std::string_view what) {
+        double value = number(what);
+        if (value < 0) fail(std::string(what) + " must not be negative");
+        return value;
+    }
+
+    int integer(std::string_view what) {
+        std::string text = word(what);
+        int value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc{} || end != text.data() + text.size())
+            fail(std::string(what) + " must be a whole number, not '" + text + "'");
+        return value;
+    }
+
+    Vec3 vector() {
+        float x = static_cast<float>(number("x"));
+        float y = static_cast<float>(number("y"));
+        float z = static_cast<float>(number("z"));
+        return {x, y, z};
+    }
+
+    ScreenPoint point() {
+        float x = static_cast<float>(number("x"));
+        float y = static_cast<float>(number("y"));
+        return {x, y};
+    }
+
+    void keyword(std::string_view expected) {
+        std::string seen = atEnd() ? std::string{} : word(expected);
+        if (seen != expected) fail("expected '" + std::string(expected) + "'" + (seen.empty() ? "" : ", not '" + seen + "'"));
+    }
+
+    bool onOff() {
+        std::string seen = word("on or off");
+        if (seen == "on") return true;
+        if (seen == "off") return false;
+        fail("expected on or off, not '" + seen + "'");
+    }
+
+    void end() {
+        if (!atEnd()) fail("unexpected '" + std::string(trimmed(rest_)) + "'");
+    }
+
+    [[noreturn]] void fail(const std::string& message) const { throw LineError{std::string(command_) + ": " + message}; }
+
+private:
+    std::string quoted(std::string_view what) {
+        std::size_t close = rest_.find('"', 1);
+        if (close == std::string_view::npos) fail("unterminated quote in " + std::string(what));
+        std::string result(rest_.substr(1, close - 1));
+        rest_.remove_prefix(close + 1);
+        if (!rest_.empty() && !isBlank(rest_.front())) fail("expected a blank after the quoted " + std::string(what));
+        return result;
+    }
+
+    std::string_view command_;
+    std::string_view rest_;
+};
+
+using CommandParser = std::function<Command(ArgumentReader&)>;
+
+template <class T>
+CommandParser named(bool last = true) {
+    return [last](ArgumentReader& r) { return Command{T{r.name(last)}}; };
+}
+
+const std::map<std::string, CommandParser, std::less<>>& plainCommands() {
+    static const std::map<std::string, CommandParser, std::less<>> commands{
+        {"wait", [](ArgumentReader& r) { return Command{Wait{r.nonNegative("seconds")}}; }},
+        {"frames",
+         [](ArgumentReader& r) {
+             int n = r.integer("frame count");
+             if (n < 0) r.fail("frame count must not be negative");
+             return Command{Frames{n}};
+         }},
+        {"until",
+         [](ArgumentReader& r) {
+             r.keyword("scene");
+             int index = r.integer("build index");
+             r.keyword("within");
+             return Command{UntilScene{index, r.nonNegative("seconds")}};
+         }},
+        {"press", named<Press>()},
+        {"tap", named<Tap>()},
+        {"tap-screen", [](ArgumentReader& r) { return Command{TapScreen{r.point()}}; }},
+        {"hold-pointer",
+         [](ArgumentReader& r) {
+             if (r.atEnd()) return Command{HoldPointer{}};
+             return Command{HoldPointer{r.point()}};
+         }},
+        {"release-pointer", [](ArgumentReader&) { return Command{ReleasePointer{}}; }},
+        {"move",
+         [](ArgumentReader& r) {
+             std::string name = r.name(false);
+             return Command{Move{std::move(name), r.vector()}};
+         }},
+        {"walk",
+         [](ArgumentReader& r) {
+             std::string name = r.name(false);
+             Vec3 to = r.vector();
+             double speed = r.number("speed");
+             if (speed <= 0) r.fail("speed must be above 0");
+             return Command{Walk{std::move(name), to, static_cast<float>(speed)}};
+         }},
+        {"ads",
+         [](ArgumentReader& r) {
+             std::string kind = r.word("interstitial or rewarded");
+             AdKind ad = AdKind::Interstitial;
+             if (kind == "rewarded") ad = AdKind::Rewarded;
+             else if (kind != "interstitial") r.fail("expected interstitial or rewarded, not '" + kind + "'");
+             return Command{SetAds{ad, r.onOff()}};
+         }},
+        {"timescale", [](ArgumentReader& r) { return Command{SetTimeScale{static_cast<float>(r.nonNegative("time scale"))}}; }},
+    };
+    return commands;
+}
+
+const std::map<std::string, CommandParser, std::less<>>& expectations() {
+    static const std::map<std::string, CommandParser, std::less<>> commands{
+        {"scene", [](ArgumentReader& r) { return Command{ExpectScene{r.integer("build index")}}; }},
+        {"timescale", [](ArgumentReader& r) { return Command{ExpectTimeScale{static_cast<float>(r.number("time scale"))}}; }},
+        {"active", named<ExpectActive>()},
+        {"inactive", named<ExpectInactive>()},
+        {"log", [](ArgumentReader& r) { return Command{ExpectLog{r.restOfLine("log text")}}; }},
+        {"nolog", [](ArgumentReader& r) { return Command{ExpectNoLog{r.restOfLine("log text")}}; }},
+        {"store",
+         [](ArgumentReader& r) {
+             std::string key = r.word("store key");
+             return Command{ExpectStore{std::move(key), r.restOfLine("value", false)}};
+         }},
+        {"position",
+         [](ArgumentReader& r) {
+             std::string name = r.name(false);
+             Vec3 at = r.vector();
+             return Command{ExpectPosition{std::move(name), at, static_cast<float>(r.nonNegative("tolerance"))}};
+         }},
+        {"parent",
+         [](ArgumentReader& r) {
+             std::string name = r.name(false);
+             std::string parent = r.restOfLine("parent name");
+             if (parent == "none") return Command{ExpectParent{std::move(name), std::nullopt}};
+             return Command{ExpectParent{std::move(name), std::move(parent)}};
+         }},
+        {"played", named<ExpectPlayed>()},
+    };
+    return commands;
+}
+
+std::pair<std::string_view, std::string_view> firstWord(std::string_view text) {
+    text = trimmed(text);
+    std::size_t end = 0;
+    while (end < text.size() && !isBlank(text[end])) ++end;
+    return {text.substr(0, end), text.substr(end)};
+}
+
+Command parseCommand(std::string_view source) {
+    auto [word, arguments] = firstWord(source);
+    const CommandParser* parser = nullptr;
+    std::string command(word);
+    if (word == "expect") {
+        auto [what, rest] = firstWord(arguments);
+        command += " " + std::string(what);
+        if (what.empty()) throw LineError{"expect: missing what to expect"};
+        auto it = expectations().find(what);
+        if (it == expectations().end()) throw LineError{"unknown expectation '" + std::string(what) + "'"};
+        parser = &it->second;
+        arguments = rest;
+    } else {
+        auto it = plainCommands().find(word);
+        if (it == plainCommands().end()) throw LineError{"unknown command '" + std::string(word) + "'"};
+        parser = &it->second;
+    }
+    ArgumentReader reader(command, arguments);
+    Command parsed = (*parser)(reader);
+    reader.end();
+    return parsed;
+}
+
+}  // namespace
+
+Script parseScript(std::string_view text, std::string name) {
+    Script script{std::move(name), {}};
+    int number = 0;
+    while (!text.empty() || number == 0) {
+        ++number;
+        std::size_t newline = text.find('\n');
+        std::string_view line = text.substr(0, newline);
+        text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
+        std::string_view source = trimmed(withoutComment(line));
+        if (source.empty()) continue;
+        try {
+            script.lines.push_back({number, std::string(source), parseCommand(source)});
+        } catch (const LineError& e) {
+            throw ScriptError(script.name + ":" + std::to_string(number) + ": " + e.message);
+        }
+    }
+    return script;
+}
+
+Script readScriptFile(const std::filesystem::path& file) {
+    std::stringstream buffer;
+    if (file == "-") {
+        buffer << std::cin.rdbuf();
+        return parseScript(buffer.str(), "<stdin>");
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ScriptError(file.string() + ": cannot read the script");
+    buffer << in.rdbuf();
+    return parseScript(buffer.str(), file.string());
+}

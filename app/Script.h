@@ -1,0 +1,72 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/Pointer.h"
+
+// The playthrough script language: one command a line, `#` comments. docs/playthrough.md
+// describes every command.
+namespace script {
+
+struct Wait { double seconds; };
+struct Frames { int count; };
+struct UntilScene { int buildIndex; double withinSeconds; };
+struct Press { std::string name; };
+struct Tap { std::string name; };
+struct TapScreen { ScreenPoint point; };
+/// Without a point the pointer is held where it last was.
+struct HoldPointer { std::optional<ScreenPoint> point; };
+struct ReleasePointer {};
+struct Move { std::string name; Vec3 position; };
+struct Walk { std::string name; Vec3 destination; float speed; };
+enum class AdKind { Interstitial, Rewarded };
+struct SetAds { AdKind kind; bool ready; };
+struct SetTimeScale { float scale; };
+struct ExpectScene { int buildIndex; };
+struct ExpectTimeScale { float scale; };
+struct ExpectActive { std::string name; };
+struct ExpectInactive { std::string name; };
+struct ExpectLog { std::string text; };
+struct ExpectNoLog { std::string text; };
+struct ExpectStore { std::string key; std::string value; };
+struct ExpectPosition { std::string name; Vec3 position; float tolerance; };
+/// No parent means the object is expected to be a root.
+struct ExpectParent { std::string name; std::optional<std::string> parent; };
+struct ExpectPlayed { std::string name; };
+
+using Command = std::variant<Wait, Frames, UntilScene, Press, Tap, TapScreen, HoldPointer, ReleasePointer, Move,
+                             Walk, SetAds, SetTimeScale, ExpectScene, ExpectTimeScale, ExpectActive, ExpectInactive,
+                             ExpectLog, ExpectNoLog, ExpectStore, ExpectPosition, ExpectParent, ExpectPlayed>;
+
+/// One command with the line it came from.
+struct Line {
+    int number;
+    std::string source;  ///< the command as written, without its comment
+    Command command;
+};
+
+}  // namespace script
+
+/// A parsed playthrough script.
+struct Script {
+    std::string name;  ///< how messages name the script (usually its path)
+    std::vector<script::Line> lines;
+};
+
+/// A script that cannot be parsed; the message reads "<script>:<line>: <what is wrong>".
+class ScriptError : public std::runtime_error {
+public:
+    explicit ScriptError(const std::string& what) : std::runtime_error(what) {}
+};
+
+/// Parses a whole script; throws ScriptError at the first bad line.
+Script parseScript(std::string_view text, std::string name);
+/// Reads and parses a script file ("-" reads standard input); throws ScriptError.
+Script readScriptFile(const std::filesystem::path& file);

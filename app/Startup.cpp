@@ -1,0 +1,58 @@
+#include "app/Startup.h"
+
+#include "engine/Engine.h"
+#include "engine/content/EngineComponents.h"
+#include "game/GameComponents.h"
+
+namespace fs = std::filesystem;
+
+GameContent GameContent::load(const fs::path& folder) {
+    GameContent content;
+    content.registry_ = std::make_unique<ComponentRegistry>();
+    registerEngineComponents(*content.registry_);
+    registerGameComponents(*content.registry_);
+    content.library_ = ContentLibrary::load(folder, *content.registry_);
+    return content;
+}
+
+AdSettings parseAdSettings(std::string_view text) {
+    AdSettings ads;
+    while (!text.empty()) {
+        std::size_t comma = text.find(',');
+        std::string_view part = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+        std::size_t equals = part.find('=');
+        std::string_view kind = part.substr(0, equals);
+        std::string_view state = equals == std::string_view::npos ? std::string_view{} : part.substr(equals + 1);
+        bool* target = kind == "interstitial" ? &ads.interstitial : kind == "rewarded" ? &ads.rewarded : nullptr;
+        if (!target || (state != "on" && state != "off"))
+            throw StartupError("--ads: '" + std::string(part) +
+                               "' is not interstitial=on|off or rewarded=on|off");
+        *target = state == "on";
+    }
+    return ads;
+}
+
+void startGame(Engine& engine, const GameContent& content, const StartSettings& settings) {
+    content.library().installInto(engine);
+    engine.useStore(KeyValueStore::open(settings.store, [&engine](const std::string& line) { engine.diagnostic(line); }));
+    engine.ads().setInterstitialReady(settings.ads.interstitial);
+    engine.ads().setRewardedReady(settings.ads.rewarded);
+    engine.random().reseed(settings.seed);
+    if (!engine.scenes().validIndex(settings.scene))
+        throw StartupError("scene " + std::to_string(settings.scene) + " is not in the build list (it has " +
+                           std::to_string(engine.scenes().sceneCount()) + " scenes)");
+    engine.activate(settings.scene);
+}
+
+fs::path defaultContentFolder() {
+    std::error_code ec;
+    fs::path executable = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (fs::path dir = executable.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+            if (fs::exists(dir / "content" / "build.json", ec)) return dir / "content";
+            if (dir == dir.parent_path()) break;
+        }
+    }
+    return HOLDPOINT_CONTENT_DIR;
+}

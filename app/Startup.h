@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentLibrary.h"
+
+class Engine;
+
+/// Start-up that cannot go on: a bad scene index, an unusable option value.
+class StartupError : public std::runtime_error {
+public:
+    explicit StartupError(const std::string& what) : std::runtime_error(what) {}
+};
+
+/// Every component type of the engine and the game, and the content read with them.
+class GameContent {
+public:
+    /// Reads and checks the content folder; throws ContentError.
+    static GameContent load(const std::filesystem::path& folder);
+
+    const ContentLibrary& library() const { return *library_; }
+
+private:
+    // The library refers to the registry, so the registry goes last.
+    std::unique_ptr<ComponentRegistry> registry_;
+    std::shared_ptr<ContentLibrary> library_;
+};
+
+/// Whether the simulated ad networks have an advert ready.
+struct AdSettings {
+    bool interstitial = true;
+    bool rewarded = true;
+};
+
+/// Reads "interstitial=on|off,rewarded=on|off" (either part may be left out); throws
+/// StartupError naming the bad part.
+AdSettings parseAdSettings(std::string_view text);
+
+/// How a run starts.
+struct StartSettings {
+    int scene = 0;
+    std::uint32_t seed = 1;
+    std::filesystem::path store;  ///< the store file
+    AdSettings ads;
+};
+
+/// Installs the content in `engine`, opens the store, sets the ads and the seed, and activates
+/// the first scene. Throws StartupError for a scene outside the build list and ContentError when
+/// the scene cannot be built.
+void startGame(Engine& engine, const GameContent& content, const StartSettings& settings);
+
+/// The bundled content: the first "content" folder with a build.json next to the folder of
+/// the executable or one of its parents, else the source tree's.
+std::filesystem::path defaultContentFolder();

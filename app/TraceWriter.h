@@ -1,0 +1,27 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "engine/core/Events.h"
+
+/// Writes every engine event to a stream as one JSON object a line (docs/playthrough.md lists
+/// the fields of each kind).
+class TraceWriter {
+public:
+    TraceWriter(EventBus& events, std::ostream& out);
+    ~TraceWriter();
+    TraceWriter(const TraceWriter&) = delete;
+    TraceWriter& operator=(const TraceWriter&) = delete;
+
+    /// Pushes the lines written so far to the stream's destination; called once a frame.
+    void flush() { out_.flush(); }
+
+    /// The trace line of one event, without the newline.
+    static std::string line(const EngineEvent& event);
+
+private:
+    EventBus& events_;
+    std::ostream& out_;
+    int subscription_;
+};

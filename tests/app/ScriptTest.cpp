@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "app/Script.h"
+
+using namespace script;
+
+namespace {
+
+Command only(const std::string& line) {
+    Script s = parseScript(line, "t.play");
+    EXPECT_EQ(s.lines.size(), 1u) << line;
+    return s.lines.empty() ? Command{ReleasePointer{}} : s.lines.front().command;
+}
+
+std::string errorOf(const std::string& text) {
+    try {
+        parseScript(text, "t.play");
+    } catch (const ScriptError& e) {
+        return e.what();
+    }
+    return "(parsed)";
+}
+
+TEST(Script, ParsesEveryCommandIntoItsKind) {
+    struct Case {
+        const char* line;
+        std::size_t kind;
+    };
+    const Case cases[] = {
+        {"wait 1.5", Command(Wait{}).index()},
+        {"frames 3", Command(Frames{}).index()},
+        {"until scene 1 within 10", Command(UntilScene{}).index()},
+        {"press PlayButton", Command(Press{}).index()},
+        {"tap Egg", Command(Tap{}).index()},
+        {"tap-screen 10 20", Command(TapScreen{}).index()},
+        {"hold-pointer", Command(HoldPointer{}).index()},
+        {"release-pointer", Command(ReleasePointer{}).index()},
+        {"move Player 1 2 3", Command(Move{}).index()},
+        {"walk Player 1 2 3 4", Command(Walk{}).index()},
+        {"ads interstitial off", Command(SetAds{}).index()},
+        {"timescale 0.5", Command(SetTimeScale{}).index()},
+        {"expect scene 2", Command(ExpectScene{}).index()},
+        {"expect timescale 0", Command(ExpectTimeScale{}).index()},
+        {"expect active WinPanel", Command(ExpectActive{}).index()},
+        {"expect inactive WinPanel", Command(ExpectInactive{}).index()},
+        {"expect log compleet", Command(ExpectLog{}).index()},
+        {"expect nolog compleet", Command(ExpectNoLog{}).index()},
+        {"expect store buttonlock1 3", Command(ExpectStore{}).index()},
+        {"expect position Player 1 2 3 0.1", Command(ExpectPosition{}).index()},
+        {"expect parent Egg HoldPoint", Command(ExpectParent{}).index()},
+        {"expect played Speaker", Command(ExpectPlayed{}).index()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(only(c.line).index(), c.kind) << c.line;
+}
+
+TEST(Script, ReadsNamesWithBlanksQuotedOrAsTheRestOfTheLine) {
+    EXPECT_EQ(std::get<Press>(only("press BigDoor (2)")).name, "BigDoor (2)");
+    EXPECT_EQ(std::get<ExpectActive>(only("expect active \"Drone100 (1)\"")).name, "Drone100 (1)");
+    auto walk = std::get<Walk>(only("walk \"Drone100 (1)\" 1 -2 3.5 4"));
+    EXPECT_EQ(walk.name, "Drone100 (1)");
+    EXPECT_EQ(walk.destination, (Vec3{1, -2, 3.5f}));
+    EXPECT_EQ(walk.speed, 4);
+    auto parent = std::get<ExpectParent>(only("expect parent \"Egg (3)\" Hold Point"));
+    EXPECT_EQ(parent.name, "Egg (3)");
+    EXPECT_EQ(parent.parent, "Hold Point");
+    EXPECT_FALSE(std::get<ExpectParent>(only("expect parent Egg none")).parent);
+    auto position = std::get<ExpectPosition>(only("expect position Canvas/Panel 0 1 2 0.25"));
+    EXPECT_EQ(position.name, "Canvas/Panel");
+    EXPECT_EQ(position.tolerance, 0.25f);
+}
+
+TEST(Script, TakesLogTextAndStoreValuesAsTheRestOfTheLine) {
+    EXPECT_EQ(std::get<ExpectLog>(only("expect log Warning: Window must not be rotated around x and z!")).text,
+              "Warning: Window must not be rotated around x and z!");
+    EXPECT_EQ(std::get<ExpectLog>(only("expect log \"  padded \"")).text, "  padded ");
+    auto store = std::get<ExpectStore>(only("expect store unlockbtnlock open sesame"));
+    EXPECT_EQ(store.key, "unlockbtnlock");
+    EXPECT_EQ(store.value, "open sesame");
+    EXPECT_EQ(std::get<ExpectStore>(only("expect store unlockbtnlock")).value, "");
+}
+
+TEST(Script, ReadsOptionalAndFixedArguments) {
+    EXPECT_FALSE(std::get<HoldPointer>(only("hold-pointer")).point);
+    EXPECT_EQ(std::get<HoldPointer>(only("hold-pointer 5 6")).point->y, 6);
+    auto until = std::get<UntilScene>(only("until scene 3 within 7.5"));
+    EXPECT_EQ(until.buildIndex, 3);
+    EXPECT_EQ(until.withinSeconds, 7.5);
+    auto ads = std::get<SetAds>(only("ads rewarded on"));
+    EXPECT_EQ(ads.kind, AdKind::Rewarded);
+    EXPECT_TRUE(ads.ready);
+}
+
+TEST(Script, SkipsCommentsAndBlankLinesButKeepsLineNumbers) {
+    Script s = parseScript("# a playthrough\n\n  wait 1   # the loading screen\r\nexpect log a#b\n\tframes 2\n", "t.play");
+    ASSERT_EQ(s.lines.size(), 3u);
+    EXPECT_EQ(s.lines[0].number, 3);
+    EXPECT_EQ(s.lines[0].source, "wait 1");
+    EXPECT_EQ(std::get<ExpectLog>(s.lines[1].command).text, "a#b");
+    EXPECT_EQ(s.lines[2].number, 5);
+    EXPECT_TRUE(parseScript("", "empty.play").lines.empty());
+}
+
+TEST(Script, NamesTheLineAndTheFaultOfABadCommand) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"jump 3", "t.play:1: unknown command 'jump'"},
+        {"wait 1\n\nwait soon", "t.play:3: wait: seconds must be a number, not 'soon'"},
+        {"wait -1", "t.play:1: wait: seconds must not be negative"},
+        {"wait nan", "t.play:1: wait: seconds must be a number, not 'nan'"},
+        {"wait", "t.play:1: wait: missing seconds"},
+        {"frames 1.5", "t.play:1: frames: frame count must be a whole number, not '1.5'"},
+        {"until scene 2 in 5", "t.play:1: until: expected 'within', not 'in'"},
+        {"until scene 2", "t.play:1: until: expected 'within'"},
+        {"press", "t.play:1: press: missing object name"},
+        {"move \"Drone 1 2 3", "t.play:1: move: unterminated quote in object name"},
+        {"move Drone 1 2", "t.play:1: move: missing z"},
+        {"walk Drone 1 2 3 0", "t.play:1: walk: speed must be above 0"},
+        {"tap-screen 10", "t.play:1: tap-screen: missing y"},
+        {"ads banner on", "t.play:1: ads: expected interstitial or rewarded, not 'banner'"},
+        {"ads rewarded maybe", "t.play:1: ads: expected on or off, not 'maybe'"},
+        {"timescale -1", "t.play:1: timescale: time scale must not be negative"},
+        {"expect", "t.play:1: expect: missing what to expect"},
+        {"expect colour red", "t.play:1: unknown expectation 'colour'"},
+        {"expect scene 1 2", "t.play:1: expect scene: unexpected '2'"},
+        {"release-pointer now", "t.play:1: release-pointer: unexpected 'now'"},
+        {"expect position P 1 2 3", "t.play:1: expect position: missing tolerance"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(errorOf(c.text), c.message) << c.text;
+}
+
+TEST(Script, ReportsAFileItCannotRead) {
+    try {
+        readScriptFile("/nonexistent/x.play");
+        FAIL();
+    } catch (const ScriptError& e) {
+        EXPECT_STREQ(e.what(), "/nonexistent/x.play: cannot read the script");
+    }
+}
+
+}  // namespace
