@@ -35,8 +35,8 @@ int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     Script script;
     StartSettings settings;
     try {
-        // Without a script, one frame: the content loads and the scene starts.
-        script = options.script ? readScriptFile(*options.script) : parseScript("frames 1", "(no script)");
+        // Without a script the scene plays for a while: long enough to see the menu come up.
+        script = options.script ? readScriptFile(*options.script) : parseScript("wait 10", "(no script)");
         settings = {options.scene, options.seed, options.store.empty() ? KeyValueStore::defaultFile() : options.store,
                     parseAdSettings(options.ads)};
     } catch (const std::exception& e) {
@@ -104,7 +104,7 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
     runCommand->add_option("--scene", options.scene, "Build index of the first scene (default 0)")
         ->check(CLI::NonNegativeNumber);
     runCommand->add_option("--script", options.script,
-                           "Playthrough script, '-' for standard input (default: run one frame)");
+                           "Playthrough script, '-' for standard input (default: play 10 s)");
     runCommand->add_option("--seed", options.seed, "Seed of the random numbers (default 1)");
     runCommand->add_option("--store", options.store, "Store file (default: the user's store)");
     runCommand->add_option("--ads", options.ads, "Ad readiness: interstitial=on|off,rewarded=on|off (default: both on)");
