@@ -2,6 +2,12 @@
 
 #include "engine/physics/PhysicsWorld.h"
 
+namespace {
+// Bounds the physics of one frame, so that a huge frame delta or time scale cannot hang the
+// frame; scaled time beyond these steps is not simulated.
+constexpr int kMaxPhysicsStepsPerFrame = 1000;
+}  // namespace
+
 Engine::Engine(std::uint32_t seed) : random_(seed) {
     time_.attach(&events_);
     physics_ = std::make_unique<PhysicsWorld>(*this);
@@ -45,7 +51,12 @@ void Engine::frame(float unscaledDelta) {
     if (time_.delta() > 0) {
         physicsTime_ += time_.delta();
         // A hair of slack so float deltas summing to a whole step are not a step short.
+        int steps = 0;
         while (physicsTime_ >= kPhysicsStep - 1e-6f) {
+            if (++steps > kMaxPhysicsStepsPerFrame) {
+                physicsTime_ = 0;
+                break;
+            }
             physics_->step(kPhysicsStep);
             physicsTime_ -= kPhysicsStep;
         }

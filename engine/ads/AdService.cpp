@@ -34,6 +34,8 @@ void AdService::deliverCallbacks() {
             callback(result);
         } catch (const std::exception& e) {
             events_.publish(EventKind::Diagnostic, std::string("rewarded video callback failed: ") + e.what());
+        } catch (...) {
+            events_.publish(EventKind::Diagnostic, "rewarded video callback failed: unknown error");
         }
     }
 }

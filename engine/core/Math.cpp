@@ -8,7 +8,9 @@ constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
 float wrapDegrees(float d) {
     d = std::fmod(d, 360.0f);
-    return d < 0 ? d + 360.0f : d;
+    if (d < 0) d += 360.0f;
+    // A hair below zero rounds up to 360 in the addition.
+    return d >= 360.0f ? 0.0f : d;
 }
 }  // namespace
 

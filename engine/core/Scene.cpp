@@ -49,7 +49,8 @@ SceneObject* Scene::findAnywhere(std::string_view pathOrName) const {
         auto slash = pathOrName.find('/');
         std::string_view part = pathOrName.substr(0, slash);
         pathOrName = slash == std::string_view::npos ? std::string_view{} : pathOrName.substr(slash + 1);
-        auto it = std::find_if(level->begin(), level->end(), [&](SceneObject* o) { return o->name_ == part; });
+        auto it = std::find_if(level->begin(), level->end(),
+                               [&](SceneObject* o) { return !o->destroyed_ && o->name_ == part; });
         if (it == level->end()) return nullptr;
         found = *it;
         level = &found->children_;
@@ -109,7 +110,8 @@ void Scene::createComponents(SceneObject& object) {
 
 void Scene::objectActivated(SceneObject& object) {
     if (loading_ || tearingDown_ || !object.activeInHierarchy_) return;
-    if (!object.created_) createComponents(object);
+    // Also creates components added while the object was inactive after its first activation.
+    createComponents(object);
     for (std::size_t i = 0; i < object.children_.size(); ++i) objectActivated(*object.children_[i]);
 }
 

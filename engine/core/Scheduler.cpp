@@ -37,11 +37,13 @@ void Scheduler::start(Routine routine, Component& owner) {
 }
 
 void Scheduler::waitSeconds(Routine::Handle handle, double seconds) {
-    timed_.push_back({time_.scaledTime() + std::max(0.0, seconds), handle.promise().startOrder, handle});
+    timed_.push_back({time_.scaledTime() + std::max(0.0, seconds), handle.promise().startOrder, time_.frame(), handle});
     std::push_heap(timed_.begin(), timed_.end(), later);
 }
 
-void Scheduler::waitFrame(Routine::Handle handle) { frameWaiters_.push_back(handle); }
+void Scheduler::waitFrame(Routine::Handle handle) {
+    frameWaiters_.push_back({handle.promise().startOrder, time_.frame(), handle});
+}
 
 void Scheduler::resume(Routine::Handle handle) {
     handle.resume();
@@ -58,20 +60,37 @@ void Scheduler::finish(Routine::Handle handle) {
 }
 
 void Scheduler::runDue() {
-    dueBatch_.swap(frameWaiters_);
+    // Waits begun in this frame (in its hooks or by routines started there) wait for the next one.
+    const std::int64_t frame = time_.frame();
+    std::size_t kept = 0;
+    for (const Waiting& w : frameWaiters_) {
+        if (w.frame < frame)
+            dueBatch_.push_back(w);
+        else
+            frameWaiters_[kept++] = w;
+    }
+    frameWaiters_.resize(kept);
     const double now = time_.scaledTime() + kDueSlack;
     while (!timed_.empty() && timed_.front().due <= now) {
         std::pop_heap(timed_.begin(), timed_.end(), later);
-        dueBatch_.push_back(timed_.back().handle);
+        const Timed& t = timed_.back();
+        if (t.frame < frame)
+            dueBatch_.push_back({t.order, t.frame, t.handle});
+        else
+            notYet_.push_back(t);
         timed_.pop_back();
     }
-    if (dueBatch_.size() > 1) {
-        std::sort(dueBatch_.begin(), dueBatch_.end(),
-                  [](auto a, auto b) { return a.promise().startOrder < b.promise().startOrder; });
+    for (const Timed& t : notYet_) {
+        timed_.push_back(t);
+        std::push_heap(timed_.begin(), timed_.end(), later);
     }
-    // A step may stop other routines of the batch (`stopRoutines`): those turn into nulls.
+    notYet_.clear();
+    if (dueBatch_.size() > 1)
+        std::sort(dueBatch_.begin(), dueBatch_.end(), [](const Waiting& a, const Waiting& b) { return a.order < b.order; });
+    // A step may stop routines of the batch, its own included (`stopRoutines`): the others turn
+    // into nulls, and the running one is out of the batch so that it is not destroyed mid-step.
     for (std::size_t i = 0; i < dueBatch_.size(); ++i)
-        if (dueBatch_[i]) resume(dueBatch_[i]);
+        if (Routine::Handle h = std::exchange(dueBatch_[i].handle, nullptr)) resume(h);
     dueBatch_.clear();
 }
 
@@ -83,11 +102,11 @@ void Scheduler::cancelOwnedBy(const Component& owner) {
         h.destroy();
         return true;
     };
-    std::erase_if(frameWaiters_, cancel);
+    std::erase_if(frameWaiters_, [&](const Waiting& w) { return cancel(w.handle); });
     if (std::erase_if(timed_, [&](const Timed& t) { return cancel(t.handle); }))
         std::make_heap(timed_.begin(), timed_.end(), later);
-    for (auto& h : dueBatch_)
-        if (cancel(h)) h = nullptr;
+    for (Waiting& w : dueBatch_)
+        if (cancel(w.handle)) w.handle = nullptr;
 }
 
 void Scheduler::clear() {
@@ -96,9 +115,9 @@ void Scheduler::clear() {
         --h.promise().owner->routines_;
         h.destroy();
     };
-    for (auto& t : timed_) drop(t.handle);
-    for (auto h : frameWaiters_) drop(h);
-    for (auto h : dueBatch_) drop(h);
+    for (const Timed& t : timed_) drop(t.handle);
+    for (const Waiting& w : frameWaiters_) drop(w.handle);
+    for (const Waiting& w : dueBatch_) drop(w.handle);
     timed_.clear();
     frameWaiters_.clear();
     dueBatch_.clear();

@@ -26,7 +26,7 @@ public:
     /// Takes the routine over for `owner` and runs its first step now.
     void start(Routine routine, Component& owner);
     /// Resumes every routine that is due (frame waits and waits whose time has come),
-    /// oldest start first. Routines that wait again are due in a later call at the earliest.
+    /// oldest start first. A wait begun in this frame is due in a later frame at the earliest.
     void runDue();
     /// Destroys every routine `owner` started, except the one running now, if it is one of them.
     void cancelOwnedBy(const Component& owner);
@@ -42,6 +42,12 @@ private:
     struct Timed {
         double due;
         std::uint64_t order;
+        std::int64_t frame;  // when the wait began
+        Routine::Handle handle;
+    };
+    struct Waiting {
+        std::uint64_t order;
+        std::int64_t frame;
         Routine::Handle handle;
     };
     void resume(Routine::Handle handle);
@@ -50,7 +56,8 @@ private:
     const Time& time_;
     FailureReporter reporter_;
     std::vector<Timed> timed_;  // min-heap on (due, order)
-    std::vector<Routine::Handle> frameWaiters_;
-    std::vector<Routine::Handle> dueBatch_;
+    std::vector<Waiting> frameWaiters_;
+    std::vector<Waiting> dueBatch_;
+    std::vector<Timed> notYet_;
     std::uint64_t nextOrder_ = 0;
 };

@@ -1,12 +1,12 @@
 #include "engine/core/Time.h"
 
-#include <algorithm>
-#include "engine/core/Text.h"
+#include <cmath>
 
 #include "engine/core/Events.h"
+#include "engine/core/Text.h"
 
 void Time::setScale(float scale) {
-    scale_ = std::max(0.0f, scale);
+    scale_ = std::isfinite(scale) && scale > 0 ? scale : 0.0f;
     if (events_) events_->publish(EventKind::TimeScale, {}, {}, numberText(scale_));
 }
 

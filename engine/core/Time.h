@@ -18,7 +18,8 @@ public:
     std::int64_t frame() const { return frame_; }
 
     float scale() const { return scale_; }
-    /// Sets the global time scale (negative values count as 0); reported as a TimeScale event.
+    /// Sets the global time scale (negative and non-finite values count as 0); reported as a
+    /// TimeScale event.
     void setScale(float scale);
 
     /// Called by the engine at the start of each frame.

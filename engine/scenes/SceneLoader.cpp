@@ -28,13 +28,17 @@ std::shared_ptr<BackgroundLoad> SceneLoader::loadInBackground(int buildIndex) {
 
 std::optional<int> SceneLoader::takeDueActivation() {
     if (plainLoad_) return std::exchange(plainLoad_, std::nullopt);
-    for (auto& load : background_) {
-        if (load->progress_ >= 0.9f && load->activationAllowed_) {
-            load->progress_ = 1.0f;
-            load->done_ = true;
-            return load->buildIndex_;
+    for (auto it = background_.begin(); it != background_.end(); ++it) {
+        BackgroundLoad& load = **it;
+        if (load.progress_ >= 0.9f && load.activationAllowed_) {
+            load.progress_ = 1.0f;
+            load.done_ = true;
+            const int index = load.buildIndex_;
+            // Taken once: a scene that fails to build is not retried every frame.
+            background_.erase(it);
+            return index;
         }
-        load->progress_ = 0.9f;
+        load.progress_ = 0.9f;
     }
     return std::nullopt;
 }

@@ -1,9 +1,11 @@
 #include "engine/store/KeyValueStore.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <unistd.h>
@@ -25,6 +27,13 @@ fs::path asideName(const fs::path& file) {
         std::error_code ec;
         if (!fs::exists(candidate, ec)) return candidate;
     }
+}
+
+bool fitsInt(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::numeric_limits<int>::max();
+    if (!value.is_number_integer()) return false;
+    auto n = value.get<std::int64_t>();
+    return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -61,19 +70,36 @@ KeyValueStore KeyValueStore::open(const fs::path& file, Reporter reporter) {
         if (!in) throw std::runtime_error("cannot read the file");
         auto doc = nlohmann::json::parse(buffer.str());
         if (!doc.is_object()) throw std::runtime_error("not a JSON object");
-        if (auto ints = doc.find("ints"); ints != doc.end())
-            for (const auto& [key, value] : ints->items()) store.values_[key] = Value{false, value.get<int>(), {}};
-        if (auto texts = doc.find("texts"); texts != doc.end())
-            for (const auto& [key, value] : texts->items())
+        if (auto ints = doc.find("ints"); ints != doc.end()) {
+            if (!ints->is_object()) throw std::runtime_error("\"ints\" is not an object");
+            for (const auto& [key, value] : ints->items()) {
+                if (!fitsInt(value))
+                    throw std::runtime_error("int \"" + key + "\" is not a whole number in the int range");
+                store.values_[key] = Value{false, value.get<int>(), {}};
+            }
+        }
+        if (auto texts = doc.find("texts"); texts != doc.end()) {
+            if (!texts->is_object()) throw std::runtime_error("\"texts\" is not an object");
+            for (const auto& [key, value] : texts->items()) {
+                if (!value.is_string()) throw std::runtime_error("text \"" + key + "\" is not a string");
                 store.values_[key] = Value{true, 0, value.get<std::string>()};
+            }
+        }
     } catch (const std::exception& e) {
         store.values_.clear();
         in.close();
         fs::path aside = asideName(file);
         fs::rename(file, aside, ec);
-        report(store.reporter_, "store " + file.string() + " is unreadable (" + e.what() + "); kept aside as " +
-                                    (ec ? std::string("(rename failed: ") + ec.message() + ")" : aside.string()) +
-                                    "; starting with an empty store");
+        if (ec) {
+            // Writing would replace the only copy of the unreadable file: keep changes in memory.
+            store.file_.reset();
+            report(store.reporter_, "store " + file.string() + " is unreadable (" + e.what() +
+                                        ") and could not be kept aside (" + ec.message() +
+                                        "); it is left as it is and this run's changes are kept in memory only");
+        } else {
+            report(store.reporter_, "store " + file.string() + " is unreadable (" + e.what() + "); kept aside as " +
+                                        aside.string() + "; starting with an empty store");
+        }
     }
     return store;
 }
@@ -120,7 +146,9 @@ void KeyValueStore::save() {
         else
             ints[key] = value.number;
     }
-    std::string data = nlohmann::json{{"ints", ints}, {"texts", texts}}.dump(2) + "\n";
+    // Text that is not valid UTF-8 is written with replacement characters rather than not at all.
+    std::string data =
+        nlohmann::json{{"ints", ints}, {"texts", texts}}.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
     std::error_code ec;
     if (file_->has_parent_path()) fs::create_directories(file_->parent_path(), ec);

@@ -18,7 +18,8 @@ public:
     /// A store held in memory only (tests, or when no file is wanted).
     KeyValueStore() = default;
     /// A store kept in `file`. A file that cannot be read or parsed is renamed aside untouched
-    /// ("<file>.unreadable-<n>"), reported, and the store starts empty.
+    /// ("<file>.unreadable-<n>"), reported, and the store starts empty; if it cannot be renamed,
+    /// it is left in place and the store keeps this run's changes in memory only.
     static KeyValueStore open(const std::filesystem::path& file, Reporter reporter = {});
     /// The default file: $XDG_DATA_HOME/holdpoint/store.json, else ~/.local/share/holdpoint/store.json.
     static std::filesystem::path defaultFile();
