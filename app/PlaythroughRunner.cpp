@@ -12,6 +12,9 @@ using namespace script;
 
 namespace {
 
+// As long as the longest wait a script may ask for.
+constexpr double kLongestWalk = 3600;
+
 std::string number(double value) {
     std::ostringstream out;
     out << value;
@@ -171,6 +174,7 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const Walk& c) {
     const Vec3 start = object->position();
     const Vec3 direction = normalized(c.destination - start);
     const double length = distance(start, c.destination);
+    if (length / c.speed > kLongestWalk) return "the walk would take " + number(length / c.speed) + " s";
     const std::weak_ptr<const void> alive = object->lifetime();
     for (int step = 1;; ++step) {
         double travelled = std::min(length, step * static_cast<double>(c.speed) * kFrame);

@@ -12,6 +12,11 @@ using namespace script;
 
 namespace {
 
+// A playthrough is a test: an hour of game time is more than any level needs, and a typo such as
+// `wait 1e9` should be refused rather than hang the run.
+constexpr double kLongestSeconds = 3600;
+constexpr int kMostFrames = 3600 * 60;
+
 /// Why a line is bad; the parser adds the script name and line number.
 struct LineError {
     std::string message;
@@ -79,8 +84,14 @@ public:
         std::string text = word(what);
         double value = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
+        if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(static_cast<float>(value)))
             fail(std::string(what) + " must be a number, not '" + text + "'");
+        return value;
+    }
+
+    double seconds(std::string_view what) {
+        double value = nonNegative(what);
+        if (value > kLongestSeconds) fail(std::string(what) + " must be at most " + std::to_string(int(kLongestSeconds)));
         return value;
     }
 
@@ -153,11 +164,11 @@ CommandParser named(bool last = true) {
 
 const std::map<std::string, CommandParser, std::less<>>& plainCommands() {
     static const std::map<std::string, CommandParser, std::less<>> commands{
-        {"wait", [](ArgumentReader& r) { return Command{Wait{r.nonNegative("seconds")}}; }},
+        {"wait", [](ArgumentReader& r) { return Command{Wait{r.seconds("seconds")}}; }},
         {"frames",
          [](ArgumentReader& r) {
              int n = r.integer("frame count");
-             if (n < 0) r.fail("frame count must not be negative");
+             if (n < 0 || n > kMostFrames) r.fail("frame count must be 0 to " + std::to_string(kMostFrames));
              return Command{Frames{n}};
          }},
         {"until",
@@ -165,7 +176,7 @@ const std::map<std::string, CommandParser, std::less<>>& plainCommands() {
              r.keyword("scene");
              int index = r.integer("build index");
              r.keyword("within");
-             return Command{UntilScene{index, r.nonNegative("seconds")}};
+             return Command{UntilScene{index, r.seconds("seconds")}};
          }},
         {"press", named<Press>()},
         {"tap", named<Tap>()},

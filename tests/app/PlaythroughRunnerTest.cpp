@@ -250,10 +250,13 @@ TEST_F(PlaythroughRunnerTest, WalksAnObjectThereAtItsSpeedOneFrameAtATime) {
     EXPECT_EQ(tracker.positions.back(), (Vec3{0, 0, 1}));
 }
 
-TEST_F(PlaythroughRunnerTest, FailsAWalkWhoseObjectIsRemovedOnTheWay) {
+TEST_F(PlaythroughRunnerTest, FailsAWalkWhoseObjectIsRemovedOnTheWayOrThatWouldNeverEnd) {
     emptyScene();
     scene().createObject("Drone").add<Tracker>().destroyAfter = 3;
     EXPECT_EQ(failureOf("walk Drone 0 0 10 1"), "t.play:1: walk Drone 0 0 10 1: 'Drone' was removed after 0.05 s of the walk");
+    emptyScene();
+    scene().createObject("Snail");
+    EXPECT_EQ(failureOf("walk Snail 0 0 1 0.0001"), "t.play:1: walk Snail 0 0 1 0.0001: the walk would take 10000 s");
 }
 
 TEST_F(PlaythroughRunnerTest, MovesObjectsAndChecksWhereTheyStandAndHang) {

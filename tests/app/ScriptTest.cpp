@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "app/Script.h"
 
 using namespace script;
@@ -111,7 +113,10 @@ TEST(Script, NamesTheLineAndTheFaultOfABadCommand) {
         {"wait -1", "t.play:1: wait: seconds must not be negative"},
         {"wait nan", "t.play:1: wait: seconds must be a number, not 'nan'"},
         {"wait", "t.play:1: wait: missing seconds"},
+        {"wait 3601", "t.play:1: wait: seconds must be at most 3600"},
+        {"wait 1e40", "t.play:1: wait: seconds must be a number, not '1e40'"},
         {"frames 1.5", "t.play:1: frames: frame count must be a whole number, not '1.5'"},
+        {"frames 999999", "t.play:1: frames: frame count must be 0 to 216000"},
         {"until scene 2 in 5", "t.play:1: until: expected 'within', not 'in'"},
         {"until scene 2", "t.play:1: until: expected 'within'"},
         {"press", "t.play:1: press: missing object name"},
@@ -137,6 +142,32 @@ TEST(Script, ReportsAFileItCannotRead) {
         FAIL();
     } catch (const ScriptError& e) {
         EXPECT_STREQ(e.what(), "/nonexistent/x.play: cannot read the script");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Lines stitched from pieces of real commands, broken quotes and odd bytes: each either parses or
+// is refused with a ScriptError, never anything worse.
+TEST(Script, RefusesGarbageWithAScriptErrorAndNothingWorse) {
+    const std::vector<std::string> pieces{"wait", "frames", "until", "scene", "within", "press", "tap", "tap-screen",
+                                          "hold-pointer", "release-pointer", "move", "walk", "ads", "interstitial",
+                                          "rewarded", "on", "off", "timescale", "expect", "log", "nolog", "store",
+                                          "position", "parent", "played", "active", "inactive", "\"", "\"a b\"",
+                                          "#", "1", "-1", "1e40", "0x10", "nan", ".5", "", " ", "\t", "\r", "\xff",
+                                          "99999999999", "none"};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1), count(1, 7);
+    for (int i = 0; i < 5000; ++i) {
+        std::string line;
+        for (std::size_t n = count(random); n > 0; --n) line += pieces[pick(random)] + (random() % 4 ? " " : "");
+        try {
+            parseScript(line, "fuzz.play");
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("fuzz.play:1: ", 0), 0u) << line;
+        }
     }
 }
 
