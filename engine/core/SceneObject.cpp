@@ -114,6 +114,12 @@ SceneObject& SceneObject::child(std::size_t index) const {
     return *children_[index];
 }
 
+void SceneObject::throwMissingComponent(std::size_t index, const std::type_info& type) const {
+    throw StepFailure("'" + path() + "' has no " +
+                      (index == 0 ? std::string{} : "component #" + std::to_string(index + 1) + " of type ") +
+                      typeNameOf(type));
+}
+
 Component& SceneObject::attach(std::unique_ptr<Component> component, const std::string& typeName) {
     Component& c = *component;
     c.object_ = this;

@@ -108,6 +108,7 @@ private:
     void refreshActive(bool parentActive);
     void touchTransform();
     void eraseRemovedComponents();
+    [[noreturn]] void throwMissingComponent(std::size_t index, const std::type_info& type) const;
 
     Scene* scene_;
     std::string name_;
@@ -155,8 +156,7 @@ T* SceneObject::find(std::size_t index) const {
 template <class T>
 T& SceneObject::get(std::size_t index) const {
     if (T* t = find<T>(index)) return *t;
-    throw StepFailure("'" + path() + "' has no " + (index == 0 ? std::string{} : "component #" + std::to_string(index + 1) + " of type ") +
-                      typeNameOf(typeid(T)));
+    throwMissingComponent(index, typeid(T));
 }
 
 template <class T>
