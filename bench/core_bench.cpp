@@ -53,7 +53,8 @@ BENCHMARK(StoreReadMissingKey);
 void Floor_HashMapRead(benchmark::State& state) {
     std::unordered_map<std::string, int> map;
     for (int i = 1; i <= 3; ++i) map["buttonlock" + std::to_string(i)] = i;
-    for (int i = 0; i < 16; ++i) map["adunit" + std::to_string(i)] = i;
+    map["unlockbtnlock"] = 0;
+    for (int i = 0; i < 15; ++i) map["adunit" + std::to_string(i)] = i;
     const std::string key = "buttonlock2";
     for (auto _ : state) benchmark::DoNotOptimize(map.find(key)->second);
 }
