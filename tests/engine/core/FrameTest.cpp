@@ -94,7 +94,7 @@ TEST_F(FrameTest, TheTimeScaleIsReportedAndSurvivesASceneLoad) {
     frames(1);
     EXPECT_EQ(scene().buildIndex(), 0);
     EXPECT_EQ(engine.time().scale(), 0.5f);
-    EXPECT_THAT(recorder.events.front().value, "0.5");
+    EXPECT_EQ(recorder.events.front().value, "0.5");
     EXPECT_EQ(recorder.events.front().kind, EventKind::TimeScale);
 }
 
