@@ -1,5 +1,34 @@
 #include "engine/physics/PhysicsComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 
-void registerPhysicsComponents(ComponentRegistry&) {}
+namespace {
+// The base's field, named through the derived type so the builder can deduce it.
+template <class C>
+TypeBuilder<C> collider(ComponentRegistry& registry, std::string name) {
+    auto type = registry.add<C>(std::move(name));
+    type.field("isTrigger", static_cast<bool C::*>(&Collider::isTrigger));
+    return type;
+}
+}  // namespace
+
+void registerPhysicsComponents(ComponentRegistry& registry) {
+    collider<BoxCollider>(registry, "BoxCollider").field("center", &BoxCollider::center).field("size", &BoxCollider::size);
+    collider<SphereCollider>(registry, "SphereCollider").field("center", &SphereCollider::center).field("radius", &SphereCollider::radius);
+    collider<CapsuleCollider>(registry, "CapsuleCollider")
+        .field("center", &CapsuleCollider::center)
+        .field("radius", &CapsuleCollider::radius)
+        .field("height", &CapsuleCollider::height)
+        .field("direction", &CapsuleCollider::direction);
+    collider<MeshCollider>(registry, "MeshCollider").field("mesh", &MeshCollider::mesh);
+    registry.add<RigidBody>("RigidBody")
+        .field("mass", &RigidBody::mass)
+        .field("useGravity", &RigidBody::useGravity)
+        .field("isKinematic", &RigidBody::isKinematic)
+        .field("freezeRotation", &RigidBody::freezeRotation);
+}

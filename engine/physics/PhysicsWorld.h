@@ -1,23 +1,99 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/media/Camera.h"
 
 class Engine;
 class SceneObject;
+class Collider;
+class RigidBody;
+class BulletWorld;
 
-/// The physics of the current scene (placeholder until the physics layer lands).
+/// A layer mask with every layer.
+inline constexpr int kAllLayers = ~0;
+/// The layer that ray casts skip unless asked for it.
+inline constexpr int kIgnoreRaycastLayer = 2;
+/// The ray casts' default mask: every layer but `kIgnoreRaycastLayer`.
+inline constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
+
+/// The first collider a ray meets.
+struct RayHit {
+    Collider* collider = nullptr;
+    /// The object of the collider's rigid body, or the collider's own object without one.
+    SceneObject* object = nullptr;
+    Vec3 point;
+    /// Outward surface normal at `point`, unit length.
+    Vec3 normal;
+    /// From the ray's origin to `point`.
+    float distance = 0;
+};
+
+/// The physics of the current scene, over Bullet: colliders and rigid bodies register
+/// themselves; the engine steps it in fixed steps of scaled time and delivers trigger and
+/// collision hooks after each step. The layer-collision table and the query settings are
+/// process-wide: `clear()` keeps them.
+///
+/// Per step: every body and collider is brought up to date from its object (moves by code,
+/// switching on and off, activation, field changes), the simulation advances, dynamic bodies'
+/// poses are written back to their objects, then the hooks run in a fixed order: trigger exits,
+/// trigger enters, collisions, each sorted by the colliders' registration order. A hook may
+/// change anything; its changes are picked up by the next step.
+///
+/// Queries see colliders as brought up to date at the first query or step of the current
+/// frame; after moving objects by code, `syncTransforms()` makes later queries of the same frame
+/// see the moves. Queries use exact geometry (not Bullet's ray narrowphase), with candidates
+/// from Bullet's bounding-volume tree. Layers of a mask are bits: layer n is `1 << n`; a
+/// collider's layer is its own object's.
 class PhysicsWorld {
 public:
-    explicit PhysicsWorld(Engine& engine) : engine_(engine) {}
-    /// One fixed step of `dt` seconds, then trigger and collision hooks.
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// One fixed step of `dt` seconds, then trigger and collision hooks. Called by the engine.
     void step(float dt);
-    /// Forgets every body and collider of the scene being replaced.
+    /// Forgets every body and collider of the scene being replaced. Called by the engine.
     void clear();
-    /// Centre of the world bounds of the object's enabled colliders; nullopt without any.
+
+    /// The first collider along the ray within `maxDistance` on a layer of `layerMask`.
+    /// A ray starting inside a collider does not hit that collider.
+    std::optional<RayHit> raycast(const Ray& ray, float maxDistance, int layerMask = kDefaultRaycastLayers);
+    /// Whether any collider on a layer of `layerMask` touches the sphere.
+    bool checkSphere(Vec3 centre, float radius, int layerMask = kAllLayers);
+    /// Every collider on a layer of `layerMask` touching the sphere, in registration order.
+    std::vector<Collider*> overlapSphere(Vec3 centre, float radius, int layerMask = kAllLayers);
+    /// Brings every collider and body up to date with its object now (for queries).
+    void syncTransforms();
+
+    /// Whether objects on layers `a` and `b` (0..31) collide and report triggers; every pair
+    /// does at first. A layer outside 0..31 is reported and changes nothing.
+    void setLayersCollide(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+    /// Whether queries hit trigger volumes (a project setting; default: they do not).
+    void setQueriesHitTriggers(bool hit);
+    bool queriesHitTriggers() const;
+    /// Gravity in m/s², (0, -9.81, 0) by default.
+    void setGravity(Vec3 gravity);
+    Vec3 gravity() const;
+
+    /// Centre of the world bounds of the object's own switched-on colliders, from its current
+    /// transform: its solid colliders if it has any, else its triggers; nullopt without any.
     std::optional<Vec3> boundsCentre(const SceneObject& object) const;
 
+    /// Called by colliders and bodies from their creation hook and destructor.
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    void addBody(RigidBody& body);
+    void removeBody(RigidBody& body);
+
+    /// Colliders taking part in contacts and queries now (for tests and diagnostics).
+    std::size_t activeColliderCount() const;
+
 private:
-    Engine& engine_;
+    std::unique_ptr<BulletWorld> bullet_;
 };

@@ -1,0 +1,8 @@
+#include "engine/effects/EffectsComponents.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/effects/AutoRotate.h"
+
+void registerEffectsComponents(ComponentRegistry& registry) {
+    registry.add<AutoRotate>("AutoRotate").field("axis", &AutoRotate::axis).field("degreesPerSecond", &AutoRotate::degreesPerSecond);
+}

@@ -1,0 +1,9 @@
+#include "engine/physics/BoxCollider.h"
+
+ColliderShape BoxCollider::shape() const {
+    ColliderShape s;
+    s.kind = ShapeKind::Box;
+    s.center = center;
+    s.size = size;
+    return s;
+}

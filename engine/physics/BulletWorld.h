@@ -1,0 +1,176 @@
+#pragma once
+
+// Internal to engine/physics: the only header that shows Bullet. Game code includes
+// PhysicsWorld.h and the component headers instead.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ShapeQueries.h"
+
+class Engine;
+struct BodyRecord;
+struct ColliderRecord;
+
+/// What the broadphase filter, the contact reader and the queries learn from a Bullet object.
+struct ProxyInfo {
+    BodyRecord* body = nullptr;          ///< set on a body's own object
+    ColliderRecord* collider = nullptr;  ///< set on a collider's own object
+    const void* owner = nullptr;         ///< the body this belongs to; nullptr when static
+    int layer = 0;
+    bool trigger = false;
+    bool moving = false;   ///< a body of any kind, a body's trigger or a character body
+    bool dynamic = false;  ///< the shape of a non-kinematic body
+};
+
+/// The physics side of one Collider.
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    std::uint32_t serial = 0;
+    bool alive = true;
+
+    // As last taken from the component.
+    bool active = false;  ///< switched on, object active
+    ColliderShape applied;
+    Vec3 appliedScale;
+    bool trigger = false;
+    bool character = false;
+    int layer = 0;
+    std::uint64_t stamp = 0;
+    std::string problem;  ///< why the geometry is invalid, as reported
+
+    std::optional<ShapeGeometry> geometry;
+    std::unique_ptr<btCollisionShape> shape;
+    Placement placement;  ///< world placement of the collider's frame
+    Placement relative;   ///< placement in its body's object frame
+    BodyRecord* body = nullptr;
+    int childIndex = -1;  ///< in the body's compound shape; -1 when on its own object
+    std::unique_ptr<btCollisionObject> object;
+    ProxyInfo proxy;
+
+    bool inWorld() const { return childIndex >= 0 || object != nullptr; }
+    bool solidChild() const { return childIndex >= 0; }
+};
+
+/// The physics side of one RigidBody.
+struct BodyRecord {
+    RigidBody* component = nullptr;
+    std::uint32_t serial = 0;
+    bool alive = true;
+    bool active = false;  ///< its object is active
+    bool dirty = true;    ///< shape, mass or kind must be rebuilt
+    bool poseDirty = true;
+    bool moved = false;   ///< written back since queries last refreshed it
+    std::uint64_t stamp = 0;
+    int depth = 0;
+    int layer = 0;
+
+    float mass = 1;
+    bool kinematic = false;
+    bool gravity = true;
+    bool freezeRotation = false;
+    std::optional<Vec3> explicitCenter;
+    Vec3 appliedScale;
+    Vec3 centerOffset;  ///< centre of mass from the object's origin, object's rotated frame, world units
+    Vec3 preStepVelocity, preStepAngular;
+
+    std::vector<ColliderRecord*> solids;  ///< compound children, in child order
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    ProxyInfo proxy;
+
+    bool inWorld() const { return body != nullptr && body->isInWorld(); }
+};
+
+/// The implementation behind PhysicsWorld.
+class BulletWorld {
+public:
+    explicit BulletWorld(Engine& engine);
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    void add(Collider& collider);
+    void remove(Collider& collider);
+    void add(RigidBody& body);
+    void remove(RigidBody& body);
+    void clear();
+
+    void step(float dt);
+    void sync();
+
+    std::optional<RayHit> raycast(const Ray& ray, float maxDistance, int layerMask);
+    bool checkSphere(Vec3 centre, float radius, int layerMask);
+    std::vector<Collider*> overlapSphere(Vec3 centre, float radius, int layerMask);
+
+    void setLayersCollide(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+    bool queriesHitTriggers = false;
+    void setGravity(Vec3 gravity);
+    Vec3 gravity() const { return gravity_; }
+    std::size_t activeColliderCount() const;
+
+    /// The broadphase filter's rule for two Bullet objects.
+    bool pairAllowed(const ProxyInfo& a, const ProxyInfo& b) const;
+    /// Notes that a component changed something queries must see before the next frame.
+    void noteChange() { changed_ = true; }
+
+private:
+    struct Simulation;
+    struct Contact;
+    struct Event;
+
+    void createSimulation();
+    void compact();
+    void refilter();
+    void syncBody(BodyRecord& body);
+    void syncCollider(ColliderRecord& record);
+    void refreshCollider(ColliderRecord& record, const ColliderShape& shape, std::uint64_t stamp);
+    void detach(ColliderRecord& record);
+    void placeStandalone(ColliderRecord& record);
+    void rebuild(BodyRecord& body);
+    void takeOut(BodyRecord& body);
+    void placeBody(BodyRecord& body);
+    void applyPending(BodyRecord& body);
+    void writeBack();
+    void refreshMoved();
+    void prepareQueries();
+    void wakeAround(const btCollisionObject& object);
+    void collectContacts(std::vector<Contact>& contacts) const;
+    void deliver(std::vector<Contact>& current);
+    void report(const ColliderRecord& record, const std::string& problem);
+    BodyRecord* ownerOf(const SceneObject& object) const;
+    template <class Visit>
+    void forEachNear(Vec3 min, Vec3 max, Visit&& visit);
+    bool queryable(const ColliderRecord& record, int layerMask) const;
+
+    Engine& engine_;
+    std::unique_ptr<Simulation> sim_;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    std::vector<std::unique_ptr<BodyRecord>> bodies_;
+    std::vector<BodyRecord*> writeOrder_;
+    std::vector<BodyRecord*> movedBodies_;
+    std::vector<BodyRecord*> written_;
+    std::vector<Contact> touching_;
+    std::array<std::uint32_t, 32> layerMasks_;
+    std::uint32_t layersChanged_ = 0;  ///< layers whose pairs must be filtered again
+    Vec3 gravity_{0, -9.81f, 0};
+    std::uint32_t nextSerial_ = 1;
+    std::uint64_t epoch_ = 0;  ///< counts clears, so delivery notices one made by a hook
+    std::int64_t syncedFrame_ = -1;
+    bool changed_ = true;
+    bool ownersChanged_ = false;
+    bool writeOrderChanged_ = false;
+    bool hasDead_ = false;
+    bool delivering_ = false;
+    std::vector<std::unique_ptr<ColliderRecord>> graveyard_;
+    std::vector<std::unique_ptr<BodyRecord>> bodyGraveyard_;
+};

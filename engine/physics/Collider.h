@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/core/Component.h"
+#include "engine/physics/ColliderShape.h"
+
+class PhysicsWorld;
+class RigidBody;
+struct ColliderRecord;
+
+/// Base of the colliders: a shape on its object that takes part in contacts and queries while
+/// it is switched on and its object is active. It belongs to the nearest RigidBody on its own
+/// object or up its parents and moves with it; without one it is static (it still follows its
+/// object when code moves it).
+///
+/// Field changes (geometry, `isTrigger`) and switching on or off are picked up before the next
+/// physics step, and by queries from the next frame on (`PhysicsWorld::syncTransforms` at once).
+class Collider : public Component {
+public:
+    /// A trigger volume: it does not collide, it reports `onTriggerEnter`/`onTriggerExit` when
+    /// another collider begins or ends touching it (one of the two must belong to a rigid body or
+    /// to a character body). Queries skip triggers unless the project says otherwise.
+    bool isTrigger = false;
+
+    Collider() = default;
+    ~Collider() override;
+
+    /// Registers with the engine's physics world. A subclass that overrides it must call it.
+    void onCreate() override;
+
+    /// The nearest RigidBody on this object or up its parents; nullptr without one.
+    RigidBody* attachedBody() const;
+    /// Marks this collider as a character's body (moved by code, never by physics): it counts as
+    /// a body for trigger events and pushes dynamic bodies, like a kinematic body.
+    void setCharacterBody(bool on) { characterBody_ = on; }
+    bool characterBody() const { return characterBody_; }
+
+    /// The configured geometry in the object's local space.
+    virtual ColliderShape shape() const = 0;
+    /// World bounds from the object's current transform (margins included); nullopt when the
+    /// configured geometry is invalid.
+    std::optional<Bounds> worldBounds() const;
+
+private:
+    friend class PhysicsWorld;
+    friend class BulletWorld;
+    PhysicsWorld* world_ = nullptr;
+    ColliderRecord* record_ = nullptr;
+    bool characterBody_ = false;
+};

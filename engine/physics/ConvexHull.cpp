@@ -1,0 +1,163 @@
+#include "engine/physics/ConvexHull.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <LinearMath/btConvexHullComputer.h>
+
+namespace {
+
+Vec3 fromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+float distanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
+    Vec3 ab = b - a;
+    float len2 = dot(ab, ab);
+    float t = len2 > 0 ? std::clamp(dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return distance(p, a + ab * t);
+}
+
+// Newell's method: robust for any planar loop, and its sign follows the loop's winding.
+Vec3 loopNormal(const std::vector<Vec3>& vertices, const std::vector<int>& loop) {
+    Vec3 n;
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+        Vec3 a = vertices[loop[i]];
+        Vec3 b = vertices[loop[(i + 1) % loop.size()]];
+        n.x += (a.y - b.y) * (a.z + b.z);
+        n.y += (a.z - b.z) * (a.x + b.x);
+        n.z += (a.x - b.x) * (a.y + b.y);
+    }
+    return normalized(n);
+}
+
+Vec3 loopCentre(const std::vector<Vec3>& vertices, const std::vector<int>& loop) {
+    Vec3 c;
+    for (int i : loop) c += vertices[i];
+    return c / static_cast<float>(loop.size());
+}
+
+float distanceToPolygon(const ConvexHull& hull, std::size_t face, Vec3 p) {
+    const auto& loop = hull.faces[face];
+    const Plane& plane = hull.facePlanes[face];
+    float height = dot(plane.normal, p) - plane.offset;
+    Vec3 projected = p - plane.normal * height;
+    bool inside = true;
+    for (std::size_t i = 0; i < loop.size() && inside; ++i) {
+        Vec3 a = hull.vertices[loop[i]];
+        Vec3 b = hull.vertices[loop[(i + 1) % loop.size()]];
+        inside = dot(cross(b - a, projected - a), plane.normal) >= 0;
+    }
+    if (inside) return std::fabs(height);
+    float best = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < loop.size(); ++i)
+        best = std::min(best, distanceToSegment(p, hull.vertices[loop[i]], hull.vertices[loop[(i + 1) % loop.size()]]));
+    return best;
+}
+
+}  // namespace
+
+ConvexHull ConvexHull::of(const std::vector<Vec3>& points) {
+    ConvexHull hull;
+    if (points.empty()) return hull;
+    btConvexHullComputer computer;
+    computer.compute(&points[0].x, sizeof(Vec3), static_cast<int>(points.size()), 0, 0);
+    for (int i = 0; i < computer.vertices.size(); ++i) hull.vertices.push_back(fromBullet(computer.vertices[i]));
+    if (hull.vertices.empty()) hull.vertices.push_back(points.front());
+
+    for (int f = 0; f < computer.faces.size(); ++f) {
+        const btConvexHullComputer::Edge* first = &computer.edges[computer.faces[f]];
+        const btConvexHullComputer::Edge* e = first;
+        std::vector<int> loop;
+        do {
+            loop.push_back(e->getTargetVertex());
+            e = e->getNextEdgeOfFace();
+        } while (e != first);
+        if (loop.size() >= 3) hull.faces.push_back(std::move(loop));
+    }
+    if (hull.faces.empty()) return hull;  // a segment or a point
+
+    Vec3 centre = loopCentre(hull.vertices, [&] {
+        std::vector<int> all(hull.vertices.size());
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+        return all;
+    }());
+    for (auto& loop : hull.faces) {
+        Vec3 n = loopNormal(hull.vertices, loop);
+        float d = dot(n, loopCentre(hull.vertices, loop));
+        hull.facePlanes.push_back({n, d});
+    }
+
+    // Flat: every vertex on the first face's plane.
+    float extent = 0;
+    for (Vec3 v : hull.vertices) extent = std::max(extent, length(v - centre));
+    const Plane& first = hull.facePlanes.front();
+    hull.flat = std::all_of(hull.vertices.begin(), hull.vertices.end(), [&](Vec3 v) {
+        return std::fabs(dot(first.normal, v) - first.offset) <= 1e-5f * std::max(extent, 1.0f);
+    });
+
+    if (hull.flat) {
+        hull.faces.resize(1);
+        hull.facePlanes.resize(1);
+        const auto& loop = hull.faces.front();
+        hull.planes.push_back(first);
+        hull.planes.push_back({-first.normal, -first.offset});
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            Vec3 a = hull.vertices[loop[i]];
+            Vec3 b = hull.vertices[loop[(i + 1) % loop.size()]];
+            Vec3 n = normalized(cross(b - a, first.normal));
+            hull.planes.push_back({n, dot(n, a)});
+        }
+    } else {
+        for (std::size_t f = 0; f < hull.faces.size(); ++f) {
+            Plane& plane = hull.facePlanes[f];
+            if (dot(plane.normal, centre) > plane.offset) {  // wound inwards: turn it round
+                std::reverse(hull.faces[f].begin(), hull.faces[f].end());
+                plane = {-plane.normal, -plane.offset};
+            }
+        }
+        hull.planes = hull.facePlanes;
+    }
+    return hull;
+}
+
+float ConvexHull::distanceTo(Vec3 p) const {
+    if (vertices.empty()) return std::numeric_limits<float>::infinity();
+    if (faces.empty()) {
+        if (vertices.size() == 1) return distance(p, vertices.front());
+        return distanceToSegment(p, vertices[0], vertices[1]);
+    }
+    if (flat) return distanceToPolygon(*this, 0, p);
+    bool inside = std::all_of(planes.begin(), planes.end(), [&](const Plane& pl) { return dot(pl.normal, p) <= pl.offset; });
+    if (inside) return 0;
+    float best = std::numeric_limits<float>::infinity();
+    for (std::size_t f = 0; f < faces.size(); ++f)
+        if (dot(facePlanes[f].normal, p) > facePlanes[f].offset) best = std::min(best, distanceToPolygon(*this, f, p));
+    return best;
+}
+
+std::optional<std::pair<float, Vec3>> ConvexHull::raycast(Vec3 origin, Vec3 direction, float maxDistance) const {
+    if (planes.empty()) return std::nullopt;  // segments and points have no area to hit
+    float enter = -std::numeric_limits<float>::infinity();
+    float exit = std::numeric_limits<float>::infinity();
+    Vec3 normal;
+    for (const Plane& plane : planes) {
+        float along = dot(plane.normal, direction);
+        float height = dot(plane.normal, origin) - plane.offset;
+        if (along == 0) {
+            if (height > 0) return std::nullopt;
+            continue;
+        }
+        float t = -height / along;
+        if (along < 0) {
+            if (t > enter) {
+                enter = t;
+                normal = plane.normal;
+            }
+        } else {
+            exit = std::min(exit, t);
+        }
+    }
+    // A flat hull's two faces give the same t up to rounding.
+    float slack = 1e-5f * std::max(1.0f, std::fabs(enter));
+    if (enter > exit + slack || enter < 0 || enter > maxDistance) return std::nullopt;
+    return std::pair{enter, normal};
+}

@@ -1,0 +1,8 @@
+#include "engine/physics/MeshCollider.h"
+
+ColliderShape MeshCollider::shape() const {
+    ColliderShape s;
+    s.kind = ShapeKind::ConvexMesh;
+    s.mesh = mesh;
+    return s;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/media/Mesh.h"
+#include "engine/physics/Collider.h"
+
+/// The convex hull of a mesh's vertices, scaled by its object's scale. Contacts and overlap
+/// queries see it inflated by the collision margin (0.04), so a flat mesh collides as a thin
+/// slab; rays hit the true hull. Edits to the mesh's vertices after the collider is set up are
+/// not seen; assign a new mesh instead.
+class MeshCollider : public Collider {
+public:
+    std::shared_ptr<Mesh> mesh;
+
+    ColliderShape shape() const override;
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+class PhysicsWorld;
+struct BodyRecord;
+
+/// How `addForce` and `addTorque` apply their vector: a force (N, N m) acting during the next
+/// step, an impulse (N s) or an acceleration (m/s², rad/s²) acting over the next step regardless
+/// of mass, or a velocity change (m/s, rad/s) made at the start of the next step.
+enum class ForceMode { Force, Impulse, Acceleration, VelocityChange };
+
+/// Makes its object a body simulated in world space: it falls, collides and carries the
+/// colliders that belong to it. Physics writes a dynamic body's pose back to its object after
+/// each step; code that moves the object, or one of its parents, moves the body with it (a child
+/// body keeps its offset to a parent that code moves). It takes part while its object is active;
+/// switching the component off does not stop it.
+///
+/// The configured fields may be written directly: physics picks up changes before the next step.
+/// Forces and torques of every mode act in the next physics step.
+class RigidBody : public Component {
+public:
+    /// Mass in kg; values below 1e-7 are raised to that and reported.
+    float mass = 1;
+    bool useGravity = true;
+    /// Moved only by code; pushes dynamic bodies and is not pushed.
+    bool isKinematic = false;
+    /// Physics does not turn it (code still may).
+    bool freezeRotation = false;
+
+    RigidBody() = default;
+    ~RigidBody() override;
+
+    /// Registers with the engine's physics world. A subclass that overrides it must call it.
+    void onCreate() override;
+
+    void setMass(float kilograms) { mass = kilograms; }
+    void setUseGravity(bool on) { useGravity = on; }
+    void setKinematic(bool on) { isKinematic = on; }
+    void setFreezeRotation(bool on) { freezeRotation = on; }
+
+    /// Linear velocity of the centre of mass, world space, m/s.
+    Vec3 velocity() const;
+    void setVelocity(Vec3 metresPerSecond);
+    /// Angular velocity, world space, rad/s.
+    Vec3 angularVelocity() const;
+    void setAngularVelocity(Vec3 radiansPerSecond);
+    /// The object's world position; setting it moves the object (and the body with it).
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+
+    /// Centre of mass in the object's local space: as set, or else the volume-weighted centre of
+    /// the colliders that belong to the body (the origin before the body is first simulated).
+    Vec3 centerOfMass() const;
+    void setCenterOfMass(Vec3 local);
+    /// Goes back to the automatic centre of mass.
+    void resetCenterOfMass() { centerOfMass_.reset(); }
+
+    /// Pushes the centre of mass (no turning).
+    void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
+    /// Turns the body about its centre of mass.
+    void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+
+    /// Resting bodies fall asleep; any change from code or a touching body wakes them.
+    bool isSleeping() const;
+    void wakeUp();
+
+private:
+    friend class BulletWorld;
+
+    /// What code asked for that acts in the next step.
+    struct Pending {
+        Vec3 force, acceleration, impulse, velocityChange;
+        Vec3 torque, angularAcceleration, angularImpulse, angularVelocityChange;
+        bool any = false;
+    };
+
+    PhysicsWorld* world_ = nullptr;
+    BodyRecord* record_ = nullptr;
+    Vec3 velocity_;
+    Vec3 angularVelocity_;
+    std::optional<Vec3> centerOfMass_;
+    Pending pending_;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/ConvexHull.h"
+
+/// Bullet's collision margin: boxes keep it inside their half extents (rounded corners) and
+/// convex hulls add it outside, for contacts and overlap queries.
+inline constexpr float kCollisionMargin = 0.04f;
+
+/// A collider's geometry in world units around its own frame (scale applied, centre removed).
+struct ShapeGeometry {
+    ShapeKind kind = ShapeKind::Box;
+    Vec3 halfExtents;        ///< box
+    float radius = 0;        ///< sphere, capsule
+    float halfSegment = 0;   ///< capsule: half the distance between the cap centres
+    int axis = 1;            ///< capsule: 0 x, 1 y, 2 z
+    float margin = 0;        ///< box: corner rounding; hull: inflation
+    std::shared_ptr<const ConvexHull> hull;
+};
+
+/// The geometry of `shape` on an object of world scale `scale`, or the reason it cannot be built
+/// (named after the field at fault).
+struct GeometryResult {
+    std::optional<ShapeGeometry> geometry;
+    std::string problem;
+};
+GeometryResult makeGeometry(const ColliderShape& shape, Vec3 scale);
+
+/// The collider frame's offset from its object's origin, in the object's rotated frame.
+Vec3 scaledCenter(const ColliderShape& shape, Vec3 scale);
+
+/// First entry of a ray into a shape: distance along the ray and the outward surface normal.
+struct ShapeHit {
+    float distance;
+    Vec3 normal;
+};
+
+/// The exact first intersection of the ray (local `origin`, unit `direction`) with the true
+/// shape (boxes without rounding) within `maxDistance`. A ray starting inside does not hit.
+std::optional<ShapeHit> raycastShape(const ShapeGeometry& shape, Vec3 origin, Vec3 direction, float maxDistance);
+
+/// Whether a sphere (local `centre`) touches the shape as contacts see it: boxes rounded by
+/// their margin, hulls inflated by theirs.
+bool sphereTouchesShape(const ShapeGeometry& shape, Vec3 centre, float radius);
+
+/// The world bounds of the shape at `placement`, margins included.
+Bounds shapeBounds(const ShapeGeometry& shape, const Placement& placement);
+
+/// Volume of the shape, for weighting an automatic centre of mass.
+float shapeVolume(const ShapeGeometry& shape);

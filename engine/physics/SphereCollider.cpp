@@ -1,0 +1,9 @@
+#include "engine/physics/SphereCollider.h"
+
+ColliderShape SphereCollider::shape() const {
+    ColliderShape s;
+    s.kind = ShapeKind::Sphere;
+    s.center = center;
+    s.radius = radius;
+    return s;
+}
