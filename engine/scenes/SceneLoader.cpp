@@ -1,9 +1,17 @@
 #include "engine/scenes/SceneLoader.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/core/Events.h"
+
+const BuildEntry& SceneLoader::entry(int index) const {
+    if (!validIndex(index))
+        throw std::out_of_range("build index " + std::to_string(index) + " is outside the build list (0.." +
+                                std::to_string(sceneCount() - 1) + ")");
+    return entries_[static_cast<std::size_t>(index)];
+}
 
 bool SceneLoader::refuseInvalid(int buildIndex, const char* what) {
     if (validIndex(buildIndex)) return false;

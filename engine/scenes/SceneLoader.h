@@ -48,7 +48,8 @@ public:
 
     void setBuildList(std::vector<BuildEntry> entries) { entries_ = std::move(entries); }
     int sceneCount() const { return static_cast<int>(entries_.size()); }
-    const BuildEntry& entry(int index) const { return entries_.at(static_cast<std::size_t>(index)); }
+    /// The entry at `index`; throws std::out_of_range naming the index when there is none.
+    const BuildEntry& entry(int index) const;
     bool validIndex(int index) const { return index >= 0 && index < sceneCount(); }
 
     /// Requests a plain load: the scene replaces the current one after the current frame.

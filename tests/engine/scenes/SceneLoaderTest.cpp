@@ -67,6 +67,17 @@ TEST_F(SceneLoaderTest, ARequestOutsideTheBuildListIsRefusedAndTheCurrentSceneSt
     }
 }
 
+TEST_F(SceneLoaderTest, ActivatingAnIndexOutsideTheBuildListNamesItAndKeepsTheScene) {
+    Scene* before = &scene();
+    try {
+        engine.activate(3);
+        ADD_FAILURE() << "expected a refusal";
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), "build index 3 is outside the build list (0..2)");
+    }
+    EXPECT_EQ(&scene(), before);
+}
+
 TEST_F(SceneLoaderTest, AHeldBackBackgroundLoadStopsAtNineTenthsUntilActivationIsAllowed) {
     std::shared_ptr<BackgroundLoad> load = loader().loadInBackground(1);
     ASSERT_TRUE(load);
