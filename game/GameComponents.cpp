@@ -1,6 +1,9 @@
 #include "game/GameComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "game/carry/CarryComponents.h"
+#include "game/hazards/HazardComponents.h"
+#include "game/puzzles/PuzzleComponents.h"
 #include "game/flow/Splash.h"
 #include "game/flow/StartScene.h"
 #include "game/flow/characterControls.h"
@@ -26,4 +29,7 @@ void registerGameComponents(ComponentRegistry& registry) {
         .operation("SkipLevel", &characterControls::SkipLevel)
         .operation("gameOver", &characterControls::gameOver);
     registry.add<sansor>("sansor").field("characterControls", &sansor::characterControls).operation("gameover", &sansor::gameover);
+    registerCarryComponents(registry);
+    registerHazardComponents(registry);
+    registerPuzzleComponents(registry);
 }

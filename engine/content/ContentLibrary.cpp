@@ -10,6 +10,7 @@
 #include "engine/media/AudioClip.h"
 #include "engine/media/Material.h"
 #include "engine/media/Mesh.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -582,4 +583,7 @@ std::vector<BuildEntry> ContentLibrary::buildList() const {
     return entries;
 }
 
-void ContentLibrary::installInto(Engine& engine) const { engine.scenes().setBuildList(buildList()); }
+void ContentLibrary::installInto(Engine& engine) const {
+    engine.scenes().setBuildList(buildList());
+    engine.physics().setQueriesHitTriggers(settings_.queriesHitTriggers);
+}

@@ -7,11 +7,13 @@
 #include "engine/media/Camera.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/TextLabel3D.h"
+#include "engine/effects/EffectsComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/ActiveSwitch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/TriggerRelay.h"
 
 void registerEngineComponents(ComponentRegistry& registry) {
     registry.add<Animator>("Animator");
@@ -34,5 +36,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
     registry.add<Button>("Button").field("onClick", &Button::onClick);
     registry.add<Slider>("Slider").field("minValue", &Slider::minValue).field("maxValue", &Slider::maxValue);
     registry.add<TextLabel>("TextLabel").field("text", &TextLabel::text);
+    registry.add<TriggerRelay>("TriggerRelay").field("onEnter", &TriggerRelay::onEnter).field("tag", &TriggerRelay::tag);
     registerPhysicsComponents(registry);
+    registerEffectsComponents(registry);
 }

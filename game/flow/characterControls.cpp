@@ -1,16 +1,48 @@
 #include "game/flow/characterControls.h"
 
 #include "engine/Engine.h"
+#include "engine/media/Camera.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/carry/PickUpController.h"
+#include "game/carry/PickUpEgg.h"
 #include "game/common/Tags.h"
 
 namespace {
 constexpr int kLoadingScreen = 0;
-}
+constexpr float kTapReach = 100;
+
+/// Which carry controller a tapped prop's tag calls, in the order the tags are tested.
+struct TapTarget {
+    std::string_view tag;
+    bool egg;
+};
+constexpr TapTarget kTapTargets[] = {
+    {Tags::Remote, false}, {Tags::Usb, false}, {Tags::Hammer, false},
+    {Tags::Egg, true},     {Tags::Card, false}, {Tags::Card2, false},
+};
+}  // namespace
 
 void characterControls::onCreate() { engine().time().setScale(1); }
 
-void characterControls::onFrame() {}
+// The tap interaction: runs whatever the time scale and whichever panels are up.
+void characterControls::onFrame() {
+    const Pointer& pointer = engine().pointer();
+    if (!pointer.pressedThisFrame()) return;
+    Camera* camera = Camera::main(scene());
+    if (!camera) throw StepFailure("the scene has no main camera");
+    auto hit = engine().physics().raycast(camera->screenRay(pointer.position(), engine().screen()), kTapReach);
+    if (!hit) return;
+    SceneObject& tapped = *hit->object;
+    for (const TapTarget& target : kTapTargets) {
+        if (tapped.tag() != target.tag) continue;
+        if (target.egg)
+            tapped.get<PickUpEgg>().PickUpCake();
+        else
+            tapped.get<PickUpController>().PickUpCake();
+        engine().log(tapped.name());
+    }
+}
 
 void characterControls::onTriggerEnter(Collider& other) {
     const std::string& tag = other.object().tag();

@@ -1,0 +1,48 @@
+#include "game/carry/PickUpController.h"
+
+#include "engine/Engine.h"
+#include "engine/effects/AutoRotate.h"
+#include "engine/media/Animator.h"
+#include "engine/media/AudioSource.h"
+#include "engine/media/MeshRenderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "game/common/Tags.h"
+
+bool PickUpController::check = true;
+
+void PickUpController::attachToHoldPoint() {
+    auto& body = object().get<RigidBody>();
+    body.setUseGravity(false);
+    body.setFreezeRotation(true);
+    SceneObject& holdPoint = *theDest;
+    object().setPosition(holdPoint.position());
+    object().setParent(&holdPoint);
+    object().setRotation(holdPoint.rotation());
+    object().get<AudioSource>().play();
+}
+
+void PickUpController::PickUpCake() {
+    if (object().tag() == Tags::Remote) {
+        if (!check) return;
+        object().get<BoxCollider>(0).setEnabled(false);
+        attachToHoldPoint();
+        scene().require("Drone100 (1)").get<Animator>().setEnabled(true);
+        scene().require("Drone100 (1)").get<AudioSource>().setEnabled(true);
+        scene().require("Sphere_1").get<AutoRotate>().setEnabled(true);
+        scene().require("Sphere_2").get<AutoRotate>().setEnabled(true);
+        return;
+    }
+    if (!check) return;
+    // The first box collider stays on while carried, so a tap on the held prop still reaches it.
+    object().get<BoxCollider>(1).setEnabled(false);
+    attachToHoldPoint();
+    object().get<MeshRenderer>().setEnabled(false);
+}
+
+void PickUpController::DropCake() {
+    object().setParent(nullptr);
+    object().get<RigidBody>().setUseGravity(true);
+    object().get<BoxCollider>(0).setEnabled(true);
+    check = true;
+}

@@ -1,0 +1,37 @@
+#include "game/carry/PickUpEgg.h"
+
+#include "engine/Engine.h"
+#include "engine/media/AudioSource.h"
+#include "engine/media/MeshRenderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "game/common/Tags.h"
+
+bool PickUpEgg::check = true;
+
+void PickUpEgg::PickUpCake() {
+    if (object().tag() != Tags::Egg) return;
+    if (!check) {
+        engine().log("fullOfEggs");
+        return;
+    }
+    object().get<BoxCollider>(1).setEnabled(false);
+    auto& body = object().get<RigidBody>();
+    body.setUseGravity(false);
+    body.setFreezeRotation(true);
+    SceneObject& holdPoint = *theDest;
+    object().setPosition(holdPoint.position());
+    object().setParent(&holdPoint);
+    object().get<MeshRenderer>().setEnabled(false);
+    object().setRotation(holdPoint.rotation());
+    object().get<AudioSource>().play();
+    check = false;
+}
+
+void PickUpEgg::DropCake() {
+    object().setParent(nullptr);
+    object().get<RigidBody>().setUseGravity(true);
+    object().get<BoxCollider>(0).setEnabled(true);
+    object().setActive(false);
+    check = true;
+}

@@ -1,0 +1,147 @@
+#include "support/PropFixture.h"
+
+namespace {
+
+using CarryController = PropFixture;
+
+bool held(const SceneObject& prop, const SceneObject& holdPoint) { return prop.parent() == &holdPoint; }
+
+TEST_F(CarryController, RemotePickUpAttachesItAndWakesTheDroneAndSpheres) {
+    SceneObject& remote = prop("Remote", "Remot", {3, 0.5f, 3}, 1);
+    holdPoint->setRotation(Quat::euler({0, 90, 0}));
+    remote.get<PickUpController>().PickUpCake();
+    EXPECT_TRUE(held(remote, *holdPoint));
+    EXPECT_LT(distance(remote.position(), holdPoint->position()), 1e-5f);
+    EXPECT_LT(distance(remote.forward(), holdPoint->forward()), 1e-5f);
+    EXPECT_FALSE(remote.get<BoxCollider>().enabled());
+    EXPECT_FALSE(remote.get<RigidBody>().useGravity);
+    EXPECT_TRUE(remote.get<RigidBody>().freezeRotation);
+    EXPECT_TRUE(remote.get<MeshRenderer>().enabled()) << "the remote stays drawn";
+    EXPECT_EQ(plays(remote), 1);
+    EXPECT_TRUE(scene().require("Drone100 (1)").get<Animator>().enabled());
+    EXPECT_TRUE(scene().require("Drone100 (1)").get<AudioSource>().enabled());
+    EXPECT_TRUE(scene().require("Sphere_1").get<AutoRotate>().enabled());
+    EXPECT_TRUE(scene().require("Sphere_2").get<AutoRotate>().enabled());
+}
+
+TEST_F(CarryController, SeveralPropsHangAtTheHoldPointAndFollowIt) {
+    std::vector<SceneObject*> props = {&prop("Remote", "Remot", {3, 0.5f, 0}, 1), &prop("Usb", "Usb", {4, 0.5f, 0}),
+                                       &prop("Hammer", "Hammer", {5, 0.5f, 0}), &prop("Card", "Card", {6, 0.5f, 0})};
+    for (SceneObject* p : props) p->get<PickUpController>().PickUpCake();
+    holdPoint->setPosition({10, 1.5f, -3});
+    frames(10);
+    for (SceneObject* p : props) {
+        SCOPED_TRACE(p->name());
+        EXPECT_TRUE(held(*p, *holdPoint));
+        // Held props touch one another and may nudge apart, but they travel with the hold point.
+        EXPECT_LT(distance(p->position(), holdPoint->position()), 1.0f);
+    }
+    for (SceneObject* p : {props[1], props[2], props[3]}) {
+        EXPECT_TRUE(p->get<BoxCollider>(0).enabled()) << "the first box stays on for taps";
+        EXPECT_FALSE(p->get<BoxCollider>(1).enabled());
+        EXPECT_FALSE(p->get<MeshRenderer>().enabled());
+    }
+    EXPECT_TRUE(PickUpController::check);
+}
+
+TEST_F(CarryController, PickingUpAHeldPropAgainRunsTheWholeSequenceAgain) {
+    SceneObject& usb = prop("Usb", "Usb", {2, 0.5f, 0});
+    usb.get<PickUpController>().PickUpCake();
+    usb.get<PickUpController>().PickUpCake();
+    EXPECT_EQ(plays(usb), 2);
+    EXPECT_TRUE(held(usb, *holdPoint));
+}
+
+TEST_F(CarryController, PropsWithTooFewBoxCollidersAreLeftUntouched) {
+    for (const char* tag : {"Usb", "Egg"}) {
+        SCOPED_TRACE(tag);
+        SceneObject& p = prop(std::string("Thin") + tag, tag, {2, 0.5f, 0}, 1);
+        auto& pick = [&]() -> Component& {
+            if (auto* egg = p.find<PickUpEgg>()) return *egg;
+            return p.get<PickUpController>();
+        }();
+        scene().guarded(pick, "PickUpCake", [&] {
+            if (auto* egg = p.find<PickUpEgg>())
+                egg->PickUpCake();
+            else
+                p.get<PickUpController>().PickUpCake();
+        });
+        EXPECT_EQ(p.parent(), nullptr);
+        EXPECT_TRUE(p.get<RigidBody>().useGravity);
+        EXPECT_TRUE(p.get<BoxCollider>().enabled());
+        EXPECT_EQ(plays(p), 0);
+    }
+    EXPECT_TRUE(PickUpEgg::check);
+    EXPECT_EQ(recorder.diagnostics().size(), 2u);
+}
+
+TEST_F(CarryController, OneEggAtATimeUntilAnEggIsReleased) {
+    SceneObject& first = prop("Egg 1", "Egg", {2, 0.5f, 0});
+    SceneObject& second = prop("Egg 2", "Egg", {3, 0.5f, 0});
+    first.get<PickUpEgg>().PickUpCake();
+    EXPECT_FALSE(PickUpEgg::check);
+    first.get<PickUpEgg>().PickUpCake();
+    second.get<PickUpEgg>().PickUpCake();
+    EXPECT_EQ(recorder.log(), (std::vector<std::string>{"fullOfEggs", "fullOfEggs"}));
+    EXPECT_EQ(second.parent(), nullptr);
+    EXPECT_EQ(second.position(), (Vec3{3, 0.5f, 0}));
+
+    first.get<PickUpEgg>().DropCake();
+    EXPECT_FALSE(first.activeSelf());
+    second.get<PickUpEgg>().PickUpCake();
+    EXPECT_TRUE(held(second, *holdPoint));
+    EXPECT_FALSE(second.get<MeshRenderer>().enabled());
+}
+
+TEST_F(CarryController, ReleasingAPropThatIsNotHeldOnlyRestoresGravityAndItsFirstBox) {
+    SceneObject& card = prop("Card", "Card", {2, 0.5f, 0});
+    SceneObject& egg = prop("Egg", "Egg", {3, 0.5f, 0});
+    card.get<RigidBody>().setUseGravity(false);
+    card.get<BoxCollider>(0).setEnabled(false);
+    PickUpController::check = false;
+    PickUpEgg::check = false;  // another egg is held
+    card.get<PickUpController>().DropCake();
+    egg.get<PickUpEgg>().DropCake();
+    EXPECT_EQ(card.position(), (Vec3{2, 0.5f, 0}));
+    EXPECT_TRUE(card.get<RigidBody>().useGravity);
+    EXPECT_TRUE(card.get<BoxCollider>(0).enabled());
+    EXPECT_TRUE(PickUpController::check);
+    EXPECT_TRUE(PickUpEgg::check);
+    EXPECT_FALSE(egg.activeSelf());
+}
+
+TEST_F(CarryController, ReleaseDetachesButLeavesTheRestOfThePickUp) {
+    SceneObject& hammer = prop("Hammer", "Hammer", {2, 0.5f, 0});
+    hammer.get<PickUpController>().PickUpCake();
+    Vec3 at = hammer.position();
+    hammer.get<PickUpController>().DropCake();
+    EXPECT_EQ(hammer.parent(), nullptr);
+    EXPECT_LT(distance(hammer.position(), at), 1e-5f);
+    EXPECT_TRUE(hammer.get<RigidBody>().freezeRotation);
+    EXPECT_FALSE(hammer.get<BoxCollider>(1).enabled());
+    EXPECT_FALSE(hammer.get<MeshRenderer>().enabled());
+}
+
+TEST_F(CarryController, FlagsKeepTheirValuesAcrossSceneLoads) {
+    prop("Egg", "Egg", {2, 0.5f, 0}).get<PickUpEgg>().PickUpCake();
+    freshLevel();
+    EXPECT_FALSE(PickUpEgg::check);
+    SceneObject& egg = prop("Egg", "Egg", {2, 0.5f, 0});
+    egg.get<PickUpEgg>().PickUpCake();
+    EXPECT_EQ(recorder.log(), (std::vector<std::string>{"fullOfEggs"}));
+    EXPECT_EQ(egg.parent(), nullptr);
+}
+
+TEST_F(CarryController, RemoteWithoutItsDroneStopsAtThatStepWithTheEarlierStepsDone) {
+    SceneObject& remote = prop("Remote", "Remot", {3, 0.5f, 3}, 1);
+    scene().require("Drone100 (1)").setActive(false);
+    auto& controller = remote.get<PickUpController>();
+    scene().guarded(controller, "PickUpCake", [&] { controller.PickUpCake(); });
+    EXPECT_TRUE(held(remote, *holdPoint));
+    EXPECT_EQ(plays(remote), 1);
+    EXPECT_FALSE(scene().require("Sphere_1").get<AutoRotate>().enabled());
+    ASSERT_EQ(recorder.diagnostics().size(), 1u);
+    EXPECT_NE(recorder.diagnostics()[0].find("Drone100 (1)"), std::string::npos);
+}
+
+}  // namespace
