@@ -8,6 +8,7 @@
 #include "app/PlaythroughRunner.h"
 #include "app/Script.h"
 #include "app/Startup.h"
+#include "game/GameComponents.h"
 #include "engine/Engine.h"
 #include "engine/content/ContentError.h"
 
@@ -50,6 +51,8 @@ Result playOne(const GameContent& content, const fs::path& file, const fs::path&
     }
     script.name = file.filename().string();
 
+    // Each playthrough is a fresh run of the game, so the game's process-wide values start over.
+    resetGameStatics();
     Engine engine;
     EventPrinter printer(engine.events(), &out, err);
     PlaythroughRunner runner(engine, script);

@@ -198,6 +198,11 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const SetTimeScale& c) {
     return std::nullopt;
 }
 
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const LoadScene& c) {
+    if (engine_.scenes().load(c.buildIndex)) return std::nullopt;
+    return "build index " + std::to_string(c.buildIndex) + " is outside the build list";
+}
+
 PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectScene& c) {
     int seen = engine_.scene().buildIndex();
     if (seen == c.buildIndex) return std::nullopt;

@@ -54,6 +54,7 @@ private:
     Outcome execute(const script::Walk& c);
     Outcome execute(const script::SetAds& c);
     Outcome execute(const script::SetTimeScale& c);
+    Outcome execute(const script::LoadScene& c);
     Outcome execute(const script::ExpectScene& c);
     Outcome execute(const script::ExpectTimeScale& c);
     Outcome execute(const script::ExpectActive& c);

@@ -209,6 +209,7 @@ const std::map<std::string, CommandParser, std::less<>>& plainCommands() {
              return Command{SetAds{ad, r.onOff()}};
          }},
         {"timescale", [](ArgumentReader& r) { return Command{SetTimeScale{static_cast<float>(r.nonNegative("time scale"))}}; }},
+        {"load", [](ArgumentReader& r) { return Command{LoadScene{r.integer("build index")}}; }},
     };
     return commands;
 }

@@ -29,6 +29,8 @@ struct Walk { std::string name; Vec3 destination; float speed; };
 enum class AdKind { Interstitial, Rewarded };
 struct SetAds { AdKind kind; bool ready; };
 struct SetTimeScale { float scale; };
+/// A test aid: requests the plain load of a scene, which replaces the current one after the next frame.
+struct LoadScene { int buildIndex; };
 struct ExpectScene { int buildIndex; };
 struct ExpectTimeScale { float scale; };
 struct ExpectActive { std::string name; };
@@ -42,7 +44,7 @@ struct ExpectParent { std::string name; std::optional<std::string> parent; };
 struct ExpectPlayed { std::string name; };
 
 using Command = std::variant<Wait, Frames, UntilScene, Press, Tap, TapScreen, HoldPointer, ReleasePointer, Move,
-                             Walk, SetAds, SetTimeScale, ExpectScene, ExpectTimeScale, ExpectActive, ExpectInactive,
+                             Walk, SetAds, SetTimeScale, LoadScene, ExpectScene, ExpectTimeScale, ExpectActive, ExpectInactive,
                              ExpectLog, ExpectNoLog, ExpectStore, ExpectPosition, ExpectParent, ExpectPlayed>;
 
 /// One command with the line it came from.

@@ -2,6 +2,9 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "game/carry/CarryComponents.h"
+#include "game/carry/EggHolder.h"
+#include "game/carry/PickUpController.h"
+#include "game/carry/PickUpEgg.h"
 #include "game/hazards/HazardComponents.h"
 #include "game/puzzles/PuzzleComponents.h"
 #include "game/flow/Splash.h"
@@ -32,4 +35,10 @@ void registerGameComponents(ComponentRegistry& registry) {
     registerCarryComponents(registry);
     registerHazardComponents(registry);
     registerPuzzleComponents(registry);
+}
+
+void resetGameStatics() {
+    PickUpController::check = true;
+    PickUpEgg::check = true;
+    EggHolder::eggCount = 0;
 }
