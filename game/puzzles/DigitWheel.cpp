@@ -26,7 +26,7 @@ void DigitWheel::onStart() {
     digit = *parsed;
     if (!isWheelDigit(digit)) {
         engine().diagnostic(describe() + ".onStart: " + scene().file() + ": field 'M_text': the label's text \"" + label +
-                            "\" is not a digit 0..9; the first tap turns the wheel to 1");
+                            "\" is not a digit 0..9");
     }
     clickSource = &object().get<AudioSource>();
 }
@@ -48,9 +48,8 @@ bool DigitWheel::tappedThisFrame() const {
     return hit && hit->object && hit->object->tag() == constants_.tag;
 }
 
-// A label outside 0..9 would otherwise count up from far below the digits or step past them.
 void DigitWheel::stepUp() {
-    if (isWheelDigit(digit) && digit < kLastDigit) {
+    if (digit < kLastDigit) {
         ++digit;
         show();
         if (!clickSource) throw StepFailure("no click sound: the wheel's audio source was not fetched at start or is gone");

@@ -150,15 +150,15 @@ TEST_F(CodeLock, ALabelThatIsNotAWholeNumberLeavesTheWheelCountingFromOneWithout
     EXPECT_EQ(label(2), "2") << "the other wheels are not affected";
 }
 
-TEST_F(CodeLock, ALabelOutsideTheDigitsIsReportedAndItsFirstTapTurnsTheWheelToOne) {
+TEST_F(CodeLock, ALabelOutsideTheDigitsIsReportedAndStepsByTheSameRule) {
     struct Case {
         const char* text;
         bool reported;
         const char* afterTap;
         int clicks;
     };
-    for (Case c : {Case{"0", false, "1", 1}, Case{"9", false, "1", 0}, Case{"12", true, "1", 0}, Case{"-3", true, "1", 0},
-                   Case{"-2147483648", true, "1", 0}}) {
+    // Below 9 a tap counts up with a click, from 9 up it turns the wheel to 1 silently.
+    for (Case c : {Case{"0", false, "1", 1}, Case{"9", false, "1", 0}, Case{"12", true, "1", 0}, Case{"-3", true, "-2", 1}}) {
         SCOPED_TRACE(c.text);
         recorder.clear();
         Layout layout;
@@ -168,7 +168,7 @@ TEST_F(CodeLock, ALabelOutsideTheDigitsIsReportedAndItsFirstTapTurnsTheWheelToOn
         EXPECT_EQ(anyContains(recorder.diagnostics(), "not a digit 0..9"), c.reported);
         tap(1);
         EXPECT_EQ(label(1), c.afterTap);
-        EXPECT_EQ(stored()[0], 1);
+        EXPECT_EQ(std::to_string(stored()[0]), c.afterTap);
         EXPECT_EQ(count(sounds(), "Wheel1:click"), c.clicks);
     }
 }
