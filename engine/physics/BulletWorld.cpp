@@ -795,6 +795,12 @@ struct BulletWorld::Event {
     Contact contact;
 };
 
+void BulletWorld::forget(const Contact& contact) {
+    auto at = std::lower_bound(touching_.begin(), touching_.end(), contact,
+                               [](const Contact& x, const Contact& y) { return x.key() < y.key(); });
+    if (at != touching_.end() && at->key() == contact.key()) touching_.erase(at);
+}
+
 void BulletWorld::deliver(std::vector<Contact>& current) {
     std::vector<Event> events;
     std::vector<Event> enters, collisions;
@@ -846,11 +852,20 @@ void BulletWorld::deliver(std::vector<Contact>& current) {
         sendTo(own, e.hook, call);
         if (bodyObject && bodyObject != &own && epoch == epoch_) sendTo(*bodyObject, e.hook, call);
     };
+    auto takingPart = [](const ColliderRecord& r) {
+        return r.alive && r.collider->enabled() && r.collider->object().activeInHierarchy();
+    };
     for (const Event& e : events) {
         if (epoch != epoch_) break;
         const ColliderRecord& a = *e.contact.a;
         const ColliderRecord& b = *e.contact.b;
         if (!a.alive || !b.alive) continue;
+        // An earlier hook of this step switched one of them off: that contact never happened,
+        // so it gets no hooks now and no exit later.
+        if (e.hook != Hook::Exit && !(takingPart(a) && takingPart(b))) {
+            if (e.hook == Hook::Enter) forget(e.contact);
+            continue;
+        }
         side(e, a, b, e.contact.impulseOnA);
         if (epoch == epoch_ && a.alive && b.alive) side(e, b, a, -e.contact.impulseOnA);
     }

@@ -146,6 +146,7 @@ private:
     void wakeAround(const btCollisionObject& object);
     void collectContacts(std::vector<Contact>& contacts) const;
     void deliver(std::vector<Contact>& current);
+    void forget(const Contact& contact);
     void report(const ColliderRecord& record, const std::string& problem);
     BodyRecord* ownerOf(const SceneObject& object) const;
     template <class Visit>

@@ -60,7 +60,12 @@ ConvexHull ConvexHull::of(const std::vector<Vec3>& points) {
     if (points.empty()) return hull;
     btConvexHullComputer computer;
     computer.compute(&points[0].x, sizeof(Vec3), static_cast<int>(points.size()), 0, 0);
-    for (int i = 0; i < computer.vertices.size(); ++i) hull.vertices.push_back(fromBullet(computer.vertices[i]));
+    // The computer works on an integer grid; take the exact input point of each hull vertex.
+    for (int i = 0; i < computer.vertices.size(); ++i) {
+        int original = computer.original_vertex_index[i];
+        hull.vertices.push_back(original >= 0 && static_cast<std::size_t>(original) < points.size() ? points[original]
+                                                                                                : fromBullet(computer.vertices[i]));
+    }
     if (hull.vertices.empty()) hull.vertices.push_back(points.front());
 
     for (int f = 0; f < computer.faces.size(); ++f) {

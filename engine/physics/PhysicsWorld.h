@@ -41,7 +41,9 @@ struct RayHit {
 /// switching on and off, activation, field changes), the simulation advances, dynamic bodies'
 /// poses are written back to their objects, then the hooks run in a fixed order: trigger exits,
 /// trigger enters, collisions, each sorted by the colliders' registration order. A hook may
-/// change anything; its changes are picked up by the next step.
+/// change anything; its changes are picked up by the next step, except that a collider it
+/// switches off (or whose object it deactivates) gets no further enter or collision hooks from
+/// the same step, and those contacts end without exit hooks.
 ///
 /// Queries see colliders as brought up to date at the first query or step of the current
 /// frame; after moving objects by code, `syncTransforms()` makes later queries of the same frame

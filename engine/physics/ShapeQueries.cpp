@@ -44,11 +44,15 @@ std::optional<ShapeHit> rayBox(Vec3 halfExtents, Vec3 origin, Vec3 direction, fl
 std::optional<float> sphereEntry(Vec3 centre, float radius, Vec3 origin, Vec3 direction) {
     Vec3 m = origin - centre;
     float b = dot(m, direction);
-    float c = dot(m, m) - radius * radius;
-    if (c > 0 && b > 0) return std::nullopt;
-    float disc = b * b - c;
+    if (b > 0 && dot(m, m) > radius * radius) return std::nullopt;
+    // r² less the squared distance of the centre from the line, rather than b² - c, which
+    // cancels badly far away. The direction's length is taken as it is: a float "unit" vector
+    // is off by 1e-7, which b² would turn into millimetres at a few tens of units.
+    float a = dot(direction, direction);
+    Vec3 across = m - direction * (b / a);
+    float disc = radius * radius - dot(across, across);
     if (disc < 0) return std::nullopt;
-    return std::max(0.0f, -b - std::sqrt(disc));
+    return std::max(0.0f, -b / a - std::sqrt(disc / a));
 }
 
 std::optional<ShapeHit> raySphere(float radius, Vec3 origin, Vec3 direction, float maxDistance) {
@@ -81,8 +85,8 @@ std::optional<ShapeHit> rayCapsule(const ShapeGeometry& g, Vec3 origin, Vec3 dir
     float a = dot(d, d);
     if (a > 0) {
         float b = dot(o, d);
-        float c = dot(o, o) - r * r;
-        float disc = b * b - a * c;
+        Vec3 skew = cross(o, d);
+        float disc = a * r * r - dot(skew, skew);  // = b² - a c, without the cancellation
         if (disc >= 0) {
             float t = (-b - std::sqrt(disc)) / a;
             float along = dot(origin + direction * t, axis);

@@ -1,0 +1,194 @@
+#include <gmock/gmock.h>
+
+#include "tests/engine/physics/PhysicsFixture.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+class QueryTest : public PhysicsFixture {
+protected:
+    Collider* firstCollider(SceneObject& o) { return o.find<Collider>(); }
+};
+
+TEST_F(QueryTest, ARayReachesAColliderWithinItsMaximumDistanceOnly) {
+    struct Case {
+        float wallAt;
+        bool hit;
+    };
+    for (Case c : {Case{99.4f, true}, Case{100.6f, false}, Case{0.7f, true}}) {
+        emptyScene();
+        wall("Wall", {0, 0, c.wallAt + 0.5f});
+        auto hit = physics().raycast({{0, 0, 0}, {0, 0, 1}}, 100);
+        ASSERT_EQ(hit.has_value(), c.hit) << c.wallAt;
+        if (!hit) continue;
+        EXPECT_NEAR(hit->distance, c.wallAt, 1e-4f);
+        EXPECT_NEAR(hit->point.z, c.wallAt, 1e-4f);
+        EXPECT_EQ(hit->normal, Vec3(0, 0, -1));
+    }
+}
+
+TEST_F(QueryTest, TheDefaultMaskSkipsLayerTwoAndAnExplicitMaskChoosesLayers) {
+    SceneObject& screen = wall("Screen", {0, 0, 3});
+    screen.setLayer(kIgnoreRaycastLayer);
+    SceneObject& back = wall("Back", {0, 0, 6});
+    back.setLayer(9);
+    Ray ray{{0, 0, 0}, {0, 0, 1}};
+
+    EXPECT_EQ(physics().raycast(ray, 100)->object, &back);
+    EXPECT_EQ(physics().raycast(ray, 100, kAllLayers)->object, &screen);
+    EXPECT_EQ(physics().raycast(ray, 100, 1 << 9)->object, &back);
+    EXPECT_FALSE(physics().raycast(ray, 100, 1 << 0));
+}
+
+TEST_F(QueryTest, TheHitObjectOwnsTheColliderBodyOrElseTheColliderItself) {
+    SceneObject& prop = object("Prop", {0, 0, 0});
+    prop.add<RigidBody>().setUseGravity(false);
+    SceneObject& handle = wall("Handle", {0, 0, 5}, Vec3::one(), &prop);
+    SceneObject& post = wall("Post", {3, 0, 5});
+
+    auto onHandle = physics().raycast({{0, 0, 0}, {0, 0, 1}}, 100);
+    ASSERT_TRUE(onHandle);
+    EXPECT_EQ(onHandle->object, &prop);
+    EXPECT_EQ(onHandle->collider, firstCollider(handle));
+    EXPECT_EQ(handle.find<Collider>()->attachedBody(), prop.find<RigidBody>());
+
+    auto onPost = physics().raycast({{3, 0, 0}, {0, 0, 1}}, 100);
+    ASSERT_TRUE(onPost);
+    EXPECT_EQ(onPost->object, &post);
+}
+
+TEST_F(QueryTest, QueriesPassThroughTriggersUnlessTheProjectSaysOtherwise) {
+    SceneObject& zone = volume("Zone", {0, 0, 3});
+    SceneObject& back = wall("Back", {0, 0, 6});
+    Ray ray{{0, 0, 0}, {0, 0, 1}};
+    EXPECT_EQ(physics().raycast(ray, 100)->object, &back);
+    EXPECT_FALSE(physics().checkSphere({0, 0, 3}, 0.1f));
+
+    physics().setQueriesHitTriggers(true);
+    EXPECT_EQ(physics().raycast(ray, 100)->object, &zone);
+    EXPECT_TRUE(physics().checkSphere({0, 0, 3}, 0.1f));
+    physics().setQueriesHitTriggers(false);
+}
+
+TEST_F(QueryTest, ARayStartingInsideAColliderDoesNotHitIt) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject&)> shape;
+    };
+    std::vector<Case> cases = {
+        {"box", [](SceneObject& o) { o.add<BoxCollider>().size = {2, 2, 2}; }},
+        {"sphere", [](SceneObject& o) { o.add<SphereCollider>().radius = 1; }},
+        {"capsule", [](SceneObject& o) { o.add<CapsuleCollider>().direction = 2; }},
+        {"hull", [](SceneObject& o) {
+             auto cube = std::make_shared<Mesh>(Mesh::cube());
+             o.add<MeshCollider>().mesh = cube;
+         }},
+    };
+    for (const Case& c : cases) {
+        emptyScene();
+        c.shape(object("Around", {0, 0, 0}));
+        SceneObject& back = wall("Back", {0, 0, 5});
+        auto hit = physics().raycast({{0, 0, 0.2f}, {0, 0, 1}}, 100);
+        ASSERT_TRUE(hit) << c.name;
+        EXPECT_EQ(hit->object, &back) << c.name;
+    }
+}
+
+TEST_F(QueryTest, SwitchedOffCollidersAndInactiveObjectsTakeNoPart) {
+    SceneObject& near = wall("Near", {0, 0, 2});
+    SceneObject& mid = wall("Mid", {0, 0, 4});
+    SceneObject& back = wall("Back", {0, 0, 6});
+    Ray ray{{0, 0, 0}, {0, 0, 1}};
+    near.get<BoxCollider>().setEnabled(false);
+    mid.setActive(false);
+    frames(1);
+    EXPECT_EQ(physics().raycast(ray, 100)->object, &back);
+    EXPECT_THAT(physics().overlapSphere({0, 0, 4}, 3), ElementsAre(back.find<Collider>()));
+
+    near.get<BoxCollider>().setEnabled(true);
+    mid.setActive(true);
+    frames(1);
+    EXPECT_EQ(physics().raycast(ray, 100)->object, &near);
+}
+
+TEST_F(QueryTest, MovesByCodeAreSeenFromTheNextFrameOrAtOnceAfterSyncing) {
+    SceneObject& box = wall("Box", {0, 0, 5});
+    Ray ray{{0, 0, 0}, {0, 0, 1}};
+    ASSERT_TRUE(physics().raycast(ray, 100));
+    box.setPosition({10, 0, 5});
+    physics().syncTransforms();
+    EXPECT_FALSE(physics().raycast(ray, 100));
+    box.setPosition({0, 0, 5});
+    frames(1);
+    EXPECT_TRUE(physics().raycast(ray, 100));
+}
+
+TEST_F(QueryTest, QueriesFindAFallingBodyWhereItIsNow) {
+    SceneObject& prop = crate("Prop", {0, 10, 0});
+    step(0.5);
+    Vec3 at = prop.position();
+    ASSERT_LT(at.y, 9);
+    auto hit = physics().raycast({{at.x, at.y, -5}, {0, 0, 1}}, 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &prop);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+    EXPECT_TRUE(physics().checkSphere(at, 0.1f));
+    EXPECT_FALSE(physics().checkSphere({0, 10, 0}, 0.1f));
+}
+
+TEST_F(QueryTest, ASphereCheckSeesBoxCornersRoundedByTheMargin) {
+    wall("Box", {0, 0, 0});
+    // The true corner is 0.087 away; the rounded one 0.116.
+    Vec3 beyondCorner{0.55f, 0.55f, 0.55f};
+    EXPECT_FALSE(physics().checkSphere(beyondCorner, 0.1f));
+    EXPECT_TRUE(physics().checkSphere(beyondCorner, 0.12f));
+    EXPECT_TRUE(physics().checkSphere({0.55f, 0, 0}, 0.051f));
+    EXPECT_FALSE(physics().checkSphere({0.55f, 0, 0}, 0.049f));
+}
+
+TEST_F(QueryTest, ASphereCheckAndAnOverlapQueryHonourTheMask) {
+    SceneObject& a = wall("A", {0, 0, 0});
+    SceneObject& b = crate("B", {1.2f, 0, 0});
+    b.get<RigidBody>().setUseGravity(false);
+    SceneObject& c = wall("C", {-1.2f, 0, 0});
+    c.setLayer(9);
+    wall("Far", {10, 0, 0});
+
+    EXPECT_THAT(physics().overlapSphere({0, 0, 0}, 1), ElementsAre(firstCollider(a), firstCollider(b), firstCollider(c)));
+    EXPECT_THAT(physics().overlapSphere({0, 0, 0}, 1, 1 << 9), ElementsAre(firstCollider(c)));
+    EXPECT_THAT(physics().overlapSphere({0, 0, 0}, 1, 1 << 4), IsEmpty());
+    EXPECT_TRUE(physics().checkSphere({-1.2f, 0, 0}, 0.1f, 1 << 9));
+    EXPECT_FALSE(physics().checkSphere({-1.2f, 0, 0}, 0.1f, ~(1 << 9)));
+    EXPECT_FALSE(physics().checkSphere({5, 0, 0}, 1));
+}
+
+TEST_F(QueryTest, OddQueryArgumentsFindNothingRatherThanFail) {
+    wall("Box", {0, 0, 5});
+    EXPECT_FALSE(physics().raycast({{0, 0, 0}, {0, 0, 0}}, 100));
+    EXPECT_FALSE(physics().raycast({{0, 0, 0}, {0, 0, 1}}, -1));
+    EXPECT_FALSE(physics().raycast({{0, 0, 0}, {0, 0, 1}}, NAN));
+    EXPECT_FALSE(physics().checkSphere({0, 0, 5}, -1));
+    EXPECT_TRUE(physics().overlapSphere({0, 0, 5}, NAN).empty());
+    // An unnormalised direction and an endless reach still work.
+    auto hit = physics().raycast({{0, 0, 0}, {0, 0, 7}}, std::numeric_limits<float>::infinity());
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-5f);
+}
+
+TEST_F(QueryTest, TheBoundsCentreIsThatOfTheSwitchedOnSolidColliders) {
+    SceneObject& prop = object("Prop", {0, 0, 10});
+    EXPECT_FALSE(physics().boundsCentre(prop));
+    auto& trigger = prop.add<BoxCollider>();
+    trigger.isTrigger = true;
+    trigger.center = {0, 5, 0};
+    EXPECT_EQ(*physics().boundsCentre(prop), Vec3(0, 5, 10));
+    prop.add<BoxCollider>().center = {2, 1, 0};
+    auto& off = prop.add<SphereCollider>();
+    off.center = {-9, 0, 0};
+    off.setEnabled(false);
+    EXPECT_EQ(*physics().boundsCentre(prop), Vec3(2, 1, 10));
+}
+
+}  // namespace

@@ -1,0 +1,347 @@
+// The engine's ray cast against a brute-force answer computed independently, in double
+// precision, over every collider: rotated and scaled boxes, spheres, capsules along every axis,
+// random convex hulls and flat triangles, static and on bodies, on their own objects and on
+// children.
+
+#include <gmock/gmock.h>
+
+#include <array>
+#include <cmath>
+#include <random>
+
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace {
+
+struct D3 {
+    double x = 0, y = 0, z = 0;
+    D3() = default;
+    D3(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
+    explicit D3(Vec3 v) : x(v.x), y(v.y), z(v.z) {}
+    D3 operator+(D3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+    D3 operator-(D3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+    D3 operator*(double s) const { return {x * s, y * s, z * s}; }
+    double operator[](int i) const { return i == 0 ? x : i == 1 ? y : z; }
+};
+double dotD(D3 a, D3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+D3 crossD(D3 a, D3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double lengthD(D3 a) { return std::sqrt(dotD(a, a)); }
+
+/// A rotation as three orthonormal axes, in double.
+struct Frame {
+    D3 origin;
+    std::array<D3, 3> axes;
+    // Axes from the normalised quaternion in double, so they are orthonormal to 1e-16.
+    static Frame of(Vec3 position, Quat q) {
+        double w = q.w, x = q.x, y = q.y, z = q.z;
+        double n = std::sqrt(w * w + x * x + y * y + z * z);
+        w /= n, x /= n, y /= n, z /= n;
+        Frame f;
+        f.origin = D3(position);
+        f.axes = {D3{1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y)},
+                  D3{2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x)},
+                  D3{2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y)}};
+        return f;
+    }
+    D3 local(D3 world) const {
+        D3 d = world - origin;
+        return {dotD(d, axes[0]), dotD(d, axes[1]), dotD(d, axes[2])};
+    }
+    D3 localDir(D3 dir) const { return {dotD(dir, axes[0]), dotD(dir, axes[1]), dotD(dir, axes[2])}; }
+};
+
+constexpr double kNone = std::numeric_limits<double>::infinity();
+
+/// First non-negative root of |o + t d - c|² = r², for an origin outside.
+double sphereRoot(D3 o, D3 d, D3 c, double r) {
+    D3 m = o - c;
+    double b = dotD(m, d), cc = dotD(m, m) - r * r;
+    double disc = b * b - cc;
+    if (disc < 0) return kNone;
+    double t = -b - std::sqrt(disc);
+    return t >= 0 ? t : kNone;
+}
+
+double boxTruth(D3 o, D3 d, D3 h) {
+    if (std::fabs(o.x) < h.x && std::fabs(o.y) < h.y && std::fabs(o.z) < h.z) return kNone;
+    double best = kNone;
+    for (int axis = 0; axis < 3; ++axis)
+        for (double side : {-1.0, 1.0}) {
+            if (d[axis] == 0) continue;
+            double t = (side * h[axis] - o[axis]) / d[axis];
+            if (t < 0 || t >= best) continue;
+            D3 p = o + d * t;
+            bool inside = true;
+            for (int k = 0; k < 3; ++k)
+                if (k != axis && std::fabs(p[k]) > h[k] + 1e-9) inside = false;
+            if (inside) best = t;
+        }
+    return best;
+}
+
+double capsuleTruth(D3 o, D3 d, int axis, double half, double r) {
+    D3 a{axis == 0 ? 1.0 : 0, axis == 1 ? 1.0 : 0, axis == 2 ? 1.0 : 0};
+    auto segmentDistance = [&](D3 p) {
+        double s = std::clamp(dotD(p, a), -half, half);
+        return lengthD(p - a * s);
+    };
+    if (segmentDistance(o) < r) return kNone;
+    double best = std::min(sphereRoot(o, d, a * half, r), sphereRoot(o, d, a * -half, r));
+    // Side: |(o + t d) - a((o + t d).a)| = r
+    D3 op = o - a * dotD(o, a), dp = d - a * dotD(d, a);
+    double qa = dotD(dp, dp), qb = 2 * dotD(op, dp), qc = dotD(op, op) - r * r;
+    double disc = qb * qb - 4 * qa * qc;
+    if (qa > 1e-15 && disc >= 0) {
+        double t = (-qb - std::sqrt(disc)) / (2 * qa);
+        if (t >= 0 && std::fabs(dotD(o + d * t, a)) <= half) best = std::min(best, t);
+    }
+    return best;
+}
+
+/// A convex hull as the supporting planes through every triple of its points, or, for a flat
+/// point set, as its plane and triangles.
+struct BruteHull {
+    std::vector<D3> points;
+    std::vector<std::pair<D3, double>> planes;  // n.x <= offset inside
+    bool flat = false;
+    D3 normal;
+
+    explicit BruteHull(const std::vector<D3>& pts) : points(pts) {
+        double scale = 0;
+        for (D3 p : pts) scale = std::max(scale, lengthD(p - pts[0]));
+        double eps = 1e-9 * std::max(1.0, scale);
+        for (size_t i = 0; i < pts.size(); ++i)
+            for (size_t j = i + 1; j < pts.size(); ++j)
+                for (size_t k = j + 1; k < pts.size(); ++k) {
+                    D3 n = crossD(pts[j] - pts[i], pts[k] - pts[i]);
+                    double len = lengthD(n);
+                    if (len < 1e-12) continue;
+                    n = n * (1 / len);
+                    double off = dotD(n, pts[i]);
+                    bool below = true, above = true;
+                    for (D3 p : pts) {
+                        double h = dotD(n, p) - off;
+                        below = below && h <= eps;
+                        above = above && h >= -eps;
+                    }
+                    if (below && above) {
+                        flat = true;
+                        normal = n;
+                    } else if (below) {
+                        planes.push_back({n, off});
+                    } else if (above) {
+                        planes.push_back({n * -1, -off});
+                    }
+                }
+    }
+
+    bool inTriangleFan(D3 p) const {
+        for (size_t i = 0; i < points.size(); ++i)
+            for (size_t j = i + 1; j < points.size(); ++j)
+                for (size_t k = j + 1; k < points.size(); ++k) {
+                    D3 a = points[i], b = points[j], c = points[k];
+                    D3 n = crossD(b - a, c - a);
+                    double area = dotD(n, n);
+                    if (area < 1e-18) continue;
+                    double u = dotD(crossD(c - b, p - b), n) / area;
+                    double v = dotD(crossD(a - c, p - c), n) / area;
+                    double w = 1 - u - v;
+                    if (u >= -1e-9 && v >= -1e-9 && w >= -1e-9) return true;
+                }
+        return false;
+    }
+
+    double ray(D3 o, D3 d) const {
+        if (flat) {
+            double along = dotD(normal, d);
+            if (std::fabs(along) < 1e-12) return kNone;
+            double t = dotD(normal, points[0] - o) / along;
+            return t >= 0 && inTriangleFan(o + d * t) ? t : kNone;
+        }
+        bool inside = std::all_of(planes.begin(), planes.end(), [&](const auto& pl) { return dotD(pl.first, o) < pl.second; });
+        if (inside) return kNone;
+        double best = kNone;
+        for (const auto& [n, off] : planes) {
+            double along = dotD(n, d);
+            if (along >= 0) continue;
+            double t = (off - dotD(n, o)) / along;
+            if (t < 0 || t >= best) continue;
+            D3 p = o + d * t;
+            if (std::all_of(planes.begin(), planes.end(), [&](const auto& pl) { return dotD(pl.first, p) <= pl.second + 1e-7; })) best = t;
+        }
+        return best;
+    }
+};
+
+/// One collider as the brute force sees it.
+struct Truth {
+    Collider* collider;
+    std::function<double(D3, D3)> ray;  // world origin, world unit direction
+};
+
+Truth truthOf(Collider& c) {
+    const SceneObject& o = c.object();
+    Vec3 scale = o.worldScale();
+    Vec3 s{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+    ColliderShape shape = c.shape();
+    Frame frame = Frame::of(o.position() + o.rotation() * scaled(shape.center, scale), o.rotation());
+    auto local = [frame](auto&& f) { return [frame, f](D3 origin, D3 dir) { return f(frame.local(origin), frame.localDir(dir)); }; };
+    switch (shape.kind) {
+        case ShapeKind::Box: {
+            D3 h{std::fabs(shape.size.x) * s.x / 2, std::fabs(shape.size.y) * s.y / 2, std::fabs(shape.size.z) * s.z / 2};
+            return {&c, local([h](D3 lo, D3 ld) { return boxTruth(lo, ld, h); })};
+        }
+        case ShapeKind::Sphere: {
+            double r = shape.radius * std::max({s.x, s.y, s.z});
+            return {&c, local([r](D3 lo, D3 ld) { return dotD(lo, lo) < r * r ? kNone : sphereRoot(lo, ld, {}, r); })};
+        }
+        case ShapeKind::Capsule: {
+            int axis = shape.direction;
+            std::array<double, 3> sc{s.x, s.y, s.z};
+            double across = 0;
+            for (int a = 0; a < 3; ++a)
+                if (a != axis) across = std::max(across, sc[a]);
+            double r = shape.radius * across;
+            double half = std::max(0.0, shape.height * sc[axis] / 2 - r);
+            return {&c, local([axis, half, r](D3 lo, D3 ld) { return capsuleTruth(lo, ld, axis, half, r); })};
+        }
+        case ShapeKind::ConvexMesh: {
+            std::vector<D3> points;
+            for (Vec3 v : shape.mesh->vertices) points.push_back(D3(scaled(v, scale)));
+            auto hull = std::make_shared<BruteHull>(points);
+            return {&c, local([hull](D3 lo, D3 ld) { return hull->ray(lo, ld); })};
+        }
+    }
+    return {&c, {}};
+}
+
+class RayAccuracyTest : public PhysicsFixture {
+protected:
+    std::mt19937 random{20261229};
+    float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); }
+    Vec3 point(float extent) { return {uniform(-extent, extent), uniform(-extent, extent), uniform(-extent, extent)}; }
+    Vec3 direction() {
+        for (;;) {
+            Vec3 v = point(1);
+            if (float len = length(v); len > 0.1f && len <= 1) return v / len;
+        }
+    }
+    Quat turn() { return Quat::angleAxis(uniform(0, 360), direction()); }
+
+    std::shared_ptr<Mesh> cloud(int count) {
+        auto mesh = std::make_shared<Mesh>();
+        for (int i = 0; i < count; ++i) mesh->vertices.push_back(point(1.2f));
+        return mesh;
+    }
+    std::shared_ptr<Mesh> triangle() {
+        auto mesh = std::make_shared<Mesh>();
+        mesh->vertices = {{0, 0, 0}, point(1.5f), point(1.5f)};
+        return mesh;
+    }
+
+    /// Adds one random collider to `o` (kind chosen by `kind`).
+    void addShape(SceneObject& o, int kind) {
+        switch (kind % 5) {
+            case 0: {
+                auto& box = o.add<BoxCollider>();
+                box.size = {uniform(0.2f, 3), uniform(0.2f, 3), uniform(0.2f, 3)};
+                box.center = point(0.5f);
+                break;
+            }
+            case 1: {
+                auto& sphere = o.add<SphereCollider>();
+                sphere.radius = uniform(0.2f, 1.5f);
+                sphere.center = point(0.5f);
+                break;
+            }
+            case 2: {
+                auto& capsule = o.add<CapsuleCollider>();
+                capsule.radius = uniform(0.2f, 0.8f);
+                capsule.height = uniform(0.2f, 4);
+                capsule.direction = static_cast<int>(random() % 3);
+                capsule.center = point(0.5f);
+                break;
+            }
+            case 3: o.add<MeshCollider>().mesh = cloud(10); break;
+            case 4: o.add<MeshCollider>().mesh = triangle(); break;
+        }
+    }
+
+    /// 240 colliders: static ones, some under turned parents and some scaled; bodies with one
+    /// collider, and bodies whose colliders sit on child objects.
+    void buildScene() {
+        for (int i = 0; i < 240; ++i) {
+            SceneObject& o = object("Shape" + std::to_string(i), point(15));
+            o.setRotation(turn());
+            if (i % 7 == 0) o.setLocalScale({uniform(0.5f, 2), uniform(0.5f, 2), uniform(0.5f, 2)});
+            switch (i % 4) {
+                case 0: addShape(o, i); break;
+                case 1: {
+                    SceneObject& child = object("Part" + std::to_string(i), o.position() + point(1), &o);
+                    child.setRotation(turn());
+                    addShape(child, i);
+                    break;
+                }
+                case 2:
+                    o.add<RigidBody>().setUseGravity(false);
+                    addShape(o, i);
+                    break;
+                case 3: {
+                    o.setLocalScale(Vec3::one());
+                    o.add<RigidBody>().setKinematic(true);
+                    for (int k = 0; k < 2; ++k) {
+                        SceneObject& part = object("Part" + std::to_string(i) + "." + std::to_string(k), o.position() + point(1.5f), &o);
+                        part.setRotation(turn());
+                        addShape(part, i + k);
+                    }
+                    break;
+                }
+            }
+        }
+    }
+};
+
+TEST_F(RayAccuracyTest, RayCastsAgreeWithTheBruteForceAnswerOnEveryRay) {
+    buildScene();
+    std::vector<Truth> truths;
+    for (SceneObject* o : scene().objectsInOrder())
+        for (Collider* c : o->all<Collider>()) truths.push_back(truthOf(*c));
+    ASSERT_EQ(truths.size(), 300u);
+
+    constexpr float kReach = 40;
+    int hits = 0, ties = 0;
+    for (int i = 0; i < 6000; ++i) {
+        Vec3 origin = point(18);
+        // Every other ray aims at a collider, so each kind is hit often, edges included.
+        Vec3 dir = i % 2 ? direction() : normalized(truths[random() % truths.size()].collider->object().position() + point(1) - origin);
+        D3 o(origin), d(dir);
+        d = d * (1 / lengthD(d));  // the reference takes its unit direction exactly
+
+        double best = kNone;
+        const Collider* expected = nullptr;
+        for (const Truth& t : truths)
+            if (double at = t.ray(o, d); at <= kReach && at < best) best = at, expected = t.collider;
+
+        auto hit = physics().raycast({origin, dir}, kReach, kAllLayers);
+        if (!expected) {
+            EXPECT_FALSE(hit) << "ray " << i << " hit " << hit->collider->object().path() << " at " << hit->distance;
+            continue;
+        }
+        ++hits;
+        ASSERT_TRUE(hit) << "ray " << i << " missed " << expected->object().path() << " at " << best;
+        EXPECT_NEAR(hit->distance, best, 1e-3) << "ray " << i << " on " << expected->typeName();
+        if (hit->collider != expected) {
+            // Only a genuine tie may pick the other collider: both surfaces at the same point.
+            auto same = std::find_if(truths.begin(), truths.end(), [&](const Truth& t) { return t.collider == hit->collider; });
+            EXPECT_NEAR(same->ray(o, d), best, 1e-4) << "ray " << i << " hit " << hit->collider->object().path() << " not "
+                                                    << expected->object().path();
+            ++ties;
+        }
+        EXPECT_NEAR(length(hit->normal), 1, 1e-4);
+        EXPECT_LE(dot(hit->normal, dir), 1e-4f) << "ray " << i;
+    }
+    EXPECT_GT(hits, 2500);
+    EXPECT_LT(ties, 5);
+}
+
+}  // namespace
