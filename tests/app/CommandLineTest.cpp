@@ -142,6 +142,20 @@ TEST_F(CommandLineTest, ExitsTwoForBadContentNamingTheFile) {
     EXPECT_NE(err.str().find("Sofa"), std::string::npos) << err.str();
 }
 
+TEST_F(CommandLineTest, KeepsAnUnreadableStoreAsideAndPlaysOnWithAnEmptyOne) {
+    const std::string truncated = R"({"ints": {"buttonlock1": 7}, "texts": {"unlockbt)";
+    write("store.json", truncated);
+    EXPECT_EQ(runScript("expect store buttonlock1 0\nframes 1"), 0) << err.str();
+    EXPECT_NE(err.str().find("unreadable"), std::string::npos) << err.str();
+    EXPECT_EQ(read(folder / "store.json.unreadable-1"), truncated);
+}
+
+TEST_F(CommandLineTest, LoadsALaterSceneOnlyFromTheBuildList) {
+    EXPECT_EQ(runScript("load 1\nframes 1\nexpect scene 1\nexpect active Chair"), 0) << err.str();
+    EXPECT_EQ(runScript("load 2"), 1);
+    EXPECT_NE(err.str().find("build index 2 is outside the build list"), std::string::npos) << err.str();
+}
+
 TEST_F(CommandLineTest, PrintsDiagnosticsWithoutFailingTheRun) {
     EXPECT_EQ(runScript("press Dead Button"), 0);
     EXPECT_EQ(err.str().rfind("diagnostic: ", 0), 0u) << err.str();

@@ -41,6 +41,7 @@ TEST(Script, ParsesEveryCommandIntoItsKind) {
         {"walk Player 1 2 3 4", Command(Walk{}).index()},
         {"ads interstitial off", Command(SetAds{}).index()},
         {"timescale 0.5", Command(SetTimeScale{}).index()},
+        {"load 3", Command(LoadScene{}).index()},
         {"expect scene 2", Command(ExpectScene{}).index()},
         {"expect timescale 0", Command(ExpectTimeScale{}).index()},
         {"expect active WinPanel", Command(ExpectActive{}).index()},
