@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/StepFailure.h"
 
@@ -23,6 +24,11 @@ public:
     T& require() const {
         if (T* t = get()) return *t;
         throw StepFailure(target_ ? "reference to a removed target" : "empty reference");
+    }
+    /// As `require`, naming the configured field in the failure ("field 'anim' is empty").
+    T& require(std::string_view field) const {
+        if (T* t = get()) return *t;
+        throw StepFailure("field '" + std::string(field) + (target_ ? "' refers to a removed target" : "' is empty"));
     }
     bool operator==(const Ref& o) const { return get() == o.get(); }
 

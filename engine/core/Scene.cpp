@@ -70,7 +70,8 @@ std::vector<SceneObject*> Scene::objectsInOrder() const {
 }
 
 void Scene::reportFailure(Component& component, const char* hook, std::exception_ptr failure) {
-    std::string where = component.describe() + "." + hook + ": ";
+    // The scene file first, so a level designer knows where to look.
+    std::string where = file_ + ": " + component.describe() + "." + hook + ": ";
     try {
         std::rethrow_exception(failure);
     } catch (const StepFailure& e) {

@@ -3,7 +3,6 @@
 #include "engine/Engine.h"
 #include "engine/media/MeshRenderer.h"
 #include "game/puzzles/CodeLockKeys.h"
-#include "game/puzzles/ConfiguredField.h"
 
 ButtonLockManager::ButtonLockManager() : armed(true) {}
 
@@ -17,7 +16,7 @@ void ButtonLockManager::onStart() {
     currentDigits = {0, 0, 0};
     targetCode = {7, 2, 8};
     std::vector<Ref<BoxCollider>> fetched;
-    for (BoxCollider* collider : configured(*this, puzzlecodeDetec, "puzzlecodeDetec").all<BoxCollider>())
+    for (BoxCollider* collider : puzzlecodeDetec.require("puzzlecodeDetec").all<BoxCollider>())
         fetched.emplace_back(collider);
     detectorColliders = std::move(fetched);
 }
@@ -31,19 +30,19 @@ void ButtonLockManager::onFrame() {
 }
 
 void ButtonLockManager::unlock() {
-    configured(*this, greenbtn, "greenbtn").get<MeshRenderer>().setMaterial(greenMaterial);
+    greenbtn.require("greenbtn").get<MeshRenderer>().setMaterial(greenMaterial);
     engine().store().setText(CodeLockKeys::Unlocked, CodeLockKeys::Open);
-    AudioSource& unlockSource = configured(*this, audioSource, "audioSource");
+    AudioSource& unlockSource = audioSource.require("audioSource");
     unlockSource.clip = unlockSound;
     unlockSource.play();
     // Cleared before the animator step: an empty `anim` ends the unlock here for good.
     armed = false;
-    Animator& animator = configured(*this, anim, "anim");
+    Animator& animator = anim.require("anim");
     animator.setBool("play", true);
     animator.object().get<AudioSource>().play();
-    configured(*this, coins, "coins").setActive(true);
+    coins.require("coins").setActive(true);
     if (!detectorColliders) throw StepFailure("the colliders of 'puzzlecodeDetec' were not fetched at start");
     for (const Ref<BoxCollider>& collider : *detectorColliders) collider->setEnabled(false);
-    configured(*this, Maincam, "Maincam").setActive(true);
-    configured(*this, codePuzzlecam, "codePuzzlecam").setActive(false);
+    Maincam.require("Maincam").setActive(true);
+    codePuzzlecam.require("codePuzzlecam").setActive(false);
 }

@@ -10,7 +10,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/puzzles/CodeLockKeys.h"
-#include "game/puzzles/ConfiguredField.h"
 
 namespace {
 constexpr int kLastDigit = 9;
@@ -20,12 +19,12 @@ bool isWheelDigit(int value) { return value >= 0 && value <= kLastDigit; }
 }  // namespace
 
 void DigitWheel::onStart() {
-    const std::string& label = configured(*this, M_text, "M_text").text;
+    const std::string& label = M_text.require("M_text").text;
     std::optional<int> parsed = parseWholeNumber(label);
-    if (!parsed) throw StepFailure(scene().file() + ": field 'M_text': the label's text \"" + label + "\" is not a whole number");
+    if (!parsed) throw StepFailure("field 'M_text': the label's text \"" + label + "\" is not a whole number");
     digit = *parsed;
     if (!isWheelDigit(digit)) {
-        engine().diagnostic(describe() + ".onStart: " + scene().file() + ": field 'M_text': the label's text \"" + label +
+        engine().diagnostic(scene().file() + ": " + describe() + ".onStart: field 'M_text': the label's text \"" + label +
                             "\" is not a digit 0..9");
     }
     clickSource = &object().get<AudioSource>();
@@ -61,6 +60,6 @@ void DigitWheel::stepUp() {
 }
 
 void DigitWheel::show() {
-    configured(*this, M_text, "M_text").text = std::to_string(digit);
+    M_text.require("M_text").text = std::to_string(digit);
     engine().store().setInt(constants_.storeKey, digit);
 }

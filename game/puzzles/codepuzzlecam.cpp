@@ -1,17 +1,17 @@
 #include "game/puzzles/codepuzzlecam.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "game/common/Tags.h"
-#include "game/puzzles/ConfiguredField.h"
 
 void codepuzzlecam::onTriggerEnter(Collider& other) {
     if (other.object().tag() != Tags::Player) return;
-    configured(*this, cam, "cam").setActive(true);
-    configured(*this, camMain, "camMain").setActive(false);
+    cam.require("cam").setActive(true);
+    camMain.require("camMain").setActive(false);
 }
 
 void codepuzzlecam::onTriggerExit(Collider& other) {
     if (other.object().tag() != Tags::Player) return;
-    configured(*this, cam, "cam").setActive(false);
-    configured(*this, camMain, "camMain").setActive(true);
+    cam.require("cam").setActive(false);
+    camMain.require("camMain").setActive(true);
 }

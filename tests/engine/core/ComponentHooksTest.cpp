@@ -177,7 +177,7 @@ TEST_F(HookTest, AFailedStepEndsItsHookWhichIsReportedAndEverythingElseRunsOn) {
             Neighbour& neighbour = s.require("Box").get<Neighbour>();
             frames(2);
             const std::string where = std::string(hook) + ", " + step.name;
-            const std::string prefix = "Box/(anonymous namespace)::FailingHook." + std::string(hook) + ": step failed: ";
+            const std::string prefix = "scene: Box/(anonymous namespace)::FailingHook." + std::string(hook) + ": step failed: ";
             const int times = std::string(hook) == "onFrame" ? 2 : 1;
             EXPECT_EQ(countOf(recorder.log(), std::string("before ") + hook), times) << where;
             EXPECT_EQ(countOf(recorder.log(), std::string("after ") + hook), 0) << where;
@@ -192,8 +192,8 @@ TEST_F(HookTest, AHookThatThrowsAnythingElseIsReportedAsAnError) {
     s.createObject("A").add<FailingHook>("onFrame", [](Component&) { throw std::runtime_error("bad field"); });
     s.createObject("B").add<FailingHook>("onFrame", [](Component&) { throw 42; });
     frames(1);
-    EXPECT_THAT(recorder.diagnostics(), ElementsAre("A/(anonymous namespace)::FailingHook.onFrame: error: bad field",
-                                                    "B/(anonymous namespace)::FailingHook.onFrame: unknown error"));
+    EXPECT_THAT(recorder.diagnostics(), ElementsAre("scene: A/(anonymous namespace)::FailingHook.onFrame: error: bad field",
+                                                    "scene: B/(anonymous namespace)::FailingHook.onFrame: unknown error"));
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ TEST_F(RoutineTest, AFailedStepEndsOnlyItsOwnRoutineAndIsReported) {
     stepper->startRoutine(stepper->everyFrame("healthy", 10));
     frames(10);
     EXPECT_THAT(recorder.diagnostics(),
-                ElementsAre("Runner/" + stepper->typeName() + ".routine: step failed: no active object named 'Door'"));
+                ElementsAre("scene: Runner/" + stepper->typeName() + ".routine: step failed: no active object named 'Door'"));
     const auto log = recorder.log();
     EXPECT_EQ(log.front(), "broken before@0");
     EXPECT_EQ(log.back(), "healthy 9@9");
