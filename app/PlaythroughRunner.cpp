@@ -21,7 +21,12 @@ std::string number(double value) {
     return out.str();
 }
 
-std::string vector(Vec3 v) { return "(" + number(v.x) + ", " + number(v.y) + ", " + number(v.z) + ")"; }
+// Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string chains.
+std::string vector(Vec3 v) {
+    std::string text = "(";
+    text.append(number(v.x)).append(", ").append(number(v.y)).append(", ").append(number(v.z)).append(")");
+    return text;
+}
 
 std::string inQuotes(const std::string& name) { return "'" + name + "'"; }
 
@@ -49,7 +54,11 @@ bool onScreen(ScreenPoint p, const ScreenSize& screen) {
     return p.x >= 0 && p.y >= 0 && p.x <= screen.width && p.y <= screen.height;
 }
 
-std::string point(ScreenPoint p) { return "(" + number(p.x) + ", " + number(p.y) + ")"; }
+std::string point(ScreenPoint p) {
+    std::string text = "(";
+    text.append(number(p.x)).append(", ").append(number(p.y)).append(")");
+    return text;
+}
 
 }  // namespace
 

@@ -258,7 +258,7 @@ Command parseCommand(std::string_view source) {
     std::string command(word);
     if (word == "expect") {
         auto [what, rest] = firstWord(arguments);
-        command += " " + std::string(what);
+        command.append(" ").append(what);
         if (what.empty()) throw LineError{"expect: missing what to expect"};
         auto it = expectations().find(what);
         if (it == expectations().end()) throw LineError{"unknown expectation '" + std::string(what) + "'"};
