@@ -127,11 +127,6 @@ SceneObject& ownerObject(const ColliderRecord& record) {
     return record.body ? record.body->component->object() : record.collider->object();
 }
 
-bool overlaps(const btDbvtVolume& v, const btVector3& min, const btVector3& max) {
-    return v.Mins().x() <= max.x() && v.Maxs().x() >= min.x() && v.Mins().y() <= max.y() && v.Maxs().y() >= min.y() &&
-           v.Mins().z() <= max.z() && v.Maxs().z() >= min.z();
-}
-
 // Slab test of a ray (origin, inverse direction) against a node's box; the entry distance, or
 // nullopt when it misses within `reach`.
 std::optional<float> entryInto(const btDbvtVolume& v, Vec3 o, Vec3 inv, float reach) {
@@ -178,6 +173,7 @@ struct BulletWorld::Simulation {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     std::vector<std::pair<const btDbvtNode*, float>> rayStack;
     std::vector<const btDbvtNode*> boxStack;
+    std::vector<const ColliderRecord*> found;
 };
 
 /// Two colliders touching after a step; `a` was registered first.
@@ -189,7 +185,11 @@ struct BulletWorld::Contact {
     float strongest = -1;
     Vec3 point;
 
-    auto key() const { return std::tuple(a->serial, b->serial, trigger); }
+    std::uint64_t key = 0;  ///< registration order of a, then of b, then the kind
+
+    static std::uint64_t keyOf(const ColliderRecord& a, const ColliderRecord& b, bool trigger) {
+        return (std::uint64_t{a.serial} << 33) | (std::uint64_t{b.serial} << 1) | (trigger ? 1u : 0u);
+    }
 };
 
 BulletWorld::BulletWorld(Engine& engine) : engine_(engine) {
@@ -275,6 +275,7 @@ void BulletWorld::clear() {
     movedBodies_.clear();
     touching_.clear();
     hasDead_ = ownersChanged_ = writeOrderChanged_ = false;
+    dynamicBodies_ = 0;
     changed_ = true;
     ++epoch_;
     createSimulation();
@@ -308,6 +309,12 @@ void BulletWorld::sync() {
             placeBody(*body);
     }
     if (layersChanged_) refilter();
+    // A scene load adds its colliders one by one, which leaves the broadphase trees lopsided;
+    // queries walk them far more often than steps reshape them.
+    if (insertions_ > 256 && insertions_ * 4 > colliders_.size()) {
+        for (btDbvt& tree : sim_->broadphase.m_sets) tree.optimizeTopDown();
+    }
+    insertions_ = 0;
     if (writeOrderChanged_) {
         writeOrder_.clear();
         for (auto& body : bodies_)
@@ -460,6 +467,11 @@ void BulletWorld::detach(ColliderRecord& record) {
     if (record.solidChild()) {
         BodyRecord& body = *record.body;
         int index = record.childIndex;
+        // The body simulates this collider's own shape: it leaves the world until it is rebuilt.
+        if (body.direct) {
+            takeOut(body);
+            body.direct = false;
+        }
         // Bullet removes by swapping the last child in; mirror that.
         body.compound->removeChildShapeByIndex(index);
         std::swap(body.solids[index], body.solids.back());
@@ -497,6 +509,7 @@ void BulletWorld::placeStandalone(ColliderRecord& record) {
     record.proxy = ProxyInfo{nullptr, &record, record.body, record.layer, record.trigger, moving, false};
     object->setUserPointer(&record.proxy);
     sim_->world.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    ++insertions_;
     record.object = std::move(object);
     wakeAround(*record.object);
 }
@@ -508,6 +521,7 @@ void BulletWorld::takeOut(BodyRecord& b) {
     rb.angularVelocity_ = fromBullet(b.body->getAngularVelocity());
     wakeAround(*b.body);
     sim_->world.removeRigidBody(b.body.get());
+    if (!b.kinematic) --dynamicBodies_;
 }
 
 void BulletWorld::rebuild(BodyRecord& b) {
@@ -563,7 +577,11 @@ void BulletWorld::rebuild(BodyRecord& b) {
         }
     }
 
-    btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0 : mass, nullptr, compound.get(), inertia);
+    // One unturned collider at the centre of mass needs no compound around it, and Bullet's
+    // pair algorithms for plain shapes are much cheaper.
+    b.direct = b.solids.size() == 1 && near(Placement{b.solids.front()->relative.position - center, b.solids.front()->relative.rotation}, Placement{});
+    btCollisionShape* shape = b.direct ? b.solids.front()->shape.get() : compound.get();
+    btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0 : mass, nullptr, shape, inertia);
     info.m_friction = 0.6f;
     info.m_angularDamping = 0.05f;
     auto body = std::make_unique<btRigidBody>(info);
@@ -583,6 +601,8 @@ void BulletWorld::rebuild(BodyRecord& b) {
     }
     body->setAngularFactor(b.freezeRotation ? 0 : 1);
     sim_->world.addRigidBody(body.get());
+    if (!b.kinematic) ++dynamicBodies_;
+    ++insertions_;
     body->setGravity(b.gravity && !b.kinematic ? toBullet(gravity_) : btVector3(0, 0, 0));
 
     b.body = std::move(body);  // the old body, out of the world, goes before its compound
@@ -622,6 +642,7 @@ void BulletWorld::refilter() {
 }
 
 void BulletWorld::wakeAround(const btCollisionObject& object) {
+    if (dynamicBodies_ == 0) return;
     btVector3 min, max;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
     btVector3 slack(0.05f, 0.05f, 0.05f);
@@ -723,6 +744,7 @@ void BulletWorld::collectContacts(std::vector<Contact>& out) const {
         const ProxyInfo* i0 = infoOf(m->getBody0());
         const ProxyInfo* i1 = infoOf(m->getBody1());
         if (!i0 || !i1) continue;
+        std::size_t first = out.size();  // points of one manifold mostly share their pair
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             if (p.getDistance() > kTouchDistance && p.getAppliedImpulse() <= 0) continue;
@@ -735,17 +757,28 @@ void BulletWorld::collectContacts(std::vector<Contact>& out) const {
             contact.a = swap ? c1 : c0;
             contact.b = swap ? c0 : c1;
             contact.trigger = c0->trigger || c1->trigger;
+            contact.key = Contact::keyOf(*contact.a, *contact.b, contact.trigger);
             contact.impulseOnA = swap ? -impulse : impulse;
             contact.strongest = p.getAppliedImpulse();
             contact.point = (fromBullet(p.getPositionWorldOnA()) + fromBullet(p.getPositionWorldOnB())) * 0.5f;
-            out.push_back(contact);
+            auto same = std::find_if(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                                     [&](const Contact& c) { return c.key == contact.key; });
+            if (same == out.end()) {
+                out.push_back(contact);
+                continue;
+            }
+            same->impulseOnA += contact.impulseOnA;
+            if (contact.strongest > same->strongest) {
+                same->strongest = contact.strongest;
+                same->point = contact.point;
+            }
         }
     }
-    std::sort(out.begin(), out.end(), [](const Contact& x, const Contact& y) { return x.key() < y.key(); });
+    std::sort(out.begin(), out.end(), [](const Contact& x, const Contact& y) { return x.key < y.key; });
     // One entry per pair of colliders, impulses summed.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
-        if (kept > 0 && out[kept - 1].key() == out[i].key()) {
+        if (kept > 0 && out[kept - 1].key == out[i].key) {
             Contact& c = out[kept - 1];
             c.impulseOnA += out[i].impulseOnA;
             if (out[i].strongest > c.strongest) {
@@ -797,8 +830,8 @@ struct BulletWorld::Event {
 
 void BulletWorld::forget(const Contact& contact) {
     auto at = std::lower_bound(touching_.begin(), touching_.end(), contact,
-                               [](const Contact& x, const Contact& y) { return x.key() < y.key(); });
-    if (at != touching_.end() && at->key() == contact.key()) touching_.erase(at);
+                               [](const Contact& x, const Contact& y) { return x.key < y.key; });
+    if (at != touching_.end() && at->key == contact.key) touching_.erase(at);
 }
 
 void BulletWorld::deliver(std::vector<Contact>& current) {
@@ -806,10 +839,10 @@ void BulletWorld::deliver(std::vector<Contact>& current) {
     std::vector<Event> enters, collisions;
     std::size_t i = 0, j = 0;
     while (i < touching_.size() || j < current.size()) {
-        if (j == current.size() || (i < touching_.size() && touching_[i].key() < current[j].key())) {
+        if (j == current.size() || (i < touching_.size() && touching_[i].key < current[j].key)) {
             if (touching_[i].trigger) events.push_back({Hook::Exit, touching_[i]});
             ++i;
-        } else if (i == touching_.size() || current[j].key() < touching_[i].key()) {
+        } else if (i == touching_.size() || current[j].key < touching_[i].key) {
             (current[j].trigger ? enters : collisions).push_back({current[j].trigger ? Hook::Enter : Hook::Collide, current[j]});
             ++j;
         } else {
@@ -888,7 +921,7 @@ bool BulletWorld::queryable(const ColliderRecord& r, int layerMask) const {
 
 template <class Visit>
 void BulletWorld::forEachNear(Vec3 min, Vec3 max, Visit&& visit) {
-    btVector3 lo = toBullet(min), hi = toBullet(max);
+    const btDbvtVolume box = btDbvtVolume::FromMM(toBullet(min), toBullet(max));
     auto& stack = sim_->boxStack;
     for (const btDbvt& tree : sim_->broadphase.m_sets) {
         if (!tree.m_root) continue;
@@ -897,7 +930,7 @@ void BulletWorld::forEachNear(Vec3 min, Vec3 max, Visit&& visit) {
         while (!stack.empty()) {
             const btDbvtNode* node = stack.back();
             stack.pop_back();
-            if (!overlaps(node->volume, lo, hi)) continue;
+            if (!Intersect(node->volume, box)) continue;
             if (node->isinternal()) {
                 stack.push_back(node->childs[0]);
                 stack.push_back(node->childs[1]);
@@ -996,7 +1029,8 @@ std::vector<Collider*> BulletWorld::overlapSphere(Vec3 centre, float radius, int
     std::vector<Collider*> result;
     if (!(radius >= 0)) return result;
     prepareQueries();
-    std::vector<const ColliderRecord*> found;
+    auto& found = sim_->found;
+    found.clear();
     Vec3 reach = Vec3::one() * radius;
     forEachNear(centre - reach, centre + reach, [&](const ProxyInfo& info, const btCollisionObject*) {
         auto test = [&](const ColliderRecord& r) {

@@ -69,6 +69,7 @@ struct BodyRecord {
     bool dirty = true;    ///< shape, mass or kind must be rebuilt
     bool poseDirty = true;
     bool moved = false;   ///< written back since queries last refreshed it
+    bool direct = false;  ///< simulates its only collider's shape, without the compound
     std::uint64_t stamp = 0;
     int depth = 0;
     int layer = 0;
@@ -165,6 +166,8 @@ private:
     std::uint32_t layersChanged_ = 0;  ///< layers whose pairs must be filtered again
     Vec3 gravity_{0, -9.81f, 0};
     std::uint32_t nextSerial_ = 1;
+    std::size_t insertions_ = 0;  ///< objects added to the broadphase since the last sync
+    int dynamicBodies_ = 0;  ///< in the world; with none, nothing can need waking
     std::uint64_t epoch_ = 0;  ///< counts clears, so delivery notices one made by a hook
     std::int64_t syncedFrame_ = -1;
     bool changed_ = true;

@@ -169,7 +169,7 @@ TEST_F(ContactEventsTest, HooksMayChangeTheSceneWhileEventsAreDelivered) {
     SceneObject& other = mover("Other", {0.5f, 1, -5});
     zone.add<OnEnter>([&](Collider& visitor) {
         visitor.object().setActive(false);  // the second walker's hooks still arrive
-        for (int i = 0; i < 5; ++i) crate("Splinter", {0, 3.0f + i, 0}, Vec3::one() * 0.2f);
+        for (int i = 0; i < 5; ++i) crate("Splinter", {0, 3.0f + i, 6}, Vec3::one() * 0.2f);
         EXPECT_TRUE(physics().checkSphere({0, 0, 0}, 0.1f));  // a query from inside a hook
         EXPECT_FALSE(physics().checkSphere({0, 1, 0}, 0.1f));
     });

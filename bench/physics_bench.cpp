@@ -1,0 +1,315 @@
+// The physics layer beside the same work done on Bullet directly, in the same binary:
+// ray casts, sphere checks and overlap queries against 100, 10 000 and 100 000 unit boxes, and
+// a physics step with 1 000 falling bodies.
+//
+//   EngineRaycast/N vs BulletRayTest/N          exact first hit vs Bullet's closest-hit rayTest
+//   EngineCheckSphere/N vs BulletContactTest/N  any collider touching a sphere
+//   EngineOverlapSphere/N vs BulletContactTestAll/N
+//   EngineStep vs BulletStep                    sync, step, write-back and contact hooks vs a step
+//                                               with motion states
+
+#include <benchmark/benchmark.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+namespace {
+
+constexpr float kReach = 100;
+constexpr float kSphereRadius = 1.5f;
+constexpr int kSamples = 1024;
+
+struct Box {
+    Vec3 position;
+    Quat rotation;
+};
+
+/// Unit boxes at a constant density (one per 64 cubic units), turned at random.
+struct Layout {
+    std::vector<Box> boxes;
+    std::vector<Ray> rays;
+    std::vector<Vec3> centres;
+    float extent = 0;
+
+    explicit Layout(int count) {
+        std::mt19937 random(7);
+        extent = 2 * std::cbrt(static_cast<float>(count));
+        std::uniform_real_distribution<float> inside(-extent, extent), unit(-1, 1), angle(0, 360);
+        auto direction = [&] {
+            for (;;) {
+                Vec3 v{unit(random), unit(random), unit(random)};
+                if (float len = length(v); len > 0.1f && len <= 1) return v / len;
+            }
+        };
+        for (int i = 0; i < count; ++i)
+            boxes.push_back({{inside(random), inside(random), inside(random)}, Quat::angleAxis(angle(random), direction())});
+        for (int i = 0; i < kSamples; ++i) {
+            rays.push_back({{inside(random), inside(random), inside(random)}, direction()});
+            centres.push_back({inside(random), inside(random), inside(random)});
+        }
+    }
+};
+
+const Layout& layout(int count) {
+    static std::map<int, std::unique_ptr<Layout>> layouts;
+    auto& slot = layouts[count];
+    if (!slot) slot = std::make_unique<Layout>(count);
+    return *slot;
+}
+
+/// An engine whose scene holds the layout's boxes as static colliders.
+struct EngineScene {
+    Engine engine;
+    explicit EngineScene(const Layout& l) {
+        engine.activate([&](Scene& scene) {
+            for (const Box& b : l.boxes) {
+                SceneObject& o = scene.createObject("Box");
+                o.setPosition(b.position);
+                o.setRotation(b.rotation);
+                o.add<BoxCollider>();
+            }
+        });
+        engine.physics().syncTransforms();
+    }
+};
+
+EngineScene& engineScene(int count) {
+    static std::map<int, std::unique_ptr<EngineScene>> scenes;
+    auto& slot = scenes[count];
+    if (!slot) slot = std::make_unique<EngineScene>(layout(count));
+    return *slot;
+}
+
+btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
+btTransform bt(Vec3 p, Quat q) { return btTransform(btQuaternion(q.x, q.y, q.z, q.w), bt(p)); }
+
+/// The same boxes in a plain Bullet collision world.
+struct BulletScene {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    btBoxShape shape{btVector3(0.5f, 0.5f, 0.5f)};
+    btSphereShape probeShape{kSphereRadius};
+    btCollisionObject probe;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    explicit BulletScene(const Layout& l) {
+        for (const Box& b : l.boxes) {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(&shape);
+            o->setWorldTransform(bt(b.position, b.rotation));
+            world.addCollisionObject(o.get());
+            objects.push_back(std::move(o));
+        }
+        world.updateAabbs();
+        probe.setCollisionShape(&probeShape);
+    }
+    ~BulletScene() {
+        for (auto& o : objects) world.removeCollisionObject(o.get());
+    }
+};
+
+BulletScene& bulletScene(int count) {
+    static std::map<int, std::unique_ptr<BulletScene>> scenes;
+    auto& slot = scenes[count];
+    if (!slot) slot = std::make_unique<BulletScene>(layout(count));
+    return *slot;
+}
+
+void EngineRaycast(benchmark::State& state) {
+    const Layout& l = layout(static_cast<int>(state.range(0)));
+    PhysicsWorld& physics = engineScene(static_cast<int>(state.range(0))).engine.physics();
+    std::size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        auto hit = physics.raycast(l.rays[i++ % kSamples], kReach, kAllLayers);
+        hits += hit.has_value();
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit%"] = 100.0 * static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+
+void BulletRayTest(benchmark::State& state) {
+    const Layout& l = layout(static_cast<int>(state.range(0)));
+    BulletScene& scene = bulletScene(static_cast<int>(state.range(0)));
+    std::size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        const Ray& ray = l.rays[i++ % kSamples];
+        btVector3 from = bt(ray.origin), to = bt(ray.origin + ray.direction * kReach);
+        btCollisionWorld::ClosestRayResultCallback result(from, to);
+        scene.world.rayTest(from, to, result);
+        hits += result.hasHit();
+        benchmark::DoNotOptimize(result.m_closestHitFraction);
+    }
+    state.counters["hit%"] = 100.0 * static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+
+void EngineCheckSphere(benchmark::State& state) {
+    const Layout& l = layout(static_cast<int>(state.range(0)));
+    PhysicsWorld& physics = engineScene(static_cast<int>(state.range(0))).engine.physics();
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(physics.checkSphere(l.centres[i++ % kSamples], kSphereRadius));
+}
+
+/// Bullet's answer to "does anything touch this sphere": a contact test of a sphere object.
+struct AnyTouch : btCollisionWorld::ContactResultCallback {
+    bool touched = false;
+    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*, int, int) override {
+        if (p.getDistance() <= 0) touched = true;
+        return 0;
+    }
+};
+
+struct AllTouching : btCollisionWorld::ContactResultCallback {
+    explicit AllTouching(const btCollisionObject& probe) : probe_(&probe) {}
+    std::vector<const btCollisionObject*> found;
+    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper* b, int, int) override {
+        const btCollisionObject* other = a->getCollisionObject() == probe_ ? b->getCollisionObject() : a->getCollisionObject();
+        if (p.getDistance() <= 0) found.push_back(other);
+        return 0;
+    }
+
+private:
+    const btCollisionObject* probe_;
+};
+
+void BulletContactTest(benchmark::State& state) {
+    const Layout& l = layout(static_cast<int>(state.range(0)));
+    BulletScene& scene = bulletScene(static_cast<int>(state.range(0)));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        scene.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(l.centres[i++ % kSamples])));
+        AnyTouch result;
+        scene.world.contactTest(&scene.probe, result);
+        benchmark::DoNotOptimize(result.touched);
+    }
+}
+
+void EngineOverlapSphere(benchmark::State& state) {
+    const Layout& l = layout(static_cast<int>(state.range(0)));
+    PhysicsWorld& physics = engineScene(static_cast<int>(state.range(0))).engine.physics();
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(physics.overlapSphere(l.centres[i++ % kSamples], kSphereRadius));
+}
+
+void BulletContactTestAll(benchmark::State& state) {
+    const Layout& l = layout(static_cast<int>(state.range(0)));
+    BulletScene& scene = bulletScene(static_cast<int>(state.range(0)));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        scene.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(l.centres[i++ % kSamples])));
+        AllTouching result(scene.probe);
+        scene.world.contactTest(&scene.probe, result);
+        std::sort(result.found.begin(), result.found.end());
+        result.found.erase(std::unique(result.found.begin(), result.found.end()), result.found.end());
+        benchmark::DoNotOptimize(result.found);
+    }
+}
+
+// --- A step with 1 000 falling bodies --------------------------------------------------------
+
+constexpr int kFallingBodies = 1000;
+constexpr int kStepsPerDrop = 100;
+
+Vec3 dropPosition(int i) { return {(i % 10) * 2.0f - 9, 2 + (i / 100) * 1.5f, ((i / 10) % 10) * 2.0f - 9}; }
+
+void EngineStep(benchmark::State& state) {
+    Engine engine;
+    std::vector<SceneObject*> bodies;
+    engine.activate([&](Scene& scene) {
+        SceneObject& floor = scene.createObject("Floor");
+        floor.setPosition({0, -0.5f, 0});
+        floor.add<BoxCollider>().size = {60, 1, 60};
+        for (int i = 0; i < kFallingBodies; ++i) {
+            SceneObject& o = scene.createObject("Body");
+            o.setPosition(dropPosition(i));
+            o.add<RigidBody>();
+            o.add<BoxCollider>();
+            bodies.push_back(&o);
+        }
+    });
+    PhysicsWorld& physics = engine.physics();
+    int steps = 0;
+    for (auto _ : state) {
+        if (++steps % kStepsPerDrop == 0) {
+            state.PauseTiming();
+            for (int i = 0; i < kFallingBodies; ++i) {
+                bodies[i]->setPosition(dropPosition(i));
+                bodies[i]->setRotation(Quat::identity());
+                auto& body = bodies[i]->get<RigidBody>();
+                body.setVelocity({});
+                body.setAngularVelocity({});
+            }
+            state.ResumeTiming();
+        }
+        physics.step(Engine::kPhysicsStep);
+    }
+}
+
+void BulletStep(benchmark::State& state) {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+    world.setGravity({0, -9.81f, 0});
+    btBoxShape floorShape(btVector3(30, 0.5f, 30)), boxShape(btVector3(0.5f, 0.5f, 0.5f));
+    btRigidBody floor(0, nullptr, &floorShape);
+    floor.setWorldTransform(bt({0, -0.5f, 0}, Quat::identity()));
+    world.addRigidBody(&floor);
+    btVector3 inertia;
+    boxShape.calculateLocalInertia(1, inertia);
+    std::vector<std::unique_ptr<btDefaultMotionState>> states;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    for (int i = 0; i < kFallingBodies; ++i) {
+        states.push_back(std::make_unique<btDefaultMotionState>(bt(dropPosition(i), Quat::identity())));
+        bodies.push_back(std::make_unique<btRigidBody>(1, states.back().get(), &boxShape, inertia));
+        world.addRigidBody(bodies.back().get());
+    }
+    int steps = 0;
+    for (auto _ : state) {
+        if (++steps % kStepsPerDrop == 0) {
+            state.PauseTiming();
+            for (int i = 0; i < kFallingBodies; ++i) {
+                btTransform at = bt(dropPosition(i), Quat::identity());
+                bodies[i]->setWorldTransform(at);
+                states[i]->setWorldTransform(at);
+                bodies[i]->setLinearVelocity({0, 0, 0});
+                bodies[i]->setAngularVelocity({0, 0, 0});
+                bodies[i]->activate(true);
+            }
+            state.ResumeTiming();
+        }
+        world.stepSimulation(Engine::kPhysicsStep, 0, Engine::kPhysicsStep);
+    }
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+    world.removeRigidBody(&floor);
+}
+
+// The fastest repetition: the figure least disturbed by whatever else the machine is doing.
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+void counts(benchmark::internal::Benchmark* b) { b->Arg(100)->Arg(10000)->Arg(100000)->ComputeStatistics("min", fastest); }
+
+}  // namespace
+
+BENCHMARK(EngineRaycast)->Apply(counts);
+BENCHMARK(BulletRayTest)->Apply(counts);
+BENCHMARK(EngineCheckSphere)->Apply(counts);
+BENCHMARK(BulletContactTest)->Apply(counts);
+BENCHMARK(EngineOverlapSphere)->Apply(counts);
+BENCHMARK(BulletContactTestAll)->Apply(counts);
+BENCHMARK(EngineStep)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BulletStep)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+BENCHMARK_MAIN();
