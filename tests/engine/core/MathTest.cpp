@@ -1,20 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "engine/core/Math.h"
+#include "support/MathExpect.h"
 
 namespace {
-
-void expectNear(Vec3 actual, Vec3 expected, const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
-}
-
-void expectSameRotation(Quat actual, Quat expected, const std::string& what) {
-    for (Vec3 axis : {Vec3::right(), Vec3::up(), Vec3::forward()}) expectNear(actual * axis, expected * axis, what);
-}
 
 TEST(MathTest, EulerAnglesTurnAboutZThenXThenY) {
     expectNear(Quat::euler({0, 90, 0}) * Vec3::forward(), Vec3::right(), "yaw 90 turns forward to the right");
