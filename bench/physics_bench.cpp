@@ -264,8 +264,10 @@ void BulletStep(benchmark::State& state) {
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
     world.setGravity({0, -9.81f, 0});
     btBoxShape floorShape(btVector3(30, 0.5f, 30)), boxShape(btVector3(0.5f, 0.5f, 0.5f));
+    // The engine's materials, so both simulate the same motion.
     btRigidBody floor(0, nullptr, &floorShape);
     floor.setWorldTransform(bt({0, -0.5f, 0}, Quat::identity()));
+    floor.setFriction(0.6f);
     world.addRigidBody(&floor);
     btVector3 inertia;
     boxShape.calculateLocalInertia(1, inertia);
@@ -274,6 +276,8 @@ void BulletStep(benchmark::State& state) {
     for (int i = 0; i < kFallingBodies; ++i) {
         states.push_back(std::make_unique<btDefaultMotionState>(bt(dropPosition(i), Quat::identity())));
         bodies.push_back(std::make_unique<btRigidBody>(1, states.back().get(), &boxShape, inertia));
+        bodies.back()->setFriction(0.6f);
+        bodies.back()->setDamping(0, 0.05f);
         world.addRigidBody(bodies.back().get());
     }
     int steps = 0;

@@ -11,5 +11,6 @@ public:
     /// Edge lengths in the object's local space.
     Vec3 size = Vec3::one();
 
+    /// The box as configured.
     ColliderShape shape() const override;
 };

@@ -94,29 +94,42 @@ struct BodyRecord {
 /// The implementation behind PhysicsWorld.
 class BulletWorld {
 public:
+    /// An empty simulation; the layer table lets every pair collide.
     explicit BulletWorld(Engine& engine);
     ~BulletWorld();
     BulletWorld(const BulletWorld&) = delete;
     BulletWorld& operator=(const BulletWorld&) = delete;
 
+    /// Registration, as PhysicsWorld documents it; Bullet objects are made at the next sync.
     void add(Collider& collider);
+    /// Takes the collider's Bullet object out at once; its record goes at the next sync.
     void remove(Collider& collider);
+    /// Registers a body; it is built at the next sync.
     void add(RigidBody& body);
+    /// Takes the body out at once; its colliders are placed again at the next sync.
     void remove(RigidBody& body);
+    /// Forgets every record and starts a fresh Bullet world; settings stay.
     void clear();
 
+    /// Sync, forces, one Bullet step, write-back, then the hooks.
     void step(float dt);
+    /// Brings every record up to date with its component and object.
     void sync();
 
+    /// The queries of PhysicsWorld.
     std::optional<RayHit> raycast(const Ray& ray, float maxDistance, int layerMask);
     bool checkSphere(Vec3 centre, float radius, int layerMask);
     std::vector<Collider*> overlapSphere(Vec3 centre, float radius, int layerMask);
 
+    /// The layer-collision table; changes reach Bullet's pairs at the next sync.
     void setLayersCollide(int a, int b, bool collide);
     bool layersCollide(int a, int b) const;
+    /// The project's query setting.
     bool queriesHitTriggers = false;
+    /// Gravity for every body that uses it.
     void setGravity(Vec3 gravity);
     Vec3 gravity() const { return gravity_; }
+    /// Colliders with a Bullet object or compound child now.
     std::size_t activeColliderCount() const;
 
     /// The broadphase filter's rule for two Bullet objects.

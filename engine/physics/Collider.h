@@ -24,6 +24,7 @@ public:
     bool isTrigger = false;
 
     Collider() = default;
+    /// Leaves the physics world, ending its contacts without hooks; harmless after a clear.
     ~Collider() override;
 
     /// Registers with the engine's physics world. A subclass that overrides it must call it.
@@ -34,6 +35,7 @@ public:
     /// Marks this collider as a character's body (moved by code, never by physics): it counts as
     /// a body for trigger events and pushes dynamic bodies, like a kinematic body.
     void setCharacterBody(bool on) { characterBody_ = on; }
+    /// Whether `setCharacterBody` marked it.
     bool characterBody() const { return characterBody_; }
 
     /// The configured geometry in the object's local space.

@@ -7,8 +7,8 @@
 
 /// A half-space: points with dot(normal, p) <= offset are inside.
 struct Plane {
-    Vec3 normal;
-    float offset = 0;
+    Vec3 normal;       ///< unit, pointing out
+    float offset = 0;  ///< dot(normal, p) of any point p on the plane
 };
 
 /// The convex hull of a point set, with what exact queries need: its vertices, its faces as
@@ -16,11 +16,15 @@ struct Plane {
 /// gives a polygon (two opposite face planes and one plane per edge); collinear points give a
 /// segment and a single point gives a point, both without faces.
 struct ConvexHull {
+    /// The points on the hull, exactly as given.
     std::vector<Vec3> vertices;
+    /// Each face as indices into `vertices`.
     std::vector<std::vector<int>> faces;
+    /// Every bounding plane: the face planes, and for a flat hull also one plane per edge.
     std::vector<Plane> planes;
     /// The planes of `faces`, in the same order (no edge planes).
     std::vector<Plane> facePlanes;
+    /// All points in one plane: a polygon without thickness.
     bool flat = false;
 
     /// The hull of `points`; an empty hull for no points.

@@ -11,7 +11,9 @@
 /// not seen; assign a new mesh instead.
 class MeshCollider : public Collider {
 public:
+    /// The mesh whose vertices span the hull; empty is reported and takes no part.
     std::shared_ptr<Mesh> mesh;
 
+    /// The hull as configured.
     ColliderShape shape() const override;
 };

@@ -52,6 +52,7 @@ struct RayHit {
 /// collider's layer is its own object's.
 class PhysicsWorld {
 public:
+    /// Made once by the engine; lives for the whole run.
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -75,12 +76,15 @@ public:
     /// Whether objects on layers `a` and `b` (0..31) collide and report triggers; every pair
     /// does at first. A layer outside 0..31 is reported and changes nothing.
     void setLayersCollide(int a, int b, bool collide);
+    /// False for a layer outside 0..31.
     bool layersCollide(int a, int b) const;
     /// Whether queries hit trigger volumes (a project setting; default: they do not).
     void setQueriesHitTriggers(bool hit);
+    /// The project setting above.
     bool queriesHitTriggers() const;
     /// Gravity in m/s², (0, -9.81, 0) by default.
     void setGravity(Vec3 gravity);
+    /// The current gravity.
     Vec3 gravity() const;
 
     /// Centre of the world bounds of the object's own switched-on colliders, from its current
@@ -90,6 +94,7 @@ public:
     /// Called by colliders and bodies from their creation hook and destructor.
     void addCollider(Collider& collider);
     void removeCollider(Collider& collider);
+    /// Called by rigid bodies from their creation hook and destructor.
     void addBody(RigidBody& body);
     void removeBody(RigidBody& body);
 

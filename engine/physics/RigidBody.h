@@ -32,29 +32,38 @@ public:
     bool freezeRotation = false;
 
     RigidBody() = default;
+    /// Leaves the physics world; its colliders stay, as static ones, until they find another body.
     ~RigidBody() override;
 
     /// Registers with the engine's physics world. A subclass that overrides it must call it.
     void onCreate() override;
 
+    /// Same as writing `mass`.
     void setMass(float kilograms) { mass = kilograms; }
+    /// Same as writing `useGravity`; turning it on wakes the body at the next step.
     void setUseGravity(bool on) { useGravity = on; }
+    /// Same as writing `isKinematic`.
     void setKinematic(bool on) { isKinematic = on; }
+    /// Same as writing `freezeRotation`; freezing also stops any turning.
     void setFreezeRotation(bool on) { freezeRotation = on; }
 
     /// Linear velocity of the centre of mass, world space, m/s.
     Vec3 velocity() const;
+    /// Sets it at once (kinematic bodies take their velocity from their moves instead).
     void setVelocity(Vec3 metresPerSecond);
     /// Angular velocity, world space, rad/s.
     Vec3 angularVelocity() const;
+    /// Sets it at once; a frozen rotation keeps it at zero.
     void setAngularVelocity(Vec3 radiansPerSecond);
     /// The object's world position; setting it moves the object (and the body with it).
     Vec3 position() const;
+    /// Same as setting the object's position: the body is moved there before the next step.
     void setPosition(Vec3 world);
 
     /// Centre of mass in the object's local space: as set, or else the volume-weighted centre of
     /// the colliders that belong to the body (the origin before the body is first simulated).
     Vec3 centerOfMass() const;
+    /// Fixes the centre of mass, in the object's local space, until `resetCenterOfMass`.
     void setCenterOfMass(Vec3 local);
     /// Goes back to the automatic centre of mass.
     void resetCenterOfMass() { centerOfMass_.reset(); }
@@ -66,6 +75,7 @@ public:
 
     /// Resting bodies fall asleep; any change from code or a touching body wakes them.
     bool isSleeping() const;
+    /// Wakes a sleeping body now.
     void wakeUp();
 
 private:

@@ -7,7 +7,9 @@ class SphereCollider : public Collider {
 public:
     /// Centre in the object's local space.
     Vec3 center;
+    /// Radius in the object's local space.
     float radius = 0.5f;
 
+    /// The sphere as configured.
     ColliderShape shape() const override;
 };

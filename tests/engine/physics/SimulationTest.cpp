@@ -38,6 +38,17 @@ TEST_F(SimulationTest, ARestingBodyFallsAsleepAndStaysInContactWithoutNewHooks) 
     EXPECT_THAT(hooks, IsEmpty());
 }
 
+TEST_F(SimulationTest, ABodyWhoseOnlyColliderIsATriggerFallsAndReportsWhatItPasses) {
+    SceneObject& ledge = wall("Ledge", {0, 2, 0}, {4, 0.2f, 4});
+    SceneObject& drone = object("Drone", {0, 5, 0});
+    drone.add<RigidBody>();
+    drone.add<SphereCollider>().isTrigger = true;
+    logHooks(ledge);
+    step(1.5);
+    EXPECT_LT(drone.position().y, 0);
+    EXPECT_THAT(hooks, ElementsAre("Ledge enter Drone", "Ledge exit Drone"));
+}
+
 TEST_F(SimulationTest, NothingMovesWhileTheTimeScaleIsZero) {
     SceneObject& prop = crate("Prop", {0, 5, 0});
     engine.time().setScale(0);
