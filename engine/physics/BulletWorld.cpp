@@ -274,6 +274,7 @@ void BulletWorld::clear() {
     written_.clear();
     movedBodies_.clear();
     touching_.clear();
+    contacts_.clear();
     hasDead_ = ownersChanged_ = writeOrderChanged_ = false;
     dynamicBodies_ = 0;
     changed_ = true;
@@ -656,12 +657,16 @@ void BulletWorld::wakeAround(const btCollisionObject& object) {
 
 void BulletWorld::applyPending(BodyRecord& b) {
     RigidBody& rb = *b.component;
-    RigidBody::Pending p = std::exchange(rb.pending_, {});
     btRigidBody& body = *b.body;
+    if (!rb.pending_.any) {
+        if (!b.kinematic && body.isActive()) {
+            b.preStepVelocity = fromBullet(body.getLinearVelocity());
+            b.preStepAngular = fromBullet(body.getAngularVelocity());
+        }
+        return;
+    }
+    RigidBody::Pending p = std::exchange(rb.pending_, {});
     if (b.kinematic) return;
-    b.preStepVelocity = fromBullet(body.getLinearVelocity());
-    b.preStepAngular = fromBullet(body.getAngularVelocity());
-    if (!p.any) return;
     float mass = rb.mass >= kMinimumMass ? rb.mass : kMinimumMass;
     btVector3 factor = body.getAngularFactor();
     body.applyCentralForce(toBullet(p.force + p.acceleration * mass));
@@ -676,6 +681,8 @@ void BulletWorld::applyPending(BodyRecord& b) {
     body.applyTorqueImpulse(toBullet(p.angularImpulse));
     body.setAngularVelocity(body.getAngularVelocity() + toBullet(p.angularVelocityChange) * factor);
     body.activate(true);
+    b.preStepVelocity = fromBullet(body.getLinearVelocity());
+    b.preStepAngular = fromBullet(body.getAngularVelocity());
 }
 
 void BulletWorld::step(float dt) {
@@ -683,14 +690,14 @@ void BulletWorld::step(float dt) {
     for (auto& body : bodies_) {
         if (body->inWorld())
             applyPending(*body);
-        else
+        else if (body->component->pending_.any)
             body->component->pending_ = {};
     }
     sim_->world.stepSimulation(dt, 0, dt);
     writeBack();
-    std::vector<Contact> current;
-    collectContacts(current);
-    deliver(current);
+    contacts_.clear();
+    collectContacts(contacts_);
+    deliver(contacts_);
 }
 
 void BulletWorld::writeBack() {
@@ -849,7 +856,7 @@ void BulletWorld::deliver(std::vector<Contact>& current) {
             ++i, ++j;
         }
     }
-    touching_ = std::move(current);
+    std::swap(touching_, current);  // both keep their capacity for the next step
     if (events.empty() && enters.empty() && collisions.empty()) return;
     events.insert(events.end(), enters.begin(), enters.end());
     events.insert(events.end(), collisions.begin(), collisions.end());

@@ -174,7 +174,8 @@ private:
     std::vector<BodyRecord*> writeOrder_;
     std::vector<BodyRecord*> movedBodies_;
     std::vector<BodyRecord*> written_;
-    std::vector<Contact> touching_;
+    std::vector<Contact> touching_;  ///< pairs touching after the last step, by key
+    std::vector<Contact> contacts_;  ///< scratch for the current step
     std::array<std::uint32_t, 32> layerMasks_;
     std::uint32_t layersChanged_ = 0;  ///< layers whose pairs must be filtered again
     Vec3 gravity_{0, -9.81f, 0};
