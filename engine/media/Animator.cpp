@@ -2,16 +2,22 @@
 
 #include "engine/Engine.h"
 
+namespace {
+// The entry for `key`, made with a value-initialised value when missing.
+template <class Map>
+typename Map::mapped_type& entry(Map& map, std::string_view key) {
+    auto it = map.find(key);
+    if (it == map.end()) it = map.emplace(std::string(key), typename Map::mapped_type{}).first;
+    return it->second;
+}
+}  // namespace
+
 void Animator::report(std::string_view parameter, std::string value) {
     engine().events().publish(EventKind::AnimatorParameter, object().path(), std::string(parameter), std::move(value));
 }
 
 void Animator::setBool(std::string_view parameter, bool value) {
-    auto it = bools_.find(parameter);
-    if (it == bools_.end())
-        bools_.emplace(std::string(parameter), value);
-    else
-        it->second = value;
+    entry(bools_, parameter) = value;
     report(parameter, value ? "true" : "false");
 }
 
@@ -21,16 +27,8 @@ bool Animator::getBool(std::string_view parameter) const {
 }
 
 void Animator::setTrigger(std::string_view parameter) {
-    auto it = triggers_.find(parameter);
-    if (it == triggers_.end())
-        triggers_.emplace(std::string(parameter), 1);
-    else
-        it->second = 1;
-    auto count = triggerCounts_.find(parameter);
-    if (count == triggerCounts_.end())
-        triggerCounts_.emplace(std::string(parameter), 1);
-    else
-        ++count->second;
+    entry(triggers_, parameter) = 1;
+    ++entry(triggerCounts_, parameter);
     report(parameter, "trigger");
 }
 

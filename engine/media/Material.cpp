@@ -6,9 +6,8 @@ Rgba Material::color(std::string_view property) const {
 }
 
 void Material::setColor(std::string_view property, Rgba color) {
-    auto it = properties_.find(property);
-    if (it == properties_.end())
-        properties_.emplace(std::string(property), color);
-    else
+    if (auto it = properties_.find(property); it != properties_.end())
         it->second = color;
+    else
+        properties_.emplace(std::string(property), color);
 }
