@@ -27,18 +27,8 @@ bool Animator::getBool(std::string_view parameter) const {
 }
 
 void Animator::setTrigger(std::string_view parameter) {
-    entry(triggers_, parameter) = 1;
     ++entry(triggerCounts_, parameter);
     report(parameter, "trigger");
-}
-
-void Animator::resetTrigger(std::string_view parameter) {
-    if (auto it = triggers_.find(parameter); it != triggers_.end()) it->second = 0;
-}
-
-bool Animator::triggerSet(std::string_view parameter) const {
-    auto it = triggers_.find(parameter);
-    return it != triggers_.end() && it->second != 0;
 }
 
 int Animator::triggerCount(std::string_view parameter) const {

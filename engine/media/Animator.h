@@ -12,10 +12,8 @@ class Animator : public Component {
 public:
     void setBool(std::string_view parameter, bool value);
     bool getBool(std::string_view parameter) const;
-    /// Fires a trigger parameter; it stays set until a state consumes it (`resetTrigger`).
+    /// Fires a trigger parameter.
     void setTrigger(std::string_view parameter);
-    void resetTrigger(std::string_view parameter);
-    bool triggerSet(std::string_view parameter) const;
     /// How often the trigger has fired since the scene loaded.
     int triggerCount(std::string_view parameter) const;
     /// Plays the state `state` from its start.
@@ -26,7 +24,6 @@ private:
     void report(std::string_view parameter, std::string value);
 
     std::map<std::string, bool, std::less<>> bools_;
-    std::map<std::string, int, std::less<>> triggers_;
     std::map<std::string, int, std::less<>> triggerCounts_;
     std::string state_;
 };

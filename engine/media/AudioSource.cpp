@@ -3,7 +3,6 @@
 #include "engine/Engine.h"
 
 void AudioSource::play() {
-    ++plays_;
     engine().events().publish(EventKind::AudioPlay, object().path(), clip ? clip->name : std::string{});
 }
 

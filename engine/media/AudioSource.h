@@ -13,9 +13,5 @@ public:
     bool playOnStart = false;
 
     void play();
-    int playCount() const { return plays_; }
     void onStart() override;
-
-private:
-    int plays_ = 0;
 };
