@@ -170,6 +170,7 @@ struct ContentLibrary::Impl {
         std::string file;
         json document;
         AssetDefs assets;
+        std::string name;  ///< the file relative to the content folder, as the build list gives it
     };
     std::vector<SceneSource> scenes;
     AssetDefs sharedAssets;
@@ -538,7 +539,8 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, con
     for (const auto& entry : *scenes) {
         if (!entry.is_string()) where.fail("every entry of 'scenes' must be a scene file path");
         fs::path file = folder / entry.get<std::string>();
-        Impl::SceneSource source{file.string(), readJson(file), {}};
+        Impl::SceneSource source{file.string(), readJson(file), {},
+                                 fs::path(entry.get<std::string>()).lexically_normal().generic_string()};
         checkScene(source.document, source.file, templates);
         source.assets.add(source.document, source.file);
         library->impl_->scenes.push_back(std::move(source));
@@ -555,7 +557,7 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, con
 
 std::shared_ptr<ContentLibrary> ContentLibrary::loadScene(const fs::path& sceneFile, const ComponentRegistry& registry) {
     auto library = std::make_shared<ContentLibrary>(sceneFile.parent_path(), registry);
-    Impl::SceneSource source{sceneFile.string(), readJson(sceneFile), {}};
+    Impl::SceneSource source{sceneFile.string(), readJson(sceneFile), {}, sceneFile.filename().string()};
     checkScene(source.document, source.file, {});
     source.assets.add(source.document, source.file);
     library->impl_->scenes.push_back(std::move(source));
@@ -579,7 +581,8 @@ void ContentLibrary::build(int index, Scene& scene) const {
 std::vector<BuildEntry> ContentLibrary::buildList() const {
     std::vector<BuildEntry> entries;
     for (int i = 0; i < sceneCount(); ++i)
-        entries.push_back({sceneFile(i), [self = shared_from_this(), i](Scene& scene) { self->build(i, scene); }});
+        entries.push_back({impl_->scenes[static_cast<std::size_t>(i)].name,
+                           [self = shared_from_this(), i](Scene& scene) { self->build(i, scene); }});
     return entries;
 }
 
