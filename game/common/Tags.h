@@ -18,6 +18,7 @@ struct Tags {
     static constexpr std::string_view ButtonLock2 = "ButtonLock2";
     static constexpr std::string_view ButtonLock3 = "ButtonLock3";
     static constexpr std::string_view Box2 = "Box2";
+    static constexpr std::string_view Drone = "Drone";
     static constexpr std::string_view Untagged = "Untagged";
 };
 
