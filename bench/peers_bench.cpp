@@ -7,7 +7,8 @@
 //                                        1/50 s; time per step over the whole drop
 //   PeerQueries_{Engine,Bullet}/N        a frame over N static unit boxes: one physics step, then
 //                                        1 000 rays of length 100 and 100 sphere overlaps of radius 3
-//   PeerFrameHooks_{Engine,Plain}        10 000 objects with one frame hook each; one frame
+//   PeerFrameHooks_{Engine,Plain}        10 000 objects with one frame hook each: a whole engine
+//                                        frame beside the same components called in a plain loop
 //   PeerTimers_{EngineCalls,Callbacks}   100 000 one-shot delayed calls (delays uniform in 0..2 s)
 //   PeerTimers_{EngineRoutines,Coroutines} the same as timed routines; 60 frames a second until
 //                                        all have fired, the starts included
@@ -251,45 +252,29 @@ struct Spinner : Component {
     }
 };
 
+void buildHookScene(Scene& s) {
+    for (int i = 0; i < kHookObjects; ++i) s.createObject("Prop").add<Spinner>().speed = 0.5f + static_cast<float>(i % 7);
+}
+
+// The whole frame: time, physics (an empty world), start, frame hooks, routines, end of frame.
 void PeerFrameHooks_Engine(benchmark::State& state) {
     Engine engine;
-    engine.activate([](Scene& s) {
-        for (int i = 0; i < kHookObjects; ++i) s.createObject("Prop").add<Spinner>().speed = 0.5f + static_cast<float>(i % 7);
-    });
+    engine.activate(buildHookScene);
     engine.frame(kFrame);  // start hooks
     for (auto _ : state) engine.frame(kFrame);
     state.SetItemsProcessed(state.iterations() * kHookObjects);
 }
 
-// Plain C++: objects allocated one by one, each with one behaviour, called through a virtual.
-struct PlainBehaviour {
-    virtual ~PlainBehaviour() = default;
-    virtual void update() = 0;
-};
-struct PlainSpinner : PlainBehaviour {
-    float angle = 0, speed = 0;
-    std::uint32_t ticks = 0;
-    void update() override {
-        angle += speed;
-        if (angle >= 360.0f) angle -= 360.0f;
-        ++ticks;
-    }
-};
-struct PlainObject {
-    bool active = true;
-    std::unique_ptr<PlainBehaviour> behaviour;
-};
-
+// Floor: the same components, where the engine put them, called in a plain loop of virtuals.
 void PeerFrameHooks_Plain(benchmark::State& state) {
-    std::vector<std::unique_ptr<PlainObject>> objects;
-    for (int i = 0; i < kHookObjects; ++i) {
-        auto spinner = std::make_unique<PlainSpinner>();
-        spinner->speed = 0.5f + static_cast<float>(i % 7);
-        objects.push_back(std::make_unique<PlainObject>(PlainObject{true, std::move(spinner)}));
-    }
+    Engine engine;
+    Scene& scene = engine.activate(buildHookScene);
+    engine.frame(kFrame);
+    std::vector<Component*> components;
+    for (SceneObject* o : scene.objectsInOrder())
+        for (const auto& c : o->components()) components.push_back(c.get());
     for (auto _ : state)
-        for (const auto& o : objects)
-            if (o->active) o->behaviour->update();
+        for (Component* c : components) c->onFrame();
     state.SetItemsProcessed(state.iterations() * kHookObjects);
 }
 

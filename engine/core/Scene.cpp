@@ -124,7 +124,7 @@ void Scene::runStartHooks() {
     batch.swap(pendingStart_);
     for (Component* c : batch) {
         if (c->removed_ || c->object_->destroyed_) continue;
-        if (c->created_ && c->enabled_ && c->object_->activeInHierarchy_) {
+        if (c->created_ && c->enabled_ && c->objectActive_) {
             c->started_ = true;
             guarded(*c, "onStart", [c] { c->onStart(); });
         } else {
@@ -135,9 +135,13 @@ void Scene::runStartHooks() {
 
 void Scene::runFrameHooks() {
     const std::size_t count = frameList_.size();
+    // Components live apart from each other among their objects; fetching a few ahead hides
+    // most of the memory latency of a long list.
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(frameList_[i + kAhead]);
         Component* c = frameList_[i];
-        if (c->started_ && c->enabled_ && c->object_->activeInHierarchy_)
+        if (c->started_ && c->enabled_ && c->objectActive_)
             guarded(*c, "onFrame", [c] { c->onFrame(); });
     }
 }
