@@ -18,7 +18,10 @@ void Animator::report(std::string_view parameter, std::string value) {
 }
 
 void Animator::setBool(std::string_view parameter, bool value) {
-    entry(bools_, parameter) = value;
+    // Indicators set their bools every frame: only a change is news to observers.
+    bool& stored = entry(bools_, parameter);
+    if (stored == value) return;
+    stored = value;
     report(parameter, value ? "true" : "false");
 }
 

@@ -75,7 +75,9 @@ public:
     std::optional<RayHit> raycast(const Ray& ray, float maxDistance, int layerMask = kDefaultRaycastLayers);
     /// Whether any collider on a layer of `layerMask` touches the sphere.
     bool checkSphere(Vec3 centre, float radius, int layerMask = kAllLayers);
-    /// Every collider on a layer of `layerMask` touching the sphere, in registration order.
+    /// Every collider on a layer of `layerMask` (all layers by default) touching the sphere, in
+    /// registration order: the order in which the colliders' creation hooks ran, which for a
+    /// loaded level is scene order. Each collider of a body is listed on its own.
     std::vector<Collider*> overlapSphere(Vec3 centre, float radius, int layerMask = kAllLayers);
     /// Brings every collider and body up to date with its object now (for queries).
     void syncTransforms();
