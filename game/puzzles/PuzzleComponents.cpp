@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "game/puzzles/ButtonLockManager.h"
 #include "game/puzzles/Remot.h"
 #include "game/puzzles/buttonLock1.h"
