@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/media/Mesh.h"
+#include "engine/core/Mesh.h"
 
 /// Holds the mesh its object shows: a renderer on the same object draws it when the renderer
 /// names no mesh of its own. Meshes built at run time are given to objects this way.
