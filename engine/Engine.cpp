@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/navigation/Navigation.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace {
@@ -11,11 +12,13 @@ constexpr int kMaxPhysicsStepsPerFrame = 1000;
 Engine::Engine(std::uint32_t seed) : random_(seed) {
     time_.attach(&events_);
     physics_ = std::make_unique<PhysicsWorld>(*this);
+    navigation_ = std::make_unique<Navigation>(*this);
     scene_ = std::make_unique<Scene>(*this, -1, "empty");
 }
 
 Engine::~Engine() {
     scene_.reset();
+    navigation_.reset();
     physics_.reset();
 }
 
@@ -39,6 +42,8 @@ void Engine::replaceScene(std::unique_ptr<Scene> next, const std::string& name) 
     std::unique_ptr<Scene> old = std::exchange(scene_, std::move(next));
     old.reset();
     physics_->clear();
+    navigation_->clear();
+    navigation_->sceneBuilt(*scene_);
     loader_.sceneReplaced(scene_->buildIndex());
     physicsTime_ = 0;
     events_.publish(EventKind::SceneActivated, std::to_string(scene_->buildIndex()), name);
@@ -63,6 +68,7 @@ void Engine::frame(float unscaledDelta) {
     }
     scene_->runStartHooks();
     scene_->runFrameHooks();
+    navigation_->frame(time_.delta());
     scene_->runRoutines();
     scene_->endFrame();
     pointer_.endFrame();

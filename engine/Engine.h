@@ -15,6 +15,7 @@
 #include "engine/store/KeyValueStore.h"
 
 class PhysicsWorld;
+class Navigation;
 
 /// Size of the screen in pixels; camera rays and taps use it.
 struct ScreenSize {
@@ -22,7 +23,7 @@ struct ScreenSize {
 };
 
 /// The running engine: the process services (time, random numbers, events, ads, store, scene
-/// loader, pointer, physics) and the current scene. Services survive scene loads; the scene
+/// loader, pointer, physics, navigation) and the current scene. Services survive scene loads; the scene
 /// does not.
 class Engine {
 public:
@@ -44,6 +45,8 @@ public:
     SceneLoader& scenes() { return loader_; }
     Pointer& pointer() { return pointer_; }
     PhysicsWorld& physics() { return *physics_; }
+    /// The current scene's navigation mesh and agents.
+    Navigation& navigation() { return *navigation_; }
     ScreenSize& screen() { return screen_; }
 
     /// The current scene.
@@ -56,7 +59,7 @@ public:
     Scene& activate(const SceneBuilder& build, int buildIndex = -1, std::string name = "scene");
 
     /// Runs one frame of `unscaledDelta` seconds: time, input, physics, start hooks, frame hooks,
-    /// routines, end of frame (removals, scene replacement).
+    /// navigation agents, routines, end of frame (removals, scene replacement).
     void frame(float unscaledDelta);
 
     /// Writes a line to the game log.
@@ -78,6 +81,7 @@ private:
     Pointer pointer_;
     ScreenSize screen_;
     std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Navigation> navigation_;
     std::unique_ptr<Scene> scene_;
     float physicsTime_ = 0;
 };
