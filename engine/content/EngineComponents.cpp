@@ -1,6 +1,6 @@
 #include "engine/content/EngineComponents.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/media/AnimatedMotion.h"
 #include "engine/media/Animator.h"
 #include "engine/media/AudioSource.h"

@@ -5,7 +5,6 @@
 #include <limits>
 #include <numbers>
 
-#include "engine/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/navigation/Navigation.h"
 
@@ -43,7 +42,7 @@ NavAgent::~NavAgent() {
 
 void NavAgent::onCreate() {
     if (navigation_) return;
-    navigation_ = &engine().navigation();
+    navigation_ = &scene().systems().require<Navigation>();
     navigation_->addAgent(*this);
 }
 
@@ -53,7 +52,7 @@ bool NavAgent::ensureRoute() {
         route_.reset();
         walking_ = false;
         if (!reportedNoMesh_)
-            engine().diagnostic("navigation: agent " + object().path() + " has no navigation mesh to walk on");
+            scene().diagnostic("navigation: agent " + object().path() + " has no navigation mesh to walk on");
         reportedNoMesh_ = true;
         return false;
     }

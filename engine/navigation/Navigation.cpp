@@ -4,7 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/Engine.h"
+#include "engine/core/Events.h"
+#include "engine/core/Time.h"
 #include "engine/core/Scene.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMeshSettings.h"
@@ -84,7 +85,7 @@ void checkSetting(float& value, float fallback, float min, float max, const char
 }
 }  // namespace
 
-Navigation::Navigation(Engine& engine) : engine_(engine) {}
+Navigation::Navigation(const Time& time, EventBus& events) : time_(time), events_(events) {}
 Navigation::~Navigation() = default;
 
 NavBuildSettings Navigation::settingsOf(const Scene& scene, std::vector<std::string>* problems) {
@@ -143,19 +144,21 @@ NavGeometry Navigation::geometryOf(const Scene& scene) {
     return g;
 }
 
-void Navigation::sceneBuilt(const Scene& scene) {
+void Navigation::sceneBuilt(Scene& scene) {
     mesh_.reset();
     std::vector<std::string> problems;
     NavBuildSettings settings = settingsOf(scene, &problems);
-    for (const std::string& p : problems) engine_.diagnostic("navigation: " + p);
+    for (const std::string& p : problems) events_.publish(EventKind::Diagnostic, "navigation: " + p);
     NavGeometry geometry = geometryOf(scene);
     if (!geometry.hasWalkable()) return;
     std::string problem;
     mesh_ = NavMesh::build(geometry, settings, problem);
-    if (!mesh_) engine_.diagnostic("navigation: scene '" + scene.file() + "' has no navigation mesh: " + problem);
+    if (!mesh_)
+        events_.publish(EventKind::Diagnostic, "navigation: scene '" + scene.file() + "' has no navigation mesh: " + problem);
 }
 
-void Navigation::frame(float scaledDelta) {
+void Navigation::frame(Scene&) {
+    const float scaledDelta = time_.delta();
     if (scaledDelta <= 0) return;
     for (std::size_t i = 0; i < agents_.size(); ++i) {
         NavAgent& agent = *agents_[i];
@@ -164,7 +167,7 @@ void Navigation::frame(float scaledDelta) {
     }
 }
 
-void Navigation::clear() {
+void Navigation::sceneReplaced() {
     for (NavAgent* agent : agents_) agent->navigation_ = nullptr;
     agents_.clear();
     mesh_.reset();

@@ -3,9 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/navigation/NavMesh.h"
 
-class Engine;
+class Time;
+class EventBus;
 class Scene;
 class NavAgent;
 
@@ -15,21 +17,20 @@ class NavAgent;
 /// ground; the other colliders that belong to no rigid body are obstacles; bodies and triggers
 /// take no part. A scene without walkable geometry has no mesh. The mesh is not rebuilt when
 /// things move later.
-class Navigation {
+class Navigation : public EngineSystem {
 public:
     /// Made once by the engine; lives for the whole run.
-    explicit Navigation(Engine& engine);
-    ~Navigation();
+    Navigation(const Time& time, EventBus& events);
+    ~Navigation() override;
     Navigation(const Navigation&) = delete;
     Navigation& operator=(const Navigation&) = delete;
 
-    /// Builds the mesh of `scene`, which has just been built. Called by the engine.
-    void sceneBuilt(const Scene& scene);
-    /// Walks every switched-on agent of an active object `scaledDelta` seconds. Called by the
-    /// engine each frame after the frame hooks.
-    void frame(float scaledDelta);
-    /// Forgets the mesh and the agents of the scene being replaced. Called by the engine.
-    void clear();
+    /// Builds the mesh of `scene`, which has just been built, before its creation hooks.
+    void sceneBuilt(Scene& scene) override;
+    /// Walks every switched-on agent of an active object for the frame's scaled delta.
+    void frame(Scene& scene) override;
+    /// Forgets the mesh and the agents of the scene that was replaced.
+    void sceneReplaced() override;
 
     /// The current scene's mesh; nullptr without one.
     const std::shared_ptr<const NavMesh>& mesh() const { return mesh_; }
@@ -42,7 +43,8 @@ public:
     void removeAgent(NavAgent& agent);
 
 private:
-    Engine& engine_;
+    const Time& time_;
+    EventBus& events_;
     std::shared_ptr<const NavMesh> mesh_;
     std::vector<NavAgent*> agents_;
 };

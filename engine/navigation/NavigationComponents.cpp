@@ -1,6 +1,6 @@
 #include "engine/navigation/NavigationComponents.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMeshSettings.h"
 #include "engine/navigation/WalkableSurface.h"
