@@ -9,6 +9,7 @@
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/TextLabel3D.h"
 #include "engine/effects/EffectsComponents.h"
+#include "engine/navigation/NavigationComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/ActiveSwitch.h"
 #include "engine/ui/Button.h"
@@ -40,5 +41,6 @@ void registerEngineComponents(ComponentRegistry& registry) {
     registry.add<TextLabel>("TextLabel").field("text", &TextLabel::text);
     registry.add<TriggerRelay>("TriggerRelay").field("onEnter", &TriggerRelay::onEnter).field("tag", &TriggerRelay::tag);
     registerPhysicsComponents(registry);
+    registerNavigationComponents(registry);
     registerEffectsComponents(registry);
 }
