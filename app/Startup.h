@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/ads/AdService.h"
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
 
 class Engine;
