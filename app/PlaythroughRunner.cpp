@@ -4,7 +4,9 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/media/Animator.h"
 #include "engine/media/Camera.h"
+#include "engine/media/MeshRenderer.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
 
@@ -322,4 +324,67 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectPlayed& c) {
     std::string seen = "played since the previous match:";
     for (auto it = begin; it != played_.end(); ++it) seen += (it == begin ? " " : ", ") + inQuotes(*it);
     return seen;
+}
+
+namespace {
+std::string colour(Rgba c) {
+    return "(" + number(c.r) + ", " + number(c.g) + ", " + number(c.b) + ", " + number(c.a) + ")";
+}
+
+// The material drawn by the object's first renderer, or why there is none.
+const Material* materialOf(Scene& scene, const std::string& name, std::string& whyNot) {
+    SceneObject* object = activeObject(scene, name, whyNot);
+    if (!object) return nullptr;
+    const MeshRenderer* renderer = object->find<MeshRenderer>();
+    if (!renderer) whyNot = inQuotes(name) + " has no MeshRenderer";
+    else if (!renderer->material) whyNot = inQuotes(name) + "'s renderer has no material";
+    else return renderer->material.get();
+    return nullptr;
+}
+}  // namespace
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectMaterial& c) {
+    std::string whyNot;
+    const Material* material = materialOf(engine_.scene(), c.name, whyNot);
+    if (!material) return whyNot;
+    if (material->name() == c.material) return std::nullopt;
+    return inQuotes(c.name) + " is drawn with " + inQuotes(material->name());
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectColor& c) {
+    std::string whyNot;
+    const Material* material = materialOf(engine_.scene(), c.name, whyNot);
+    if (!material) return whyNot;
+    Rgba seen = c.property ? material->color(*c.property) : material->color();
+    auto near = [](float a, float b) { return std::abs(a - b) <= 1e-4f; };
+    if (near(seen.r, c.color.r) && near(seen.g, c.color.g) && near(seen.b, c.color.b) && near(seen.a, c.color.a))
+        return std::nullopt;
+    return inQuotes(c.name) + (c.property ? " " + *c.property : std::string(" colour")) + " is " + colour(seen);
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectTag& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    if (object->tag() == c.tag) return std::nullopt;
+    return inQuotes(c.name) + " is tagged " + inQuotes(object->tag());
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectLayer& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    if (object->layer() == c.layer) return std::nullopt;
+    return inQuotes(c.name) + " is on layer " + std::to_string(object->layer());
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectParam& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    const Animator* animator = object->find<Animator>();
+    if (!animator) return inQuotes(c.name) + " has no Animator";
+    bool seen = animator->getBool(c.parameter);
+    if (seen == c.value) return std::nullopt;
+    return inQuotes(c.name) + " " + c.parameter + " is " + (seen ? "true" : "false");
 }

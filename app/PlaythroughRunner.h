@@ -65,6 +65,11 @@ private:
     Outcome execute(const script::ExpectPosition& c);
     Outcome execute(const script::ExpectParent& c);
     Outcome execute(const script::ExpectPlayed& c);
+    Outcome execute(const script::ExpectMaterial& c);
+    Outcome execute(const script::ExpectColor& c);
+    Outcome execute(const script::ExpectTag& c);
+    Outcome execute(const script::ExpectLayer& c);
+    Outcome execute(const script::ExpectParam& c);
 
     Outcome tapAt(ScreenPoint point);
     std::string logSinceCursor() const;

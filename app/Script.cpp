@@ -80,8 +80,10 @@ public:
     /// An object name: the rest of the line when it is the last argument, else a word.
     std::string name(bool last) { return last ? restOfLine("object name") : word("object name"); }
 
-    double number(std::string_view what) {
-        std::string text = word(what);
+    double number(std::string_view what) { return numberIn(word(what), what); }
+
+    /// `text` read as a number; fails naming `what` when it is not one.
+    double numberIn(const std::string& text, std::string_view what) const {
         double value = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(static_cast<float>(value)))
@@ -108,6 +110,20 @@ public:
         if (ec != std::errc{} || end != text.data() + text.size())
             fail(std::string(what) + " must be a whole number, not '" + text + "'");
         return value;
+    }
+
+    bool trueFalse() {
+        std::string seen = word("true or false");
+        if (seen == "true") return true;
+        if (seen == "false") return false;
+        fail("expected true or false, not '" + seen + "'");
+    }
+
+    /// The words left on the line (quoted ones keep their blanks).
+    std::vector<std::string> words(std::string_view what) {
+        std::vector<std::string> out;
+        while (!atEnd()) out.push_back(word(what));
+        return out;
     }
 
     Vec3 vector() {
@@ -241,6 +257,41 @@ const std::map<std::string, CommandParser, std::less<>>& expectations() {
              return Command{ExpectParent{std::move(name), std::move(parent)}};
          }},
         {"played", named<ExpectPlayed>()},
+        {"material",
+         [](ArgumentReader& r) {
+             std::string name = r.name(false);
+             return Command{ExpectMaterial{std::move(name), r.restOfLine("material name")}};
+         }},
+        {"color",
+         [](ArgumentReader& r) {
+             std::string name = r.name(false);
+             std::optional<std::string> property;
+             std::vector<std::string> rest = r.words("colour");
+             if (rest.size() == 5) property = rest.front();
+             else if (rest.size() != 4) r.fail("expected R G B A, or a colour property and R G B A");
+             const std::size_t first = property ? 1 : 0;
+             auto channel = [&](std::size_t i, const char* what) { return static_cast<float>(r.numberIn(rest[first + i], what)); };
+             Rgba color{channel(0, "r"), channel(1, "g"), channel(2, "b"), channel(3, "a")};
+             return Command{ExpectColor{std::move(name), std::move(property), color}};
+         }},
+        {"tag",
+         [](ArgumentReader& r) {
+             std::string name = r.name(false);
+             return Command{ExpectTag{std::move(name), r.restOfLine("tag")}};
+         }},
+        {"layer",
+         [](ArgumentReader& r) {
+             std::string name = r.name(false);
+             int layer = r.integer("layer");
+             if (layer < 0 || layer > 31) r.fail("layer must be 0 to 31");
+             return Command{ExpectLayer{std::move(name), layer}};
+         }},
+        {"param",
+         [](ArgumentReader& r) {
+             std::string name = r.name(false);
+             std::string parameter = r.word("parameter");
+             return Command{ExpectParam{std::move(name), std::move(parameter), r.trueFalse()}};
+         }},
     };
     return commands;
 }

@@ -42,10 +42,17 @@ struct ExpectPosition { std::string name; Vec3 position; float tolerance; };
 /// No parent means the object is expected to be a root.
 struct ExpectParent { std::string name; std::optional<std::string> parent; };
 struct ExpectPlayed { std::string name; };
+struct ExpectMaterial { std::string name; std::string material; };
+/// Without a property the material's main colour.
+struct ExpectColor { std::string name; std::optional<std::string> property; Rgba color; };
+struct ExpectTag { std::string name; std::string tag; };
+struct ExpectLayer { std::string name; int layer; };
+struct ExpectParam { std::string name; std::string parameter; bool value; };
 
 using Command = std::variant<Wait, Frames, UntilScene, Press, Tap, TapScreen, HoldPointer, ReleasePointer, Move,
                              Walk, SetAds, SetTimeScale, LoadScene, ExpectScene, ExpectTimeScale, ExpectActive, ExpectInactive,
-                             ExpectLog, ExpectNoLog, ExpectStore, ExpectPosition, ExpectParent, ExpectPlayed>;
+                             ExpectLog, ExpectNoLog, ExpectStore, ExpectPosition, ExpectParent, ExpectPlayed,
+                             ExpectMaterial, ExpectColor, ExpectTag, ExpectLayer, ExpectParam>;
 
 /// One command with the line it came from.
 struct Line {

@@ -1,6 +1,7 @@
 #include "game/puzzles/Remot.h"
 
 #include "engine/Engine.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Gizmos.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/MeshRenderer.h"
@@ -27,7 +28,7 @@ void makeReady(SceneObject& box, std::string_view tag) {
 Remot::Remot() : soundArmed(true) {}
 
 void Remot::onFrame() {
-    PhysicsWorld& physics = engine().physics();
+    PhysicsWorld& physics = scene().systems().require<PhysicsWorld>();
     const Vec3 at = object().position();
     BoxInSightRange = physics.checkSphere(at, sightRange, Box);
     BoxOpenRange = physics.checkSphere(at, attackRange, BoxOpen);

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "app/PlaythroughRunner.h"
+#include "engine/media/Animator.h"
 #include "engine/media/AudioSource.h"
+#include "engine/media/MeshRenderer.h"
 #include "engine/media/Camera.h"
 #include "engine/ui/Button.h"
 #include "support/EngineFixture.h"
@@ -278,6 +280,40 @@ TEST_F(PlaythroughRunnerTest, MovesObjectsAndChecksWhereTheyStandAndHang) {
         {"expect parent Player Egg", "t.play:1: expect parent Player Egg: 'Player' is a root object"},
         {"expect position Player 1 2 4 0.5", "t.play:1: expect position Player 1 2 4 0.5: 'Player' is at (1, 2, 3), 1 away"},
         {"move Ghost 0 0 0", "t.play:1: move Ghost 0 0 0: no object named 'Ghost' in scene -1"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(failureOf(c.expectation), c.failure) << c.expectation;
+}
+
+TEST_F(PlaythroughRunnerTest, ChecksMaterialsColoursTagsLayersAndAnimatorBools) {
+    emptyScene();
+    SceneObject& box = scene().createObject("Box");
+    box.setTag("Box2");
+    box.setLayer(9);
+    auto& renderer = box.add<MeshRenderer>();
+    renderer.material = std::make_shared<Material>("red", Rgba{1, 0, 0, 1});
+    renderer.ownMaterial().setColor("_EmissionColor", {0, 1, 0, 1});
+    box.add<Animator>().setBool("play", true);
+    scene().createObject("Bare");
+    struct Case {
+        const char* expectation;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"expect material Box red", "(passed)"},
+        {"expect color Box 1 0 0 1", "(passed)"},
+        {"expect color Box _EmissionColor 0 1 0 1", "(passed)"},
+        {"expect tag Box Box2", "(passed)"},
+        {"expect layer Box 9", "(passed)"},
+        {"expect param Box play true", "(passed)"},
+        {"expect param Box kick false", "(passed)"},
+        {"expect material Box green", "t.play:1: expect material Box green: 'Box' is drawn with 'red'"},
+        {"expect color Box 0 1 0 1", "t.play:1: expect color Box 0 1 0 1: 'Box' colour is (1, 0, 0, 1)"},
+        {"expect color Box _Glow 0 1 0 1", "t.play:1: expect color Box _Glow 0 1 0 1: 'Box' _Glow is (0, 0, 0, 1)"},
+        {"expect tag Box Untagged", "t.play:1: expect tag Box Untagged: 'Box' is tagged 'Box2'"},
+        {"expect layer Box 0", "t.play:1: expect layer Box 0: 'Box' is on layer 9"},
+        {"expect param Box play false", "t.play:1: expect param Box play false: 'Box' play is true"},
+        {"expect material Bare red", "t.play:1: expect material Bare red: 'Bare' has no MeshRenderer"},
+        {"expect param Bare play true", "t.play:1: expect param Bare play true: 'Bare' has no Animator"},
     };
     for (const Case& c : cases) EXPECT_EQ(failureOf(c.expectation), c.failure) << c.expectation;
 }

@@ -52,6 +52,12 @@ TEST(Script, ParsesEveryCommandIntoItsKind) {
         {"expect position Player 1 2 3 0.1", Command(ExpectPosition{}).index()},
         {"expect parent Egg HoldPoint", Command(ExpectParent{}).index()},
         {"expect played Speaker", Command(ExpectPlayed{}).index()},
+        {"expect material Part779 red", Command(ExpectMaterial{}).index()},
+        {"expect color Box 0 1 0 1", Command(ExpectColor{}).index()},
+        {"expect color Box _EmissionColor 0 1 0 1", Command(ExpectColor{}).index()},
+        {"expect tag Part779 Box2", Command(ExpectTag{}).index()},
+        {"expect layer Part779 9", Command(ExpectLayer{}).index()},
+        {"expect param Door play true", Command(ExpectParam{}).index()},
     };
     for (const Case& c : cases) EXPECT_EQ(only(c.line).index(), c.kind) << c.line;
 }
@@ -133,6 +139,10 @@ TEST(Script, NamesTheLineAndTheFaultOfABadCommand) {
         {"expect scene 1 2", "t.play:1: expect scene: unexpected '2'"},
         {"release-pointer now", "t.play:1: release-pointer: unexpected 'now'"},
         {"expect position P 1 2 3", "t.play:1: expect position: missing tolerance"},
+        {"expect color Box 0 1 0", "t.play:1: expect color: expected R G B A, or a colour property and R G B A"},
+        {"expect color Box 0 1 0 x", "t.play:1: expect color: a must be a number, not 'x'"},
+        {"expect layer Box 32", "t.play:1: expect layer: layer must be 0 to 31"},
+        {"expect param Door play yes", "t.play:1: expect param: expected true or false, not 'yes'"},
     };
     for (const Case& c : cases) EXPECT_EQ(errorOf(c.text), c.message) << c.text;
 }
