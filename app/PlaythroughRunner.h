@@ -52,6 +52,7 @@ private:
     Outcome execute(const script::ReleasePointer& c);
     Outcome execute(const script::Move& c);
     Outcome execute(const script::Walk& c);
+    Outcome execute(const script::Throw& c);
     Outcome execute(const script::SetAds& c);
     Outcome execute(const script::SetTimeScale& c);
     Outcome execute(const script::LoadScene& c);
@@ -70,6 +71,8 @@ private:
     Outcome execute(const script::ExpectTag& c);
     Outcome execute(const script::ExpectLayer& c);
     Outcome execute(const script::ExpectParam& c);
+    Outcome execute(const script::ExpectCount& c);
+    Outcome execute(const script::ExpectBroken& c);
 
     Outcome tapAt(ScreenPoint point);
     std::string logSinceCursor() const;

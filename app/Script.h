@@ -26,6 +26,8 @@ struct HoldPointer { std::optional<ScreenPoint> point; };
 struct ReleasePointer {};
 struct Move { std::string name; Vec3 position; };
 struct Walk { std::string name; Vec3 destination; float speed; };
+/// Sets the velocity of the rigid body on NAME.
+struct Throw { std::string name; Vec3 velocity; };
 enum class AdKind { Interstitial, Rewarded };
 struct SetAds { AdKind kind; bool ready; };
 struct SetTimeScale { float scale; };
@@ -49,10 +51,15 @@ struct ExpectTag { std::string name; std::string tag; };
 struct ExpectLayer { std::string name; int layer; };
 struct ExpectParam { std::string name; std::string parameter; bool value; };
 
+/// How many objects called NAME (or at that path) are active.
+struct ExpectCount { std::string name; int count; };
+/// The breakable window on NAME has broken.
+struct ExpectBroken { std::string name; };
+
 using Command = std::variant<Wait, Frames, UntilScene, Press, Tap, TapScreen, HoldPointer, ReleasePointer, Move,
-                             Walk, SetAds, SetTimeScale, LoadScene, ExpectScene, ExpectTimeScale, ExpectActive, ExpectInactive,
+                             Walk, Throw, SetAds, SetTimeScale, LoadScene, ExpectScene, ExpectTimeScale, ExpectActive, ExpectInactive,
                              ExpectLog, ExpectNoLog, ExpectStore, ExpectPosition, ExpectParent, ExpectPlayed,
-                             ExpectMaterial, ExpectColor, ExpectTag, ExpectLayer, ExpectParam>;
+                             ExpectCount, ExpectBroken, ExpectMaterial, ExpectColor, ExpectTag, ExpectLayer, ExpectParam>;
 
 /// One command with the line it came from.
 struct Line {

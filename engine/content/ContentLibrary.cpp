@@ -1,5 +1,6 @@
 #include "engine/content/ContentLibrary.h"
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -420,6 +421,22 @@ public:
     }
     Vec3 readVec3() override { return vec3(value_, where_); }
     Rgba readRgba() override { return rgba(value_, where_); }
+    Curve readCurve() override {
+        const char* expected = "a list of keys, each [time, value] or [time, value, inTangent, outTangent]";
+        if (!value_.is_array()) wrong(expected);
+        std::vector<CurveKey> keys;
+        for (const auto& key : value_) {
+            if (!key.is_array() || (key.size() != 2 && key.size() != 4)) wrong(expected);
+            float numbers[4] = {0, 0, 0, 0};
+            for (std::size_t i = 0; i < key.size(); ++i) {
+                if (!key[i].is_number()) wrong(expected);
+                numbers[i] = key[i].get<float>();
+                if (!std::isfinite(numbers[i])) where_.fail("a curve key holds a number that is not finite");
+            }
+            keys.push_back({numbers[0], numbers[1], numbers[2], numbers[3]});
+        }
+        return Curve(std::move(keys));
+    }
     SceneObject* readObject() override {
         if (value_.is_null()) return nullptr;
         if (!value_.is_string()) wrong("an object's name or path");
