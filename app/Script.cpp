@@ -112,20 +112,6 @@ public:
         return value;
     }
 
-    bool trueFalse() {
-        std::string seen = word("true or false");
-        if (seen == "true") return true;
-        if (seen == "false") return false;
-        fail("expected true or false, not '" + seen + "'");
-    }
-
-    /// The words left on the line (quoted ones keep their blanks).
-    std::vector<std::string> words(std::string_view what) {
-        std::vector<std::string> out;
-        while (!atEnd()) out.push_back(word(what));
-        return out;
-    }
-
     Vec3 vector() {
         float x = static_cast<float>(number("x"));
         float y = static_cast<float>(number("y"));
@@ -149,6 +135,20 @@ public:
         if (seen == "on") return true;
         if (seen == "off") return false;
         fail("expected on or off, not '" + seen + "'");
+    }
+
+    bool trueFalse() {
+        std::string seen = word("true or false");
+        if (seen == "true") return true;
+        if (seen == "false") return false;
+        fail("expected true or false, not '" + seen + "'");
+    }
+
+    /// The words left on the line (quoted ones keep their blanks).
+    std::vector<std::string> words(std::string_view what) {
+        std::vector<std::string> out;
+        while (!atEnd()) out.push_back(word(what));
+        return out;
     }
 
     void end() {
@@ -224,10 +224,14 @@ const std::map<std::string, CommandParser, std::less<>>& plainCommands() {
         {"ads",
          [](ArgumentReader& r) {
              std::string kind = r.word("interstitial or rewarded");
-             AdKind ad = AdKind::Interstitial;
-             if (kind == "rewarded") ad = AdKind::Rewarded;
-             else if (kind != "interstitial") r.fail("expected interstitial or rewarded, not '" + kind + "'");
-             return Command{SetAds{ad, r.onOff()}};
+             if (kind == "interstitial") return Command{SetAds{AdKind::Interstitial, r.onOff() ? AdState::On : AdState::Off}};
+             if (kind != "rewarded") r.fail("expected interstitial or rewarded, not '" + kind + "'");
+             std::string state = r.word("on, off, skip or fail");
+             if (state == "on") return Command{SetAds{AdKind::Rewarded, AdState::On}};
+             if (state == "off") return Command{SetAds{AdKind::Rewarded, AdState::Off}};
+             if (state == "skip") return Command{SetAds{AdKind::Rewarded, AdState::Skip}};
+             if (state == "fail") return Command{SetAds{AdKind::Rewarded, AdState::Fail}};
+             r.fail("expected on, off, skip or fail, not '" + state + "'");
          }},
         {"timescale", [](ArgumentReader& r) { return Command{SetTimeScale{static_cast<float>(r.nonNegative("time scale"))}}; }},
         {"load", [](ArgumentReader& r) { return Command{LoadScene{r.integer("build index")}}; }},
@@ -261,7 +265,14 @@ const std::map<std::string, CommandParser, std::less<>>& expectations() {
              if (parent == "none") return Command{ExpectParent{std::move(name), std::nullopt}};
              return Command{ExpectParent{std::move(name), std::move(parent)}};
          }},
-        {"played", named<ExpectPlayed>()},
+        {"played",
+         [](ArgumentReader& r) {
+             std::string name = r.word("object name");
+             std::string clip = r.restOfLine("clip", false);
+             if (clip.empty()) return Command{ExpectPlayed{std::move(name), std::nullopt}};
+             return Command{ExpectPlayed{std::move(name), std::move(clip)}};
+         }},
+        {"diagnostic", [](ArgumentReader& r) { return Command{ExpectDiagnostic{r.restOfLine("diagnostic text")}}; }},
         {"material",
          [](ArgumentReader& r) {
              std::string name = r.name(false);
@@ -290,6 +301,22 @@ const std::map<std::string, CommandParser, std::less<>>& expectations() {
              int layer = r.integer("layer");
              if (layer < 0 || layer > 31) r.fail("layer must be 0 to 31");
              return Command{ExpectLayer{std::move(name), layer}};
+         }},
+        {"enabled",
+         [](ArgumentReader& r) {
+             std::string name = r.name(false);
+             std::string component = r.word("component type");
+             return Command{ExpectEnabled{std::move(name), std::move(component), r.trueFalse()}};
+         }},
+        {"slider",
+         [](ArgumentReader& r) {
+             std::string name = r.name(false);
+             return Command{ExpectSlider{std::move(name), static_cast<float>(r.number("value"))}};
+         }},
+        {"text",
+         [](ArgumentReader& r) {
+             std::string name = r.name(false);
+             return Command{ExpectText{std::move(name), r.restOfLine("text", false)}};
          }},
         {"param",
          [](ArgumentReader& r) {
