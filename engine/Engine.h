@@ -16,6 +16,7 @@
 #include "engine/store/KeyValueStore.h"
 
 class PhysicsWorld;
+class Navigation;
 
 /// The running engine: the process services (time, random numbers, events, ads, store, scene
 /// loader, pointer), the ordered systems (physics first) and the current scene. Services and
@@ -40,6 +41,8 @@ public:
     SceneLoader& scenes() { return loader_; }
     Pointer& pointer() { return pointer_; }
     PhysicsWorld& physics() { return *physics_; }
+    /// The current scene's navigation mesh and agents.
+    Navigation& navigation() { return *navigation_; }
     /// Every system in frame order (physics among them).
     const EngineSystems& systems() const { return systems_; }
     /// Adds a system at `place` in the frame, after those already there; returns it. Systems
@@ -86,6 +89,7 @@ private:
     ScreenSize screen_;
     EngineSystems systems_;
     PhysicsWorld* physics_ = nullptr;
+    Navigation* navigation_ = nullptr;
     std::unique_ptr<Scene> scene_;
     float fixedStepTime_ = 0;
 };

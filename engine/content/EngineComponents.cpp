@@ -5,9 +5,11 @@
 #include "engine/media/Animator.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
+#include "engine/media/MeshHolder.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/TextLabel3D.h"
 #include "engine/effects/EffectsComponents.h"
+#include "engine/navigation/NavigationComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/ActiveSwitch.h"
 #include "engine/ui/Button.h"
@@ -27,6 +29,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
         .field("fieldOfView", &Camera::fieldOfView)
         .field("nearPlane", &Camera::nearPlane)
         .field("farPlane", &Camera::farPlane);
+    registry.add<MeshHolder>("MeshHolder").field("mesh", &MeshHolder::mesh);
     registry.add<MeshRenderer>("MeshRenderer").field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
     registry.add<TextLabel3D>("TextLabel3D").field("text", &TextLabel3D::text).field("color", &TextLabel3D::color);
     registry.add<ActiveSwitch>("ActiveSwitch")
@@ -38,5 +41,6 @@ void registerEngineComponents(ComponentRegistry& registry) {
     registry.add<TextLabel>("TextLabel").field("text", &TextLabel::text);
     registry.add<TriggerRelay>("TriggerRelay").field("onEnter", &TriggerRelay::onEnter).field("tag", &TriggerRelay::tag);
     registerPhysicsComponents(registry);
+    registerNavigationComponents(registry);
     registerEffectsComponents(registry);
 }

@@ -79,4 +79,7 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool removed_ = false;
+    // The object's active-in-hierarchy flag, mirrored here so the frame loop reads only the
+    // component it is about to call.
+    bool objectActive_ = false;
 };
