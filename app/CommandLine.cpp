@@ -10,8 +10,10 @@
 #include "app/EventPrinter.h"
 #include "app/PlaythroughRunner.h"
 #include "app/Script.h"
+#include "app/ShotCommand.h"
 #include "app/Startup.h"
 #include "app/TraceWriter.h"
+#include "app/window/GameView.h"
 #include "engine/Engine.h"
 #include "engine/content/ContentError.h"
 
@@ -73,6 +75,20 @@ int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     if (traceOut) trace.emplace(engine.events(), *traceOut);
     PlaythroughRunner runner(engine, script);
     if (trace) runner.afterEachFrame([&trace] { trace->flush(); });
+    // Pictures are drawn offscreen, on a surface made at the first `shot` line.
+    std::unique_ptr<GameView> view;
+    runner.usePhotographer([&](const fs::path& file) -> std::optional<std::string> {
+        if (!view) {
+            try {
+                const ScreenSize& screen = engine.screen();
+                view = std::make_unique<GameView>(
+                    engine, WindowSettings{static_cast<int>(screen.width), static_cast<int>(screen.height), true, "Holdpoint"});
+            } catch (const WindowError& e) {
+                return std::string("no picture can be drawn here: ") + e.what();
+            }
+        }
+        return view->takePicture(file);
+    });
 
     try {
         startGame(engine, *content, settings);
@@ -110,6 +126,23 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
     runCommand->add_option("--ads", options.ads, "Ad readiness: interstitial=on|off,rewarded=on|off (default: both on)");
     runCommand->add_option("--trace", options.trace, "Write every event as a JSON line to this file ('-': stdout)");
 
+    ShotOptions shot;
+    std::string shotSize = "1280x720";
+    CLI::App* shotCommand = app.add_subcommand("shot", "Play headless to a moment and write that frame, drawn offscreen, as a PNG");
+    shotCommand->add_option("--content", shot.content, "Content folder (default: the bundled content)")
+        ->check(CLI::ExistingDirectory);
+    shotCommand->add_option("--scene", shot.scene, "Build index of the first scene (default 0)")->check(CLI::NonNegativeNumber);
+    shotCommand->add_option("--script", shot.script, "Playthrough script to play first ('-' for standard input)");
+    auto* at = shotCommand->add_option("--at", shot.atSeconds, "The moment, in seconds of play (default: the end of the script)")
+                   ->check(CLI::Range(0.0, 3600.0));
+    shotCommand->add_option("--frame", shot.atFrame, "The moment, as a frame number")
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{216000}))
+        ->excludes(at);
+    shotCommand->add_option("--size", shotSize, "Picture size WxH in pixels (default 1280x720)")
+        ->check([](const std::string& text) { return parsePixelSize(text) ? std::string{} : "expected WxH, as 1280x720"; });
+    shotCommand->add_option("--seed", shot.seed, "Seed of the random numbers (default 1)");
+    shotCommand->add_option("OUT.png", shot.output, "The picture file to write")->required();
+
     fs::path demoContent;
     CLI::App* demoCommand = app.add_subcommand("demo", "Run every playthrough of the demo list (the default command)");
     demoCommand->add_option("--content", demoContent, "Content folder (default: the bundled content)")
@@ -123,5 +156,9 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
     }
 
     if (*runCommand) return run(options, out, err);
+    if (*shotCommand) {
+        shot.size = *parsePixelSize(shotSize);
+        return takeShot(shot, err);
+    }
     return runDemo(demoContent.empty() ? defaultContentFolder() : demoContent, out, err);
 }

@@ -74,11 +74,19 @@ PlaythroughRunner::PlaythroughRunner(Engine& engine, const Script& script)
 
 PlaythroughRunner::~PlaythroughRunner() { engine_.events().unsubscribe(subscription_); }
 
+namespace {
+// Unwinds a command that is running frames when the runner is stopped.
+struct Stopped {};
+}  // namespace
+
 std::optional<ScriptFailure> PlaythroughRunner::run() {
     for (const Line& line : script_.lines) {
+        if (stopped_) break;
         Outcome seen;
         try {
             seen = runLine(line.command);
+        } catch (const Stopped&) {
+            break;
         } catch (const std::exception& e) {
             seen = std::string("the engine failed: ") + e.what();
         }
@@ -88,8 +96,11 @@ std::optional<ScriptFailure> PlaythroughRunner::run() {
 }
 
 void PlaythroughRunner::frame() {
-    engine_.frame(kFrame);
+    if (stopped_) throw Stopped{};
+    if (runFrame_) runFrame_();
+    else engine_.frame(kFrame);
     if (afterFrame_) afterFrame_();
+    if (stopped_) throw Stopped{};
 }
 
 PlaythroughRunner::Outcome PlaythroughRunner::runLine(const Command& command) {
@@ -322,4 +333,9 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectPlayed& c) {
     std::string seen = "played since the previous match:";
     for (auto it = begin; it != played_.end(); ++it) seen += (it == begin ? " " : ", ") + inQuotes(*it);
     return seen;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const Shot& c) {
+    if (!photographer_) return "no pictures can be taken in this run";
+    return photographer_(c.file);
 }

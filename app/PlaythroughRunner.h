@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,17 @@ public:
 
     /// Called after every frame the runner runs (the trace flushes here).
     void afterEachFrame(std::function<void()> callback) { afterFrame_ = std::move(callback); }
+    /// Runs one frame of the game for the runner; by default `engine.frame(kFrame)`. A window
+    /// plugs in here to draw each frame as it runs.
+    void runFramesWith(std::function<void()> frame) { runFrame_ = std::move(frame); }
+
+    /// Takes the picture a `shot` line asks for; returns why it could not be taken, or nothing.
+    using Photographer = std::function<std::optional<std::string>(const std::filesystem::path&)>;
+    void usePhotographer(Photographer photographer) { photographer_ = std::move(photographer); }
+    /// Ends `run` after the frame that is running (or at once between frames), as if the script
+    /// ended there.
+    void stop() { stopped_ = true; }
+    bool stopped() const { return stopped_; }
 
     /// Runs every line in order; stops at the first line that fails and returns it.
     std::optional<ScriptFailure> run();
@@ -65,6 +77,7 @@ private:
     Outcome execute(const script::ExpectPosition& c);
     Outcome execute(const script::ExpectParent& c);
     Outcome execute(const script::ExpectPlayed& c);
+    Outcome execute(const script::Shot& c);
 
     Outcome tapAt(ScreenPoint point);
     std::string logSinceCursor() const;
@@ -73,6 +86,9 @@ private:
     const Script& script_;
     int subscription_;
     std::function<void()> afterFrame_;
+    std::function<void()> runFrame_;
+    Photographer photographer_;
+    bool stopped_ = false;
     std::vector<std::string> log_;
     std::size_t logCursor_ = 0;
     std::vector<std::string> played_;

@@ -42,10 +42,12 @@ struct ExpectPosition { std::string name; Vec3 position; float tolerance; };
 /// No parent means the object is expected to be a root.
 struct ExpectParent { std::string name; std::optional<std::string> parent; };
 struct ExpectPlayed { std::string name; };
+/// Takes a picture of this moment (offscreen) into a PNG file.
+struct Shot { std::filesystem::path file; };
 
 using Command = std::variant<Wait, Frames, UntilScene, Press, Tap, TapScreen, HoldPointer, ReleasePointer, Move,
                              Walk, SetAds, SetTimeScale, LoadScene, ExpectScene, ExpectTimeScale, ExpectActive, ExpectInactive,
-                             ExpectLog, ExpectNoLog, ExpectStore, ExpectPosition, ExpectParent, ExpectPlayed>;
+                             ExpectLog, ExpectNoLog, ExpectStore, ExpectPosition, ExpectParent, ExpectPlayed, Shot>;
 
 /// One command with the line it came from.
 struct Line {
