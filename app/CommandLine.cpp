@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -75,18 +76,23 @@ int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     if (traceOut) trace.emplace(engine.events(), *traceOut);
     PlaythroughRunner runner(engine, script);
     if (trace) runner.afterEachFrame([&trace] { trace->flush(); });
-    // Pictures are drawn offscreen, on a surface made at the first `shot` line.
-    std::unique_ptr<GameView> view;
-    runner.usePhotographer([&](const fs::path& file) -> std::optional<std::string> {
-        if (!view) {
-            try {
-                const ScreenSize& screen = engine.screen();
-                view = std::make_unique<GameView>(
-                    engine, WindowSettings{static_cast<int>(screen.width), static_cast<int>(screen.height), true, "Holdpoint"});
-            } catch (const WindowError& e) {
-                return std::string("no picture can be drawn here: ") + e.what();
-            }
+    // A script that takes pictures draws them offscreen, on the rendering system of the run.
+    GameView* view = nullptr;
+    std::string noPictures;
+    const bool takesPictures = std::any_of(script.lines.begin(), script.lines.end(), [](const script::Line& l) {
+        return std::holds_alternative<script::Shot>(l.command);
+    });
+    if (takesPictures) {
+        try {
+            const ScreenSize& screen = engine.screen();
+            view = &GameView::addTo(engine, WindowSettings{static_cast<int>(screen.width), static_cast<int>(screen.height),
+                                                           true, "Holdpoint"});
+        } catch (const WindowError& e) {
+            noPictures = std::string("no picture can be drawn here: ") + e.what();
         }
+    }
+    runner.usePhotographer([&](const fs::path& file) -> std::optional<std::string> {
+        if (!view) return noPictures;
         return view->takePicture(file);
     });
 

@@ -6,7 +6,9 @@
 
 #include "engine/media/Camera.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/ui/Button.h"
+#include "game/hazards/BreakableWindow.h"
 
 using namespace script;
 
@@ -207,6 +209,17 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const Walk& c) {
     }
 }
 
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const Throw& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    RigidBody* body = object->find<RigidBody>();
+    if (!body) return inQuotes(c.name) + " has no RigidBody";
+    if (body->isKinematic) return inQuotes(c.name) + " has a kinematic RigidBody, which only code moves";
+    body->setVelocity(c.velocity);
+    return std::nullopt;
+}
+
 PlaythroughRunner::Outcome PlaythroughRunner::execute(const SetAds& c) {
     if (c.kind == AdKind::Interstitial) engine_.ads().setInterstitialReady(c.ready);
     else engine_.ads().setRewardedReady(c.ready);
@@ -249,6 +262,24 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectInactive& c) {
         exists = true;
     }
     if (!exists) return "no object named " + inQuotes(c.name) + " in scene " + std::to_string(engine_.scene().buildIndex());
+    return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectCount& c) {
+    int seen = 0;
+    for (const SceneObject* o : engine_.scene().objectsInOrder())
+        if (!o->destroyed() && o->activeInHierarchy() && named(*o, c.name)) ++seen;
+    if (seen == c.count) return std::nullopt;
+    return std::to_string(seen) + " active";
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectBroken& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    const BreakableWindow* window = object->find<BreakableWindow>();
+    if (!window) return inQuotes(c.name) + " has no BreakableWindow";
+    if (!window->isBroken) return inQuotes(c.name) + " is not broken";
     return std::nullopt;
 }
 

@@ -64,6 +64,7 @@ private:
     Outcome execute(const script::ReleasePointer& c);
     Outcome execute(const script::Move& c);
     Outcome execute(const script::Walk& c);
+    Outcome execute(const script::Throw& c);
     Outcome execute(const script::SetAds& c);
     Outcome execute(const script::SetTimeScale& c);
     Outcome execute(const script::LoadScene& c);
@@ -77,6 +78,8 @@ private:
     Outcome execute(const script::ExpectPosition& c);
     Outcome execute(const script::ExpectParent& c);
     Outcome execute(const script::ExpectPlayed& c);
+    Outcome execute(const script::ExpectCount& c);
+    Outcome execute(const script::ExpectBroken& c);
     Outcome execute(const script::Shot& c);
 
     Outcome tapAt(ScreenPoint point);

@@ -200,6 +200,11 @@ const std::map<std::string, CommandParser, std::less<>>& plainCommands() {
              if (speed <= 0) r.fail("speed must be above 0");
              return Command{Walk{std::move(name), to, static_cast<float>(speed)}};
          }},
+        {"throw",
+         [](ArgumentReader& r) {
+             std::string name = r.name(false);
+             return Command{Throw{std::move(name), r.vector()}};
+         }},
         {"ads",
          [](ArgumentReader& r) {
              std::string kind = r.word("interstitial or rewarded");
@@ -247,6 +252,14 @@ const std::map<std::string, CommandParser, std::less<>>& expectations() {
              return Command{ExpectParent{std::move(name), std::move(parent)}};
          }},
         {"played", named<ExpectPlayed>()},
+        {"count",
+         [](ArgumentReader& r) {
+             std::string name = r.name(false);
+             int count = r.integer("count");
+             if (count < 0) r.fail("the count must be 0 or more");
+             return Command{ExpectCount{std::move(name), count}};
+         }},
+        {"broken", named<ExpectBroken>()},
     };
     return commands;
 }

@@ -26,6 +26,8 @@ struct HoldPointer { std::optional<ScreenPoint> point; };
 struct ReleasePointer {};
 struct Move { std::string name; Vec3 position; };
 struct Walk { std::string name; Vec3 destination; float speed; };
+/// Sets the velocity of the rigid body on NAME.
+struct Throw { std::string name; Vec3 velocity; };
 enum class AdKind { Interstitial, Rewarded };
 struct SetAds { AdKind kind; bool ready; };
 struct SetTimeScale { float scale; };
@@ -42,12 +44,17 @@ struct ExpectPosition { std::string name; Vec3 position; float tolerance; };
 /// No parent means the object is expected to be a root.
 struct ExpectParent { std::string name; std::optional<std::string> parent; };
 struct ExpectPlayed { std::string name; };
+/// How many objects called NAME (or at that path) are active.
+struct ExpectCount { std::string name; int count; };
+/// The breakable window on NAME has broken.
+struct ExpectBroken { std::string name; };
 /// Takes a picture of this moment (offscreen) into a PNG file.
 struct Shot { std::filesystem::path file; };
 
 using Command = std::variant<Wait, Frames, UntilScene, Press, Tap, TapScreen, HoldPointer, ReleasePointer, Move,
-                             Walk, SetAds, SetTimeScale, LoadScene, ExpectScene, ExpectTimeScale, ExpectActive, ExpectInactive,
-                             ExpectLog, ExpectNoLog, ExpectStore, ExpectPosition, ExpectParent, ExpectPlayed, Shot>;
+                             Walk, Throw, SetAds, SetTimeScale, LoadScene, ExpectScene, ExpectTimeScale, ExpectActive, ExpectInactive,
+                             ExpectLog, ExpectNoLog, ExpectStore, ExpectPosition, ExpectParent, ExpectPlayed,
+                             ExpectCount, ExpectBroken, Shot>;
 
 /// One command with the line it came from.
 struct Line {

@@ -42,9 +42,9 @@ int takeShot(const ShotOptions& options, std::ostream& err) {
     // The game sees the screen the picture is taken of.
     engine.screen() = {static_cast<float>(options.size.width), static_cast<float>(options.size.height)};
     EventPrinter diagnostics(engine.events(), nullptr, err);
-    std::unique_ptr<GameView> view;
+    GameView* view = nullptr;
     try {
-        view = std::make_unique<GameView>(engine, WindowSettings{options.size.width, options.size.height, true, "Holdpoint"});
+        view = &GameView::addTo(engine, WindowSettings{options.size.width, options.size.height, true, "Holdpoint"});
     } catch (const WindowError& e) {
         err << "holdpoint shot: no picture can be drawn here: " << e.what() << '\n';
         return kNoGraphics;

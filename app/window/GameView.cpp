@@ -4,13 +4,21 @@
 #include "app/window/UiPainter.h"
 #include "engine/Engine.h"
 
-GameView::GameView(Engine& engine, const WindowSettings& settings) : engine_(engine), window_(settings) {
-    subscription_ = engine_.events().subscribe([this](const EngineEvent& e) {
-        if (e.kind == EventKind::SceneActivated) sceneChanged_ = true;
-    });
+GameView::GameView(Engine& engine, const WindowSettings& settings) : engine_(engine), window_(settings) {}
+
+GameView& GameView::addTo(Engine& engine, const WindowSettings& settings) {
+    // Drawn after every other system has moved things for the frame.
+    return engine.addSystem(std::make_unique<GameView>(engine, settings), StepPlace::AfterPhysics);
 }
 
-GameView::~GameView() { engine_.events().unsubscribe(subscription_); }
+void GameView::frame(Scene&) {
+    if (!live_) return;
+    layOut();
+    draw(pointer_, held_, [this] {
+        if (overlay_) overlay_();
+    });
+    window_.present();
+}
 
 void GameView::layOut() {
     PixelSize size = window_.drawableSize();

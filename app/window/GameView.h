@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include "app/window/GraphicsWindow.h"
+#include "engine/core/EngineSystem.h"
 #include "app/window/SceneRenderer.h"
 #include "engine/media/DrawList.h"
 #include "engine/ui/UiLayout.h"
@@ -14,14 +17,30 @@
 class Engine;
 
 /// What the player sees of an engine: its scene drawn through the main camera with the UI over
-/// it, in a window or offscreen.
-class GameView {
+/// it, in a window or offscreen. The rendering system of the frame: added to the engine before
+/// the first scene, it draws at the end of every frame while it is live (a window); offscreen it
+/// draws only when a picture is taken.
+class GameView : public EngineSystem {
 public:
-    /// Opens the window (throws WindowError) and follows `engine`'s scene changes.
+    /// Opens the window or offscreen surface; throws WindowError.
     GameView(Engine& engine, const WindowSettings& settings);
-    ~GameView();
+    /// Makes a view and adds it to `engine`'s systems; throws WindowError.
+    static GameView& addTo(Engine& engine, const WindowSettings& settings);
     GameView(const GameView&) = delete;
     GameView& operator=(const GameView&) = delete;
+
+    /// Draw and show every frame (the window), or only on request (pictures).
+    void setLive(bool live) { live_ = live; }
+    /// Where the pointer is over the window, for the buttons' highlight, and whether it is held.
+    void setPointer(std::optional<ScreenPoint> pointer, bool held) {
+        pointer_ = pointer;
+        held_ = held;
+    }
+    /// More UI drawn over each live frame (the debug overlay).
+    void setOverlay(std::function<void()> overlay) { overlay_ = std::move(overlay); }
+
+    void frame(Scene&) override;
+    void sceneReplaced() override { sceneChanged_ = true; }
 
     GraphicsWindow& window() { return window_; }
     SceneRenderer& renderer() { return renderer_; }
@@ -55,6 +74,9 @@ private:
     SceneRenderer renderer_;
     DrawList drawList_;
     UiLayout layout_;
-    int subscription_ = 0;
     bool sceneChanged_ = false;
+    bool live_ = false;
+    std::optional<ScreenPoint> pointer_;
+    bool held_ = false;
+    std::function<void()> overlay_;
 };

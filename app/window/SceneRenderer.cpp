@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/window/Gl.h"
-#include "engine/media/Mesh.h"
+#include "engine/core/Mesh.h"
 
 #define STB_EASY_FONT_IMPLEMENTATION
 #include <stb_easy_font.h>

@@ -1,5 +1,6 @@
 #include "engine/content/ContentLibrary.h"
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -10,7 +11,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/Material.h"
-#include "engine/media/Mesh.h"
+#include "engine/core/Mesh.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace fs = std::filesystem;
@@ -424,6 +425,22 @@ public:
     }
     Vec3 readVec3() override { return vec3(value_, where_); }
     Rgba readRgba() override { return rgba(value_, where_); }
+    Curve readCurve() override {
+        const char* expected = "a list of keys, each [time, value] or [time, value, inTangent, outTangent]";
+        if (!value_.is_array()) wrong(expected);
+        std::vector<CurveKey> keys;
+        for (const auto& key : value_) {
+            if (!key.is_array() || (key.size() != 2 && key.size() != 4)) wrong(expected);
+            float numbers[4] = {0, 0, 0, 0};
+            for (std::size_t i = 0; i < key.size(); ++i) {
+                if (!key[i].is_number()) wrong(expected);
+                numbers[i] = key[i].get<float>();
+                if (!std::isfinite(numbers[i])) where_.fail("a curve key holds a number that is not finite");
+            }
+            keys.push_back({numbers[0], numbers[1], numbers[2], numbers[3]});
+        }
+        return Curve(std::move(keys));
+    }
     SceneObject* readObject() override {
         if (value_.is_null()) return nullptr;
         if (!value_.is_string()) wrong("an object's name or path");
@@ -478,17 +495,6 @@ void SceneBuild::configure(const Pending& pending) {
 }
 
 }  // namespace
-
-const FieldSpec* ComponentType::field(std::string_view fieldName) const {
-    for (const auto& f : fields)
-        if (f.name == fieldName) return &f;
-    return nullptr;
-}
-
-const ComponentType* ComponentRegistry::find(std::string_view name) const {
-    auto it = types_.find(name);
-    return it == types_.end() ? nullptr : &it->second;
-}
 
 ContentLibrary::ContentLibrary(fs::path folder, const ComponentRegistry& registry)
     : folder_(std::move(folder)), registry_(registry), impl_(std::make_unique<Impl>()) {}
@@ -550,9 +556,9 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, con
     // Build every scene once, without running any hook, so a mistake stops the game at start.
     Engine scratch;
     for (int i = 0; i < library->sceneCount(); ++i) {
-        Scene trial(scratch, i, library->sceneFile(i));
-        trial.beginLoading();
-        library->build(i, trial);
+        auto trial = scratch.makeScene(i, library->sceneFile(i));
+        trial->beginLoading();
+        library->build(i, *trial);
     }
     return library;
 }
@@ -564,9 +570,9 @@ std::shared_ptr<ContentLibrary> ContentLibrary::loadScene(const fs::path& sceneF
     source.assets.add(source.document, source.file);
     library->impl_->scenes.push_back(std::move(source));
     Engine scratch;
-    Scene trial(scratch, 0, library->sceneFile(0));
-    trial.beginLoading();
-    library->build(0, trial);
+    auto trial = scratch.makeScene(0, library->sceneFile(0));
+    trial->beginLoading();
+    library->build(0, *trial);
     return library;
 }
 

@@ -1,14 +1,16 @@
 #include "engine/content/EngineComponents.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/media/AnimatedMotion.h"
 #include "engine/media/Animator.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Light.h"
+#include "engine/media/MeshHolder.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/TextLabel3D.h"
 #include "engine/effects/EffectsComponents.h"
+#include "engine/navigation/NavigationComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/ActiveSwitch.h"
 #include "engine/ui/Button.h"
@@ -42,6 +44,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
         .field("farPlane", &Camera::farPlane)
         .field("background", &Camera::background);
     registry.add<Light>("Light").field("color", &Light::color).field("intensity", &Light::intensity).field("ambient", &Light::ambient);
+    registry.add<MeshHolder>("MeshHolder").field("mesh", &MeshHolder::mesh);
     registry.add<MeshRenderer>("MeshRenderer").field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
     registry.add<TextLabel3D>("TextLabel3D").field("text", &TextLabel3D::text).field("color", &TextLabel3D::color).field("size", &TextLabel3D::size);
     registry.add<ActiveSwitch>("ActiveSwitch")
@@ -54,5 +57,6 @@ void registerEngineComponents(ComponentRegistry& registry) {
     placement(registry.add<Panel>("Panel").field("color", &Panel::color).field("title", &Panel::title));
     registry.add<TriggerRelay>("TriggerRelay").field("onEnter", &TriggerRelay::onEnter).field("tag", &TriggerRelay::tag);
     registerPhysicsComponents(registry);
+    registerNavigationComponents(registry);
     registerEffectsComponents(registry);
 }

@@ -9,17 +9,38 @@
 #include "engine/core/SceneObject.h"
 
 class Engine;
+class EngineSystems;
+class EventBus;
+class Time;
+
+/// What a scene is handed by the engine that runs it.
+struct SceneServices {
+    Time& time;
+    EventBus& events;
+    const EngineSystems& systems;
+    /// The engine itself, for game components' `engine()`; the scene never uses it.
+    Engine* engine = nullptr;
+};
 
 /// One loaded scene: its objects in scene order, its components' frame lists and its routines.
 /// The engine replaces the whole scene on a scene load; nothing of it survives.
 class Scene {
 public:
-    Scene(Engine& engine, int buildIndex, std::string file);
+    Scene(SceneServices services, int buildIndex, std::string file);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    Engine& engine() const { return *engine_; }
+    /// The engine running this scene (for game code; engine services use the accessors below).
+    Engine& engine() const { return *services_.engine; }
+    /// The process clock: frame delta, scaled time, time scale.
+    Time& time() const { return services_.time; }
+    /// The engine's event bus (game log, diagnostics, sounds, ...).
+    EventBus& events() const { return services_.events; }
+    /// The engine's systems, e.g. `systems().require<PhysicsWorld>()`.
+    const EngineSystems& systems() const { return services_.systems; }
+    /// Writes a line to the engine's diagnostic channel.
+    void diagnostic(std::string_view line) const;
     /// Index in the build list; -1 for a scene built in code outside it.
     int buildIndex() const { return buildIndex_; }
     const std::string& file() const { return file_; }
@@ -56,8 +77,11 @@ public:
     void runStartHooks();
     void runFrameHooks();
     void runRoutines() { scheduler_.runDue(); }
-    /// Removes destroyed objects and removed components.
+    /// Destroys the objects whose timed removal is due, then removes destroyed objects and
+    /// removed components.
     void endFrame();
+    /// Destroys `object` at the end of the frame in which `seconds` of scaled time have passed.
+    void destroyLater(SceneObject& object, double seconds);
 
     /// Called by objects and components; not for game code.
     void componentAttached(Component& component);
@@ -69,8 +93,16 @@ private:
     friend class SceneObject;
     void createComponents(SceneObject& object);
     void runCreate(Component& component);
+    void destroyDueObjects();
 
-    Engine* engine_;
+    struct TimedRemoval {
+        double due;
+        std::uint64_t order;
+        SceneObject* object;
+        std::weak_ptr<const void> life;
+    };
+
+    SceneServices services_;
     int buildIndex_;
     std::string file_;
     Scheduler scheduler_;
@@ -78,6 +110,8 @@ private:
     std::vector<SceneObject*> roots_;
     std::vector<Component*> frameList_;
     std::vector<Component*> pendingStart_;
+    std::vector<TimedRemoval> timedRemovals_;  // min-heap on (due, order)
+    std::uint64_t nextRemovalOrder_ = 0;
     bool loading_ = false;
     bool pendingRemovals_ = false;
     bool tearingDown_ = false;

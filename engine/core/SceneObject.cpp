@@ -40,6 +40,7 @@ void SceneObject::setActive(bool active) {
 
 void SceneObject::refreshActive(bool parentActive) {
     activeInHierarchy_ = activeSelf_ && parentActive;
+    for (const auto& c : components_) c->objectActive_ = activeInHierarchy_;
     for (SceneObject* c : children_) c->refreshActive(activeInHierarchy_);
 }
 
@@ -107,6 +108,13 @@ void SceneObject::setParent(SceneObject* parent) {
     if (activeInHierarchy_ && !wasActive) scene_->objectActivated(*this);
 }
 
+void SceneObject::setParentKeepingScale(SceneObject* parent) {
+    Vec3 world = worldScale();
+    setParent(parent);
+    Vec3 s = parent_ ? parent_->worldScale() : Vec3::one();
+    setLocalScale({safeDivide(world.x, s.x), safeDivide(world.y, s.y), safeDivide(world.z, s.z)});
+}
+
 SceneObject& SceneObject::child(std::size_t index) const {
     if (index >= children_.size())
         throw StepFailure("'" + path() + "' has no child " + std::to_string(index) + " (it has " +
@@ -124,6 +132,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component, const std::
     Component& c = *component;
     c.object_ = this;
     c.typeName_ = &typeName;
+    c.objectActive_ = activeInHierarchy_;
     components_.push_back(std::move(component));
     scene_->componentAttached(c);
     return c;
@@ -148,4 +157,12 @@ void SceneObject::destroy() {
     destroyed_ = true;
     for (SceneObject* c : children_) c->destroy();
     scene_->objectDestroyed(*this);
+}
+
+void SceneObject::destroy(double seconds) {
+    if (seconds <= 0) {
+        destroy();
+        return;
+    }
+    scene_->destroyLater(*this, seconds);
 }

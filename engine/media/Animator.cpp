@@ -1,6 +1,7 @@
 #include "engine/media/Animator.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Events.h"
+#include "engine/core/Scene.h"
 
 namespace {
 // The entry for `key`, made with a value-initialised value when missing.
@@ -13,7 +14,7 @@ typename Map::mapped_type& entry(Map& map, std::string_view key) {
 }  // namespace
 
 void Animator::report(std::string_view parameter, std::string value) {
-    engine().events().publish(EventKind::AnimatorParameter, object().path(), std::string(parameter), std::move(value));
+    scene().events().publish(EventKind::AnimatorParameter, object().path(), std::string(parameter), std::move(value));
 }
 
 void Animator::setBool(std::string_view parameter, bool value) {
@@ -41,6 +42,6 @@ int Animator::triggerCount(std::string_view parameter) const {
 
 void Animator::play(std::string_view state) {
     state_ = std::string(state);
-    engine().events().publish(EventKind::AnimatorParameter, object().path(), "state", state_);
+    scene().events().publish(EventKind::AnimatorParameter, object().path(), "state", state_);
 }
 

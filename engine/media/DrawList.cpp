@@ -1,6 +1,7 @@
 #include "engine/media/DrawList.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Pointer.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Light.h"
 #include "engine/media/MeshRenderer.h"
@@ -51,9 +52,11 @@ void DrawList::visit(const SceneObject& object) {
         const Component* c = component.get();
         if (!c->enabled()) continue;
         if (auto* renderer = dynamic_cast<const MeshRenderer*>(c)) {
-            if (!renderer->mesh) continue;
+            // The renderer or the object's mesh holder keeps the mesh alive for the frame.
+            const Mesh* mesh = renderer->mesh ? renderer->mesh.get() : renderer->shownMesh().get();
+            if (!mesh) continue;
             DrawItem item;
-            item.mesh = renderer->mesh.get();
+            item.mesh = mesh;
             item.model = world();
             item.object = &object;
             if (const Material* material = renderer->material.get()) {

@@ -4,10 +4,11 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
-#include "engine/media/Camera.h"
 
-class Engine;
+class EventBus;
+class Time;
 class SceneObject;
 class Collider;
 class RigidBody;
@@ -50,11 +51,12 @@ struct RayHit {
 /// see the moves. Queries use exact geometry (not Bullet's ray narrowphase), with candidates
 /// from Bullet's bounding-volume tree. Layers of a mask are bits: layer n is `1 << n`; a
 /// collider's layer is its own object's.
-class PhysicsWorld {
+class PhysicsWorld : public EngineSystem {
 public:
-    /// Made once by the engine; lives for the whole run.
-    explicit PhysicsWorld(Engine& engine);
-    ~PhysicsWorld();
+    /// Made once by the engine as its first system; lives for the whole run. Reads the frame
+    /// count from `time` and writes diagnostics to `events`.
+    PhysicsWorld(const Time& time, EventBus& events);
+    ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
@@ -62,6 +64,11 @@ public:
     void step(float dt);
     /// Forgets every body and collider of the scene being replaced. Called by the engine.
     void clear();
+
+    /// The engine's fixed step: `step(dt)`.
+    void fixedStep(Scene&, float dt) override { step(dt); }
+    /// The engine's scene replacement: `clear()`.
+    void sceneReplaced() override { clear(); }
 
     /// The first collider along the ray within `maxDistance` on a layer of `layerMask`.
     /// A ray starting inside a collider does not hit that collider.

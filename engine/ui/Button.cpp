@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "engine/Engine.h"
+#include "engine/core/Scene.h"
 
 void Button::press() {
     if (!enabled() || !object().activeInHierarchy()) return;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/BoundCall.h"
 #include "engine/ui/UiElement.h"
 
 /// A UI control that calls a bound operation of a component when pressed.

@@ -38,7 +38,7 @@ const GameContent& PictureFixture::content() {
 void PictureFixture::SetUp() {
     resetGameStatics();
     try {
-        view = std::make_unique<GameView>(engine, WindowSettings{1280, 720, true, "Holdpoint test"});
+        view = &GameView::addTo(engine, WindowSettings{1280, 720, true, "Holdpoint test"});
     } catch (const WindowError& e) {
         GTEST_SKIP() << "no GL context can be made on this machine, so no picture can be drawn: " << e.what();
     }

@@ -61,5 +61,5 @@ protected:
     static const GameContent& content();
 
     Engine engine;
-    std::unique_ptr<GameView> view;
+    GameView* view = nullptr;
 };

@@ -27,6 +27,8 @@ public:
     Ref<Animator> animator;
     std::vector<Ref<SceneObject>> targets;
     std::shared_ptr<Material> material;
+    Curve curve;
+    int even = 0;
     int pokes = 0;
     void Poke() { ++pokes; }
 };
@@ -45,6 +47,8 @@ protected:
             .field("animator", &Probe::animator)
             .field("targets", &Probe::targets)
             .field("material", &Probe::material)
+            .field("curve", &Probe::curve)
+            .field("even", &Probe::even, [](int v) { return v % 2 == 0 ? "" : std::string("must be even"); })
             .operation("Poke", &Probe::Poke);
         folder = fs::temp_directory_path() / ("holdpoint-content-" + std::to_string(::getpid()) + "-" +
                                               testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -80,7 +84,8 @@ protected:
 
 TEST_F(ContentLibraryTest, FieldsOfEveryKindAreReadAndReferencesResolved) {
     sceneWith(R"({"type": "Probe", "flag": true, "count": 3, "speed": 0.5, "label": "hi", "offset": [1, 2, 3],
-                 "target": "Door/Panel", "animator": "Door", "targets": ["Door", "."], "material": "red"},
+                 "target": "Door/Panel", "animator": "Door", "targets": ["Door", "."], "material": "red",
+                 "curve": [[1, 0.5], [0, 0, 2, 3]], "even": 4},
                 {"type": "Button", "onClick": {"object": "Holder", "component": "Probe", "operation": "Poke"}})");
     auto library = ContentLibrary::load(folder, registry);
     Engine engine;
@@ -97,6 +102,8 @@ TEST_F(ContentLibraryTest, FieldsOfEveryKindAreReadAndReferencesResolved) {
     ASSERT_EQ(probe.targets.size(), 2u);
     EXPECT_EQ(probe.targets[1].get(), &probe.object());
     EXPECT_EQ(probe.material->color(), (Rgba{1, 0, 0, 1}));
+    EXPECT_EQ(probe.curve, Curve({{0, 0, 2, 3}, {1, 0.5f, 0, 0}})) << "keys sorted, tangents 0 unless given";
+    EXPECT_EQ(probe.even, 4);
     engine.scene().require("Holder").get<Button>().press();
     EXPECT_EQ(probe.pokes, 1);
 }
@@ -114,6 +121,10 @@ TEST_F(ContentLibraryTest, MistakesNameTheFileObjectComponentAndField) {
         {R"({"type": "Probe", "animator": "Holder"})", "field 'animator': object 'Holder' has no Animator"},
         {R"({"type": "Probe", "material": "blue"})", "field 'material': refers to an asset 'blue'"},
         {R"({"type": "Prob"})", "object 'Holder', component 'Prob': unknown component type"},
+        {R"({"type": "Probe", "curve": 0.5})", "field 'curve': must be a list of keys, each [time, value] or"},
+        {R"({"type": "Probe", "curve": [[0, 1, 2]]})", "field 'curve': must be a list of keys"},
+        {R"({"type": "Probe", "curve": [[0, "a"]]})", "field 'curve': must be a list of keys"},
+        {R"({"type": "Probe", "even": 3})", "component 'Probe', field 'even': must be even"},
         {R"({"type": "Button", "onClick": {"object": "Holder", "component": "Probe", "operation": "Poke"}})",
          "field 'onClick': object 'Holder' has no component 'Probe'"},
         {R"({"type": "Button", "onClick": {"object": "Door", "component": "Animator", "operation": "Open"}})",

@@ -1,4 +1,4 @@
-#include "engine/media/Mesh.h"
+#include "engine/core/Mesh.h"
 
 #include <gtest/gtest.h>
 

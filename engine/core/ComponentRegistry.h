@@ -8,25 +8,14 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/content/FieldReader.h"
+#include "engine/core/BoundCall.h"
+#include "engine/core/FieldReader.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
 class Material;
 class AudioClip;
 class Mesh;
-
-/// A public operation of a component that a control can call, with an optional object argument.
-using Operation = std::function<void(Component&, SceneObject* argument)>;
-
-/// A control's binding, resolved at load: calls `operation` on `target` with `argument`.
-struct BoundCall {
-    Ref<Component> target;
-    Operation operation;
-    Ref<SceneObject> argument;
-    std::string description;  ///< "Player/characterControls.Pause", for messages
-    explicit operator bool() const { return static_cast<bool>(operation); }
-};
 
 /// One configured field of a component type.
 struct FieldSpec {
@@ -69,9 +58,13 @@ public:
     /// A configured field stored in `member`. Supported member types: bool, int, float,
     /// std::string, Vec3, Rgba, Ref<SceneObject>, Ref<C> for a component type C (the first C on
     /// the referenced object), std::vector<Ref<SceneObject>>, std::shared_ptr<Material>,
-    /// std::shared_ptr<AudioClip>, std::shared_ptr<Mesh>, BoundCall.
+    /// std::shared_ptr<AudioClip>, std::shared_ptr<Mesh>, BoundCall, Curve.
     template <class M>
     TypeBuilder& field(std::string name, M T::*member);
+    /// As above, and `problem(value)` checks the value read: a non-empty text refuses the content
+    /// with that text ("must be a layer from 0 to 31").
+    template <class M, class Check>
+    TypeBuilder& field(std::string name, M T::*member, Check problem);
     /// A public operation with no arguments, callable from controls.
     TypeBuilder& operation(std::string name, void (T::*fn)());
     /// A public operation with one object argument (empty when the control gives none).
@@ -125,6 +118,9 @@ TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M T::*member) {
     } else if constexpr (std::is_same_v<M, Rgba>) {
         spec.kind = "colour";
         spec.read = [member](Component& c, FieldReader& r) { static_cast<T&>(c).*member = r.readRgba(); };
+    } else if constexpr (std::is_same_v<M, Curve>) {
+        spec.kind = "curve";
+        spec.read = [member](Component& c, FieldReader& r) { static_cast<T&>(c).*member = r.readCurve(); };
     } else if constexpr (std::is_same_v<M, BoundCall>) {
         spec.kind = "call";
         spec.read = [member](Component& c, FieldReader& r) { static_cast<T&>(c).*member = r.readCall(); };
@@ -166,6 +162,19 @@ TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M T::*member) {
         static_assert(sizeof(M) == 0, "unsupported field type");
     }
     type_.fields.push_back(std::move(spec));
+    return *this;
+}
+
+template <class T>
+template <class M, class Check>
+TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M T::*member, Check problem) {
+    field(std::move(name), member);
+    auto read = std::move(type_.fields.back().read);
+    type_.fields.back().read = [read = std::move(read), member, problem](Component& c, FieldReader& r) {
+        read(c, r);
+        std::string refusal = problem(static_cast<const T&>(c).*member);
+        if (!refusal.empty()) r.fail(refusal);
+    };
     return *this;
 }
 
