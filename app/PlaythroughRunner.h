@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,13 +47,19 @@ public:
     void stop() { stopped_ = true; }
     bool stopped() const { return stopped_; }
 
-    /// Runs every line in order; stops at the first line that fails and returns it.
+    /// Runs every line in order; stops at the first line that fails and returns it. Each line is
+    /// reported as a Command event before it runs, and the outcome as a Result event at the end.
     std::optional<ScriptFailure> run();
+
+    /// Whether `diagnostic` is one that a coming `expect diagnostic` line of the script asks for
+    /// (printed as expected rather than as a fault).
+    bool expects(const std::string& diagnostic) const;
 
 private:
     using Outcome = std::optional<std::string>;  // what was seen instead; empty when the line held
 
     void frame();
+    std::size_t currentLine_ = 0;
     Outcome runLine(const script::Command& command);
 
     Outcome execute(const script::Wait& c);
@@ -80,10 +88,31 @@ private:
     Outcome execute(const script::ExpectPlayed& c);
     Outcome execute(const script::ExpectCount& c);
     Outcome execute(const script::ExpectBroken& c);
+    Outcome execute(const script::ExpectDiagnostic& c);
+    Outcome execute(const script::ExpectMaterial& c);
+    Outcome execute(const script::ExpectColor& c);
+    Outcome execute(const script::ExpectTag& c);
+    Outcome execute(const script::ExpectLayer& c);
+    Outcome execute(const script::ExpectEnabled& c);
+    Outcome execute(const script::ExpectSlider& c);
+    Outcome execute(const script::ExpectText& c);
+    Outcome execute(const script::ExpectParam& c);
     Outcome execute(const script::Shot& c);
 
-    Outcome tapAt(ScreenPoint point);
+    Outcome tapAt(ScreenPoint point, const std::string& tapped);
     std::string logSinceCursor() const;
+    /// Reports the UI objects shown or hidden since the last look.
+    void tracePanels();
+
+    struct Play {
+        std::string object;  ///< path
+        std::string clip;
+    };
+    struct Panel {
+        SceneObject* object;
+        std::weak_ptr<const void> alive;
+        bool shown;
+    };
 
     Engine& engine_;
     const Script& script_;
@@ -94,6 +123,10 @@ private:
     bool stopped_ = false;
     std::vector<std::string> log_;
     std::size_t logCursor_ = 0;
-    std::vector<std::string> played_;
-    std::size_t playedCursor_ = 0;
+    std::vector<std::string> diagnostics_;
+    std::size_t diagnosticCursor_ = 0;
+    std::vector<Play> played_;
+    std::map<std::string, std::size_t, std::less<>> playedCursors_;  // by the name the script gives
+    std::vector<Panel> panels_;
+    bool panelsStale_ = true;
 };

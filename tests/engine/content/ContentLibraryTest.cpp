@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentJson.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/EngineComponents.h"
 #include "engine/media/Animator.h"
@@ -176,6 +177,51 @@ TEST_F(ContentLibraryTest, EachSceneLoadGetsItsOwnMaterialsAndInactiveObjectsWai
     EXPECT_EQ(engine.scene().find("Hidden"), nullptr);
     engine.activate(0);
     EXPECT_EQ(engine.scene().require("Box").get<MeshRenderer>().material->color(), (Rgba{1, 0, 0, 1}));
+}
+
+// A chain of objects each the only child of the one before.
+std::string chainOfObjects(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
+TEST_F(ContentLibraryTest, ObjectsNestUpToTheLimitAndDeeperIsRefusedWithThePathWhereItHappened) {
+    write("scenes/a.json", chainOfObjects(ContentLimits::kObjectDepth));
+    auto library = ContentLibrary::load(folder, registry);
+    Engine engine;
+    library->installInto(engine);
+    engine.activate(0);
+    EXPECT_NE(engine.scene().findAnywhere("L0/L1/L2"), nullptr);
+
+    write("scenes/a.json", chainOfObjects(ContentLimits::kObjectDepth + 1));
+    std::string path = "L0";
+    for (int i = 1; i < ContentLimits::kObjectDepth; ++i) path += "/L" + std::to_string(i);
+    try {
+        ContentLibrary::load(folder, registry);
+        FAIL() << "too deep a scene loaded";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), (folder / "scenes/a.json").string() + ": object '" + path +
+                                             "': objects nest deeper than 256 levels here");
+    }
+}
+
+TEST_F(ContentLibraryTest, TemplatesThatMultiplyAreStoppedBeforeTheyFillMemory) {
+    // Each template holds ten of the next: ten to the eighth objects if nothing stopped it.
+    std::string templates;
+    for (int level = 0; level < 8; ++level) {
+        std::string children;
+        for (int i = 0; i < 10; ++i) children += std::string(i ? ", " : "") + R"({"template": "T)" + std::to_string(level + 1) + R"("})";
+        templates += R"("T)" + std::to_string(level) + R"(": {"name": "n", "children": [)" + (level < 7 ? children : "") + "]}, ";
+    }
+    write("scenes/a.json", R"({"templates": {)" + templates + R"("T8": {"name": "leaf"}}, "objects": [{"template": "T0"}]})");
+    try {
+        ContentLibrary::load(folder, registry);
+        FAIL() << "the scene loaded";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find((folder / "scenes/a.json").string() + ": object '"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace
