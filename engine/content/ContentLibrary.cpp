@@ -1,5 +1,6 @@
 #include "engine/content/ContentLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <climits>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentJson.h"
+#include "engine/core/Text.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/Material.h"
 #include "engine/core/Mesh.h"
@@ -63,7 +65,7 @@ void checkKeys(const json& node, std::initializer_list<const char*> allowed, con
         for (const char* a : allowed) known = known || key == a;
         if (!known) {
             std::vector<std::string> names(allowed.begin(), allowed.end());
-            where.fail("unknown key '" + key + "' in " + what + " (known keys: " + joinKeys(names) + ")");
+            where.fail("unknown key '" + key + "' in " + what + " (" + nearestFirst(key, names, "keys") + ")");
         }
     }
 }
@@ -186,6 +188,15 @@ std::size_t valueCount(const json& root) {
     return count;
 }
 
+/// How messages name an object: its path, or where it sits when it has no name yet
+/// ("Canvas/children[2]", "objects[4]").
+std::string objectPath(const json& object, const std::string& parentPath, std::size_t index) {
+    const std::string prefix = parentPath.empty() ? "" : parentPath + "/";
+    if (object.is_object())
+        if (auto name = object.find("name"); name != object.end() && name->is_string()) return prefix + name->get<std::string>();
+    return parentPath.empty() ? "objects[" + std::to_string(index) + "]" : prefix + "children[" + std::to_string(index) + "]";
+}
+
 /// Expands object templates in place: an object with "template" starts as a copy of that
 /// template and the keys it gives itself replace the template's. Also holds a scene to the
 /// nesting and size limits, so that nothing later walks deeper or builds more than they allow.
@@ -194,22 +205,20 @@ public:
     TemplateExpansion(const std::map<std::string, json>& templates, const json& document, const std::string& file)
         : templates_(templates), file_(file), budget_(ContentLimits::kExpansionFactor * valueCount(document) + ContentLimits::kExpansionSpare) {}
 
-    void expand(json& object, const std::string& parentPath, int depth) {
-        Where where{file_, parentPath.empty() ? "?" : parentPath + "/?", {}, {}};
+    void expand(json& object, const std::string& parentPath, int depth, std::size_t index) {
+        Where where{file_, objectPath(object, parentPath, index), {}, {}};
         if (!object.is_object()) where.fail("every entry of 'objects' and 'children' must be a JSON object");
         if (++objects_ > ContentLimits::kSceneObjects)
             where.fail("the scene has more than " + std::to_string(ContentLimits::kSceneObjects) + " objects");
         if (object.contains("template")) applyTemplate(object, where);
-        const auto name = object.find("name");
-        const std::string path = (parentPath.empty() ? "" : parentPath + "/") +
-                                 (name != object.end() && name->is_string() ? name->get<std::string>() : "?");
+        const std::string path = objectPath(object, parentPath, index);
         auto children = object.find("children");
         if (children == object.end()) return;
         where.object = path;
         if (!children->is_array()) where.fail("'children' must be a list of objects");
         if (!children->empty() && depth + 1 >= ContentLimits::kObjectDepth)
             where.fail("objects nest deeper than " + std::to_string(ContentLimits::kObjectDepth) + " levels here");
-        for (auto& child : *children) expand(child, path, depth + 1);
+        for (std::size_t i = 0; i < children->size(); ++i) expand((*children)[i], path, depth + 1, i);
     }
 
 private:
@@ -221,7 +230,12 @@ private:
             if (!name.is_string()) where.fail("'template' must be the name of a template");
             if (chain.size() > 16) where.fail("templates nest too deeply (a template that uses itself?)");
             auto found = templates_.find(name.get<std::string>());
-            if (found == templates_.end()) where.fail("no template named '" + name.get<std::string>() + "'");
+            if (found == templates_.end()) {
+                std::vector<std::string> names;
+                for (const auto& [n, t] : templates_) names.push_back(n);
+                where.fail("no template named '" + name.get<std::string>() + "' (" +
+                           nearestFirst(name.get<std::string>(), names, "templates") + ")");
+            }
             if (!found->second.is_object()) where.fail("template '" + found->first + "' must be a JSON object");
             chain.push_back(&found->second);
             at = &found->second;
@@ -253,7 +267,8 @@ public:
         : scene_(scene), registry_(registry), file_(file), shared_(shared), local_(local) {}
 
     void run(const json& document) {
-        for (const auto& object : document.at("objects")) createObject(object, nullptr);
+        const json& objects = document.at("objects");
+        for (std::size_t i = 0; i < objects.size(); ++i) createObject(objects[i], nullptr, i);
         for (auto& pending : pending_) configure(pending);
     }
 
@@ -302,13 +317,32 @@ public:
                 if (std::optional<Mesh> builtIn = Mesh::builtIn(name)) made = std::make_shared<Mesh>(std::move(*builtIn));
         }
         if (!made) {
-            if (!def) where.fail("refers to an asset '" + name + "' that no assets file or scene defines");
+            if (!def) {
+                std::vector<std::string> names;
+                auto add = [&](const auto& defs) {
+                    for (const auto& [n, d] : defs) names.push_back(n);
+                };
+                if constexpr (std::is_same_v<T, Material>) add(local_.materials), add(shared_.materials);
+                if constexpr (std::is_same_v<T, AudioClip>) add(local_.clips), add(shared_.clips);
+                if constexpr (std::is_same_v<T, Mesh>) add(local_.meshes), add(shared_.meshes);
+                std::sort(names.begin(), names.end());
+                names.erase(std::unique(names.begin(), names.end()), names.end());
+                where.fail("refers to an asset '" + name + "' that no assets file or scene defines (" +
+                           nearestFirst(name, names, kindOf<T>()) + ")");
+            }
             if constexpr (std::is_same_v<T, Material>) made = makeMaterial(name, def->first, def->second);
             if constexpr (std::is_same_v<T, AudioClip>) made = makeClip(name, def->first, def->second);
             if constexpr (std::is_same_v<T, Mesh>) made = makeMesh(name, def->first, def->second);
         }
         cache[name] = made;
         return made;
+    }
+
+    template <class T>
+    static const char* kindOf() {
+        if constexpr (std::is_same_v<T, Material>) return "materials";
+        else if constexpr (std::is_same_v<T, AudioClip>) return "clips";
+        else return "meshes";
     }
 
     BoundCall resolveCall(const json& v, SceneObject& self, const Where& where) {
@@ -326,12 +360,14 @@ public:
         std::string typeName = text("component");
         std::string operationName = text("operation");
         const ComponentType* type = registry_.find(typeName);
-        if (!type) where.fail("calls an unknown component type '" + typeName + "'");
+        if (!type)
+            where.fail("calls an unknown component type '" + typeName + "' (" + nearestFirst(typeName, registry_.names(), "component types") + ")");
         auto op = type->operations.find(operationName);
         if (op == type->operations.end()) {
             std::vector<std::string> names;
             for (const auto& [n, o] : type->operations) names.push_back(n);
-            where.fail("'" + typeName + "' has no operation '" + operationName + "' (it has: " + joinKeys(names) + ")");
+            where.fail("'" + typeName + "' has no operation '" + operationName + "' (" +
+                       nearestFirst(operationName, names, "operations of " + typeName) + ")");
         }
         Component* component = nullptr;
         for (const auto& c : target->components())
@@ -378,8 +414,8 @@ private:
         else return meshes_;
     }
 
-    void createObject(const json& node, SceneObject* parent) {
-        Where where{file_, parent ? parent->path() + "/?" : "?", {}, {}};
+    void createObject(const json& node, SceneObject* parent, std::size_t index) {
+        Where where{file_, objectPath(node, parent ? parent->path() : std::string{}, index), {}, {}};
         checkKeys(node, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "note"},
                   where, "an object");
         auto name = node.find("name");
@@ -421,7 +457,7 @@ private:
             for (const auto& def : *components) createComponent(object, def, where);
         }
         if (auto* children = field("children"))
-            for (const auto& child : *children) createObject(child, &object);
+            for (std::size_t i = 0; i < children->size(); ++i) createObject((*children)[i], &object, i);
     }
 
     void createComponent(SceneObject& object, const json& def, Where where) {
@@ -430,7 +466,7 @@ private:
         if (type == def.end() || !type->is_string()) where.fail("a component needs a 'type' as text");
         where.component = type->get<std::string>();
         const ComponentType* spec = registry_.find(where.component);
-        if (!spec) where.fail("unknown component type");
+        if (!spec) where.fail("unknown component type (" + nearestFirst(where.component, registry_.names(), "component types") + ")");
         Component& component = object.attach(spec->make(), spec->name);
         if (auto enabled = def.find("enabled"); enabled != def.end()) {
             if (!enabled->is_boolean()) {
@@ -540,7 +576,7 @@ void SceneBuild::configure(const Pending& pending) {
             std::vector<std::string> names;
             for (const auto& f : pending.type->fields) names.push_back(f.name);
             where.fail(names.empty() ? "unknown field (this component has no configured fields)"
-                                     : "unknown field (known fields: " + joinKeys(names) + ")");
+                                     : "unknown field (" + nearestFirst(key, names, "fields") + ")");
         }
         JsonFieldReader reader(*this, *pending.object, value, where);
         try {
@@ -596,7 +632,7 @@ void checkScene(json& document, const std::string& file, const std::map<std::str
         for (const auto& [name, def] : t->items()) templates[name] = def;
     }
     TemplateExpansion expansion(templates, document, file);
-    for (auto& object : *objects) expansion.expand(object, "", 0);
+    for (std::size_t i = 0; i < objects->size(); ++i) expansion.expand((*objects)[i], "", 0, i);
 }
 }  // namespace
 
