@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/Check.h"
 #include "app/Demo.h"
 #include "app/EventPrinter.h"
 #include "app/PlaythroughRunner.h"
@@ -172,6 +173,14 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
     shotCommand->add_option("--seed", shot.seed, "Seed of the random numbers (default 1)");
     shotCommand->add_option("OUT.png", shot.output, "The picture file to write")->required();
 
+    fs::path checkContent;
+    std::string checkScene;
+    CLI::App* checkCommand = app.add_subcommand(
+        "check", "Load every scene without playing it and list what its components need and do not find");
+    checkCommand->add_option("--content", checkContent, "Content folder (default: the bundled content)")
+        ->check(CLI::ExistingDirectory);
+    checkCommand->add_option("--scene", checkScene, "Check only the scene at this build index");
+
     fs::path demoContent;
     CLI::App* demoCommand = app.add_subcommand("demo", "Run every playthrough of the demo list (the default command)");
     demoCommand->add_option("--content", demoContent, "Content folder (default: the bundled content)")
@@ -185,6 +194,16 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
     }
 
     if (*runCommand) return run(options, out, err);
+    if (*checkCommand) {
+        std::optional<int> scene;
+        try {
+            if (!checkScene.empty()) scene = sceneIndex(checkScene);
+        } catch (const std::exception& e) {
+            err << e.what() << '\n';
+            return kBadInput;
+        }
+        return runCheck(checkContent.empty() ? defaultContentFolder() : checkContent, scene, out, err);
+    }
     if (*shotCommand) {
         shot.size = *parsePixelSize(shotSize);
         return takeShot(shot, err);

@@ -7,7 +7,9 @@
 #include <map>
 #include <optional>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
+#include <tuple>
 
 #include "engine/Engine.h"
 #include "engine/content/ContentError.h"
@@ -167,9 +169,13 @@ struct ContentLibrary::Impl {
         json document;
         AssetDefs assets;
         std::string name;  ///< the file relative to the content folder, as the build list gives it
+        int buildIndex = 0;
     };
     std::vector<SceneSource> scenes;
     AssetDefs sharedAssets;
+    /// The assets some scene build asked for: (kind, file that defines it, name).
+    mutable std::set<std::tuple<std::string, std::string, std::string>> usedAssets;
+    std::string sharedAssetsName;  ///< the shared assets file relative to the content folder
 };
 
 namespace {
@@ -262,9 +268,10 @@ private:
 /// One scene build: the objects made so far and the assets instantiated for this scene.
 class SceneBuild {
 public:
+    using UsedAssets = std::set<std::tuple<std::string, std::string, std::string>>;
     SceneBuild(Scene& scene, const ComponentRegistry& registry, const std::string& file, const AssetDefs& shared,
-               const AssetDefs& local)
-        : scene_(scene), registry_(registry), file_(file), shared_(shared), local_(local) {}
+               const AssetDefs& local, UsedAssets& used)
+        : scene_(scene), registry_(registry), file_(file), shared_(shared), local_(local), used_(used) {}
 
     void run(const json& document) {
         const json& objects = document.at("objects");
@@ -333,6 +340,7 @@ public:
             if constexpr (std::is_same_v<T, Material>) made = makeMaterial(name, def->first, def->second);
             if constexpr (std::is_same_v<T, AudioClip>) made = makeClip(name, def->first, def->second);
             if constexpr (std::is_same_v<T, Mesh>) made = makeMesh(name, def->first, def->second);
+            used_.emplace(kindOf<T>(), def->second, name);
         }
         cache[name] = made;
         return made;
@@ -485,6 +493,7 @@ private:
     const std::string& file_;
     const AssetDefs& shared_;
     const AssetDefs& local_;
+    UsedAssets& used_;
     std::vector<Pending> pending_;
     std::map<std::string, std::shared_ptr<Material>> materials_;
     std::map<std::string, std::shared_ptr<AudioClip>> clips_;
@@ -649,7 +658,8 @@ void addScene(ContentLibrary::Impl& impl, const std::string& file, std::string n
 }
 }  // namespace
 
-std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, const ComponentRegistry& registry) {
+std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, const ComponentRegistry& registry,
+                                                     std::vector<MissingScene>* missing) {
     auto library = std::make_shared<ContentLibrary>(folder, registry);
     const fs::path buildFile = folder / "build.json";
     std::map<std::string, json> templates;
@@ -661,6 +671,7 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, con
         if (auto assets = build.find("assets"); assets != build.end()) {
             if (!assets->is_string()) where.fail("'assets' must be the path of the assets file");
             const fs::path assetsFile = folder / contentPath(*assets, where);
+            library->impl_->sharedAssetsName = fs::path(contentPath(*assets, where)).lexically_normal().generic_string();
             readingFile(assetsFile.string(), [&] {
                 json doc = readContentJson(assetsFile);
                 Where assetsWhere{assetsFile.string(), {}, {}, {}};
@@ -690,7 +701,16 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, con
             sceneFiles.emplace_back(folder / relative, relative.generic_string());
         }
     });
-    for (const auto& [file, name] : sceneFiles) addScene(*library->impl_, file.string(), name, templates);
+    for (std::size_t i = 0; i < sceneFiles.size(); ++i) {
+        const auto& [file, name] = sceneFiles[i];
+        std::error_code ec;
+        if (missing && !fs::exists(file, ec)) {
+            missing->push_back({static_cast<int>(i), name});
+            continue;
+        }
+        addScene(*library->impl_, file.string(), name, templates);
+        library->impl_->scenes.back().buildIndex = static_cast<int>(i);
+    }
     // Build every scene once, without running any hook, so a mistake stops the game at start.
     Engine scratch;
     for (int i = 0; i < library->sceneCount(); ++i) {
@@ -698,8 +718,39 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, con
         trial->beginLoading();
         library->build(i, *trial);
     }
+    library->checkEveryAsset();
     return library;
 }
+
+// A typo in an asset that no scene uses yet is still a typo: make each one once.
+void ContentLibrary::checkEveryAsset() const {
+    auto check = [](const AssetDefs& defs) {
+        for (const auto& [name, def] : defs.materials) readingFile(def.second, [&] { makeMaterial(name, def.first, def.second); });
+        for (const auto& [name, def] : defs.clips) readingFile(def.second, [&] { makeClip(name, def.first, def.second); });
+        for (const auto& [name, def] : defs.meshes) readingFile(def.second, [&] { makeMesh(name, def.first, def.second); });
+    };
+    check(impl_->sharedAssets);
+    for (const auto& scene : impl_->scenes) check(scene.assets);
+}
+
+std::vector<ContentLibrary::UnusedAsset> ContentLibrary::unusedAssets() const {
+    std::vector<UnusedAsset> unused;
+    auto collect = [&](const AssetDefs& defs, const std::string& shownFile) {
+        auto kind = [&](const char* kindName, const auto& map) {
+            for (const auto& [name, def] : map)
+                if (!impl_->usedAssets.contains({kindName, def.second, name})) unused.push_back({shownFile, kindName, name});
+        };
+        kind("materials", defs.materials);
+        kind("clips", defs.clips);
+        kind("meshes", defs.meshes);
+    };
+    if (!impl_->sharedAssetsName.empty()) collect(impl_->sharedAssets, impl_->sharedAssetsName);
+    for (const auto& scene : impl_->scenes) collect(scene.assets, scene.name);
+    return unused;
+}
+
+const std::string& ContentLibrary::sceneName(int index) const { return impl_->scenes.at(static_cast<std::size_t>(index)).name; }
+int ContentLibrary::buildIndex(int index) const { return impl_->scenes.at(static_cast<std::size_t>(index)).buildIndex; }
 
 std::shared_ptr<ContentLibrary> ContentLibrary::loadScene(const fs::path& sceneFile, const ComponentRegistry& registry) {
     auto library = std::make_shared<ContentLibrary>(sceneFile.parent_path(), registry);
@@ -718,7 +769,7 @@ const std::string& ContentLibrary::sceneFile(int index) const { return impl_->sc
 void ContentLibrary::build(int index, Scene& scene) const {
     const auto& source = impl_->scenes.at(static_cast<std::size_t>(index));
     readingFile(source.file, [&] {
-        SceneBuild build(scene, registry_, source.file, impl_->sharedAssets, source.assets);
+        SceneBuild build(scene, registry_, source.file, impl_->sharedAssets, source.assets, impl_->usedAssets);
         build.run(source.document);
     });
 }

@@ -26,7 +26,8 @@ std::shared_ptr<const std::string> configuredField(const Component& component, s
 namespace has {
 
 Requirement component(std::string type, int count) {
-    std::string what = count == 1 ? "a " + type : std::to_string(count) + " " + type + "s";
+    const bool vowel = !type.empty() && std::string_view("AEIOUaeiou").find(type.front()) != std::string_view::npos;
+    std::string what = count == 1 ? (vowel ? "an " : "a ") + type : std::to_string(count) + " " + type + "s";
     return {std::move(what), [type = std::move(type), count](const Component&, const SceneObject& object) {
                 int found = 0;
                 for (const auto& c : object.components()) found += c->typeName() == type;

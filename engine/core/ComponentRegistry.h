@@ -53,6 +53,8 @@ struct Need {
     int child = 0;
     std::vector<Requirement> requirements;
     std::string why;  ///< what the component does with it: "the lid it opens"
+    /// When set, the need holds only for the components it accepts (a prop tagged as the remote).
+    std::function<bool(const Component&)> applies;
 };
 
 /// What a control passes to an operation: nothing, an object, or a whole number.
@@ -132,6 +134,8 @@ public:
     TypeBuilder& needsObject(std::string name, std::vector<Requirement> requirements, std::string why);
     TypeBuilder& needsField(std::string field, std::vector<Requirement> requirements, std::string why);
     TypeBuilder& needsTagged(std::string tag, std::string why);
+    /// Limits the need declared last to the components of T that `applies` accepts.
+    TypeBuilder& onlyWhen(std::function<bool(const T&)> applies);
 
 private:
     ComponentType& type_;
@@ -301,5 +305,11 @@ TypeBuilder<T>& TypeBuilder<T>::needsField(std::string field, std::vector<Requir
 template <class T>
 TypeBuilder<T>& TypeBuilder<T>::needsTagged(std::string tag, std::string why) {
     type_.needs.push_back({Need::Place::Tagged, std::move(tag), 0, {}, std::move(why)});
+    return *this;
+}
+
+template <class T>
+TypeBuilder<T>& TypeBuilder<T>::onlyWhen(std::function<bool(const T&)> applies) {
+    type_.needs.back().applies = [applies = std::move(applies)](const Component& c) { return applies(static_cast<const T&>(c)); };
     return *this;
 }
