@@ -120,6 +120,9 @@ public:
     std::optional<RayHit> raycast(const Ray& ray, float maxDistance, int layerMask);
     bool checkSphere(Vec3 centre, float radius, int layerMask);
     std::vector<Collider*> overlapSphere(Vec3 centre, float radius, int layerMask);
+    std::optional<SweepHit> sweepCapsule(const Capsule& capsule, Vec3 direction, float maxDistance, int layerMask,
+                                         const SceneObject* ignore);
+    std::vector<CapsuleContact> capsuleContacts(const Capsule& capsule, float reach, int layerMask, const SceneObject* ignore);
 
     /// The layer-collision table; changes reach Bullet's pairs at the next sync.
     void setLayersCollide(int a, int b, bool collide);
@@ -166,6 +169,9 @@ private:
     template <class Visit>
     void forEachNear(Vec3 min, Vec3 max, Visit&& visit);
     bool queryable(const ColliderRecord& record, int layerMask) const;
+    bool blocksCharacters(const ColliderRecord& record, int layerMask, const SceneObject* ignore) const;
+    template <class Visit>
+    void forEachSolidNear(Vec3 min, Vec3 max, int layerMask, const SceneObject* ignore, Visit&& visit);
 
     Engine& engine_;
     std::unique_ptr<Simulation> sim_;
