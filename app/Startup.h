@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
 
 class Engine;

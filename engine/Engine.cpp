@@ -1,34 +1,39 @@
 #include "engine/Engine.h"
 
+#include "engine/navigation/Navigation.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace {
-// Bounds the physics of one frame, so that a huge frame delta or time scale cannot hang the
+// Bounds the fixed steps of one frame, so that a huge frame delta or time scale cannot hang the
 // frame; scaled time beyond these steps is not simulated.
-constexpr int kMaxPhysicsStepsPerFrame = 1000;
+constexpr int kMaxFixedStepsPerFrame = 1000;
 }  // namespace
 
 Engine::Engine(std::uint32_t seed) : random_(seed) {
     time_.attach(&events_);
-    physics_ = std::make_unique<PhysicsWorld>(*this);
-    scene_ = std::make_unique<Scene>(*this, -1, "empty");
+    // The engine's own systems, each at its place in the frame; a new one is one line here.
+    physics_ = &addSystem(std::make_unique<PhysicsWorld>(time_, events_), StepPlace::Physics);
+    navigation_ = &addSystem(std::make_unique<Navigation>(time_, events_), StepPlace::AfterPhysics);
+    scene_ = makeScene(-1, "empty");
 }
 
-Engine::~Engine() {
-    scene_.reset();
-    physics_.reset();
+// The scene goes before the systems it registered with.
+Engine::~Engine() { scene_.reset(); }
+
+std::unique_ptr<Scene> Engine::makeScene(int buildIndex, std::string file) {
+    return std::make_unique<Scene>(SceneServices{time_, events_, systems_, this}, buildIndex, std::move(file));
 }
 
 void Engine::activate(int buildIndex) {
     const BuildEntry& entry = loader_.entry(buildIndex);
-    auto next = std::make_unique<Scene>(*this, buildIndex, entry.name);
+    auto next = makeScene(buildIndex, entry.name);
     next->beginLoading();
     entry.build(*next);
     replaceScene(std::move(next), entry.name);
 }
 
 Scene& Engine::activate(const SceneBuilder& build, int buildIndex, std::string name) {
-    auto next = std::make_unique<Scene>(*this, buildIndex, name);
+    auto next = makeScene(buildIndex, name);
     next->beginLoading();
     build(*next);
     replaceScene(std::move(next), name);
@@ -38,10 +43,11 @@ Scene& Engine::activate(const SceneBuilder& build, int buildIndex, std::string n
 void Engine::replaceScene(std::unique_ptr<Scene> next, const std::string& name) {
     std::unique_ptr<Scene> old = std::exchange(scene_, std::move(next));
     old.reset();
-    physics_->clear();
+    systems_.sceneReplaced();
     loader_.sceneReplaced(scene_->buildIndex());
-    physicsTime_ = 0;
+    fixedStepTime_ = 0;
     events_.publish(EventKind::SceneActivated, std::to_string(scene_->buildIndex()), name);
+    systems_.sceneBuilt(*scene_);
     scene_->finishLoading();
 }
 
@@ -49,16 +55,16 @@ void Engine::frame(float unscaledDelta) {
     time_.beginFrame(unscaledDelta);
     ads_.deliverCallbacks();
     if (time_.delta() > 0) {
-        physicsTime_ += time_.delta();
+        fixedStepTime_ += time_.delta();
         // A hair of slack so float deltas summing to a whole step are not a step short.
         int steps = 0;
-        while (physicsTime_ >= kPhysicsStep - 1e-6f) {
-            if (++steps > kMaxPhysicsStepsPerFrame) {
-                physicsTime_ = 0;
+        while (fixedStepTime_ >= kPhysicsStep - 1e-6f) {
+            if (++steps > kMaxFixedStepsPerFrame) {
+                fixedStepTime_ = 0;
                 break;
             }
-            physics_->step(kPhysicsStep);
-            physicsTime_ -= kPhysicsStep;
+            systems_.fixedStep(*scene_, kPhysicsStep);
+            fixedStepTime_ -= kPhysicsStep;
         }
     }
     scene_->runStartHooks();
@@ -66,6 +72,7 @@ void Engine::frame(float unscaledDelta) {
     scene_->runRoutines();
     scene_->endFrame();
     pointer_.endFrame();
+    systems_.frame(*scene_);
     if (auto index = loader_.takeDueActivation()) {
         try {
             activate(*index);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/ads/AdService.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Events.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -15,15 +16,11 @@
 #include "engine/store/KeyValueStore.h"
 
 class PhysicsWorld;
-
-/// Size of the screen in pixels; camera rays and taps use it.
-struct ScreenSize {
-    float width = 1280, height = 720;
-};
+class Navigation;
 
 /// The running engine: the process services (time, random numbers, events, ads, store, scene
-/// loader, pointer, physics) and the current scene. Services survive scene loads; the scene
-/// does not.
+/// loader, pointer), the ordered systems (physics first) and the current scene. Services and
+/// systems survive scene loads; the scene does not. The frame order is stated on `EngineSystem`.
 class Engine {
 public:
     /// Fixed physics step in seconds of scaled time.
@@ -44,6 +41,16 @@ public:
     SceneLoader& scenes() { return loader_; }
     Pointer& pointer() { return pointer_; }
     PhysicsWorld& physics() { return *physics_; }
+    /// The current scene's navigation mesh and agents.
+    Navigation& navigation() { return *navigation_; }
+    /// Every system in frame order (physics among them).
+    const EngineSystems& systems() const { return systems_; }
+    /// Adds a system at `place` in the frame, after those already there; returns it. Systems
+    /// live as long as the engine; add them before the first scene is activated.
+    template <class T>
+    T& addSystem(std::unique_ptr<T> system, StepPlace place) {
+        return systems_.add(std::move(system), place);
+    }
     ScreenSize& screen() { return screen_; }
 
     /// The current scene.
@@ -55,8 +62,11 @@ public:
     /// Replaces the current scene by one filled by `build` outside the build list (tests).
     Scene& activate(const SceneBuilder& build, int buildIndex = -1, std::string name = "scene");
 
-    /// Runs one frame of `unscaledDelta` seconds: time, input, physics, start hooks, frame hooks,
-    /// routines, end of frame (removals, scene replacement).
+    /// A new scene served by this engine that is not made current, so its hooks never run (the
+    /// content check builds trial scenes in it); `activate` makes the scenes that are played.
+    std::unique_ptr<Scene> makeScene(int buildIndex, std::string file);
+
+    /// Runs one frame of `unscaledDelta` seconds, in the order stated on `EngineSystem`.
     void frame(float unscaledDelta);
 
     /// Writes a line to the game log.
@@ -77,7 +87,9 @@ private:
     SceneLoader loader_{events_};
     Pointer pointer_;
     ScreenSize screen_;
-    std::unique_ptr<PhysicsWorld> physics_;
+    EngineSystems systems_;
+    PhysicsWorld* physics_ = nullptr;
+    Navigation* navigation_ = nullptr;
     std::unique_ptr<Scene> scene_;
-    float physicsTime_ = 0;
+    float fixedStepTime_ = 0;
 };

@@ -1,6 +1,6 @@
 #include "game/GameComponents.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "game/carry/CarryComponents.h"
 #include "game/carry/EggHolder.h"
 #include "game/carry/PickUpController.h"

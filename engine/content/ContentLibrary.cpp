@@ -9,7 +9,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/Material.h"
-#include "engine/media/Mesh.h"
+#include "engine/core/Mesh.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace fs = std::filesystem;
@@ -475,17 +475,6 @@ void SceneBuild::configure(const Pending& pending) {
 
 }  // namespace
 
-const FieldSpec* ComponentType::field(std::string_view fieldName) const {
-    for (const auto& f : fields)
-        if (f.name == fieldName) return &f;
-    return nullptr;
-}
-
-const ComponentType* ComponentRegistry::find(std::string_view name) const {
-    auto it = types_.find(name);
-    return it == types_.end() ? nullptr : &it->second;
-}
-
 ContentLibrary::ContentLibrary(fs::path folder, const ComponentRegistry& registry)
     : folder_(std::move(folder)), registry_(registry), impl_(std::make_unique<Impl>()) {}
 
@@ -546,9 +535,9 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, con
     // Build every scene once, without running any hook, so a mistake stops the game at start.
     Engine scratch;
     for (int i = 0; i < library->sceneCount(); ++i) {
-        Scene trial(scratch, i, library->sceneFile(i));
-        trial.beginLoading();
-        library->build(i, trial);
+        auto trial = scratch.makeScene(i, library->sceneFile(i));
+        trial->beginLoading();
+        library->build(i, *trial);
     }
     return library;
 }
@@ -560,9 +549,9 @@ std::shared_ptr<ContentLibrary> ContentLibrary::loadScene(const fs::path& sceneF
     source.assets.add(source.document, source.file);
     library->impl_->scenes.push_back(std::move(source));
     Engine scratch;
-    Scene trial(scratch, 0, library->sceneFile(0));
-    trial.beginLoading();
-    library->build(0, trial);
+    auto trial = scratch.makeScene(0, library->sceneFile(0));
+    trial->beginLoading();
+    library->build(0, *trial);
     return library;
 }
 

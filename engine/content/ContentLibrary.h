@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/scenes/SceneLoader.h"
 
 class Engine;

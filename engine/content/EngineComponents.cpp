@@ -1,6 +1,6 @@
 #include "engine/content/EngineComponents.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/media/AnimatedMotion.h"
 #include "engine/media/Animator.h"
 #include "engine/media/AudioSource.h"
@@ -8,6 +8,7 @@
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/TextLabel3D.h"
 #include "engine/effects/EffectsComponents.h"
+#include "engine/navigation/NavigationComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/ActiveSwitch.h"
 #include "engine/ui/Button.h"
@@ -38,5 +39,6 @@ void registerEngineComponents(ComponentRegistry& registry) {
     registry.add<TextLabel>("TextLabel").field("text", &TextLabel::text);
     registry.add<TriggerRelay>("TriggerRelay").field("onEnter", &TriggerRelay::onEnter).field("tag", &TriggerRelay::tag);
     registerPhysicsComponents(registry);
+    registerNavigationComponents(registry);
     registerEffectsComponents(registry);
 }

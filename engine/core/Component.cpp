@@ -3,13 +3,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
-namespace {
-Routine delayedCall(double delaySeconds, std::function<void()> fn) {
-    co_await seconds(delaySeconds);
-    fn();
-}
-}  // namespace
-
 Component::~Component() {
     if (routines_ > 0 && object_) object_->scene().scheduler().cancelOwnedBy(*this);
 }
@@ -24,7 +17,7 @@ std::string Component::describe() const {
 void Component::startRoutine(Routine routine) { scene().scheduler().start(std::move(routine), *this); }
 
 void Component::callLater(double delaySeconds, std::function<void()> fn) {
-    startRoutine(delayedCall(delaySeconds, std::move(fn)));
+    scene().scheduler().callLater(delaySeconds, std::move(fn), *this);
 }
 
 void Component::stopRoutines() { scene().scheduler().cancelOwnedBy(*this); }

@@ -15,7 +15,8 @@ class Gizmos;
 
 /// Behaviour attached to a scene object. Every hook is virtual and empty by default.
 ///
-/// Hook order, for each component:
+/// Where these hooks run in the frame, beside the engine's systems, is stated once on
+/// `EngineSystem` (engine/core/EngineSystem.h). Hook order, for each component:
 /// - `onCreate()` once, when its object is first active in the hierarchy: at scene load for
 ///   active objects, on first activation for objects loaded inactive, at once for a component
 ///   added at run time to an active object. Runs whether the component is switched on or not.
@@ -78,4 +79,7 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool removed_ = false;
+    // The object's active-in-hierarchy flag, mirrored here so the frame loop reads only the
+    // component it is about to call.
+    bool objectActive_ = false;
 };

@@ -66,3 +66,9 @@ struct Rgba {
     float r = 0, g = 0, b = 0, a = 1;
     constexpr bool operator==(const Rgba&) const = default;
 };
+
+/// A ray from `origin` along the unit vector `direction`.
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;
+};

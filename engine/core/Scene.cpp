@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
+#include "engine/core/Events.h"
+#include "engine/core/Time.h"
 
-Scene::Scene(Engine& engine, int buildIndex, std::string file)
-    : engine_(&engine),
+Scene::Scene(SceneServices services, int buildIndex, std::string file)
+    : services_(services),
       buildIndex_(buildIndex),
       file_(std::move(file)),
-      scheduler_(engine.time(), [this](Component& c, std::exception_ptr e) { reportFailure(c, "routine", e); }) {}
+      scheduler_(services.time, [this](Component& c, std::exception_ptr e) { reportFailure(c, "routine", e); }) {}
 
 Scene::~Scene() {
     tearingDown_ = true;
@@ -75,12 +76,16 @@ void Scene::reportFailure(Component& component, const char* hook, std::exception
     try {
         std::rethrow_exception(failure);
     } catch (const StepFailure& e) {
-        engine_->diagnostic(where + "step failed: " + e.what());
+        diagnostic(where + "step failed: " + e.what());
     } catch (const std::exception& e) {
-        engine_->diagnostic(where + "error: " + e.what());
+        diagnostic(where + "error: " + e.what());
     } catch (...) {
-        engine_->diagnostic(where + "unknown error");
+        diagnostic(where + "unknown error");
     }
+}
+
+void Scene::diagnostic(std::string_view line) const {
+    services_.events.publish(EventKind::Diagnostic, std::string(line));
 }
 
 void Scene::finishLoading() {
@@ -124,7 +129,7 @@ void Scene::runStartHooks() {
     batch.swap(pendingStart_);
     for (Component* c : batch) {
         if (c->removed_ || c->object_->destroyed_) continue;
-        if (c->created_ && c->enabled_ && c->object_->activeInHierarchy_) {
+        if (c->created_ && c->enabled_ && c->objectActive_) {
             c->started_ = true;
             guarded(*c, "onStart", [c] { c->onStart(); });
         } else {
@@ -135,9 +140,13 @@ void Scene::runStartHooks() {
 
 void Scene::runFrameHooks() {
     const std::size_t count = frameList_.size();
+    // Components live apart from each other among their objects; fetching a few ahead hides
+    // most of the memory latency of a long list.
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(frameList_[i + kAhead]);
         Component* c = frameList_[i];
-        if (c->started_ && c->enabled_ && c->object_->activeInHierarchy_)
+        if (c->started_ && c->enabled_ && c->objectActive_)
             guarded(*c, "onFrame", [c] { c->onFrame(); });
     }
 }

@@ -9,17 +9,38 @@
 #include "engine/core/SceneObject.h"
 
 class Engine;
+class EngineSystems;
+class EventBus;
+class Time;
+
+/// What a scene is handed by the engine that runs it.
+struct SceneServices {
+    Time& time;
+    EventBus& events;
+    const EngineSystems& systems;
+    /// The engine itself, for game components' `engine()`; the scene never uses it.
+    Engine* engine = nullptr;
+};
 
 /// One loaded scene: its objects in scene order, its components' frame lists and its routines.
 /// The engine replaces the whole scene on a scene load; nothing of it survives.
 class Scene {
 public:
-    Scene(Engine& engine, int buildIndex, std::string file);
+    Scene(SceneServices services, int buildIndex, std::string file);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    Engine& engine() const { return *engine_; }
+    /// The engine running this scene (for game code; engine services use the accessors below).
+    Engine& engine() const { return *services_.engine; }
+    /// The process clock: frame delta, scaled time, time scale.
+    Time& time() const { return services_.time; }
+    /// The engine's event bus (game log, diagnostics, sounds, ...).
+    EventBus& events() const { return services_.events; }
+    /// The engine's systems, e.g. `systems().require<PhysicsWorld>()`.
+    const EngineSystems& systems() const { return services_.systems; }
+    /// Writes a line to the engine's diagnostic channel.
+    void diagnostic(std::string_view line) const;
     /// Index in the build list; -1 for a scene built in code outside it.
     int buildIndex() const { return buildIndex_; }
     const std::string& file() const { return file_; }
@@ -70,7 +91,7 @@ private:
     void createComponents(SceneObject& object);
     void runCreate(Component& component);
 
-    Engine* engine_;
+    SceneServices services_;
     int buildIndex_;
     std::string file_;
     Scheduler scheduler_;

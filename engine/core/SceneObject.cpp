@@ -40,6 +40,7 @@ void SceneObject::setActive(bool active) {
 
 void SceneObject::refreshActive(bool parentActive) {
     activeInHierarchy_ = activeSelf_ && parentActive;
+    for (const auto& c : components_) c->objectActive_ = activeInHierarchy_;
     for (SceneObject* c : children_) c->refreshActive(activeInHierarchy_);
 }
 
@@ -124,6 +125,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component, const std::
     Component& c = *component;
     c.object_ = this;
     c.typeName_ = &typeName;
+    c.objectActive_ = activeInHierarchy_;
     components_.push_back(std::move(component));
     scene_->componentAttached(c);
     return c;

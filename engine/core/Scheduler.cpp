@@ -36,6 +36,21 @@ void Scheduler::start(Routine routine, Component& owner) {
     resume(handle);
 }
 
+void Scheduler::callLater(double delaySeconds, std::function<void()> fn, Component& owner) {
+    std::uint32_t slot;
+    if (freeCalls_.empty()) {
+        slot = static_cast<std::uint32_t>(calls_.size());
+        calls_.push_back({std::move(fn), &owner});
+    } else {
+        slot = freeCalls_.back();
+        freeCalls_.pop_back();
+        calls_[slot] = {std::move(fn), &owner};
+    }
+    ++owner.routines_;
+    timed_.push_back({time_.scaledTime() + std::max(0.0, delaySeconds), nextOrder_++, time_.frame(), nullptr, slot});
+    std::push_heap(timed_.begin(), timed_.end(), later);
+}
+
 void Scheduler::waitSeconds(Routine::Handle handle, double seconds) {
     timed_.push_back({time_.scaledTime() + std::max(0.0, seconds), handle.promise().startOrder, time_.frame(), handle});
     std::push_heap(timed_.begin(), timed_.end(), later);
@@ -59,6 +74,36 @@ void Scheduler::finish(Routine::Handle handle) {
     if (failure && reporter_) reporter_(owner, failure);
 }
 
+void Scheduler::run(std::uint32_t call) {
+    DelayedCall taken = std::move(calls_[call]);
+    calls_[call] = {};
+    freeCalls_.push_back(call);
+    --taken.owner->routines_;
+    try {
+        taken.fn();
+    } catch (...) {
+        if (reporter_) reporter_(*taken.owner, std::current_exception());
+    }
+}
+
+Component* Scheduler::ownerOf(Routine::Handle handle, std::uint32_t call) const {
+    if (handle) return handle.promise().owner;
+    return call != kNoCall ? calls_[call].owner : nullptr;
+}
+
+bool Scheduler::drop(Routine::Handle handle, std::uint32_t call) {
+    if (handle) {
+        --handle.promise().owner->routines_;
+        handle.destroy();
+        return true;
+    }
+    if (call == kNoCall) return false;
+    --calls_[call].owner->routines_;
+    calls_[call] = {};
+    freeCalls_.push_back(call);
+    return true;
+}
+
 void Scheduler::runDue() {
     // Waits begun in this frame (in its hooks or by routines started there) wait for the next one.
     const std::int64_t frame = time_.frame();
@@ -75,7 +120,7 @@ void Scheduler::runDue() {
         std::pop_heap(timed_.begin(), timed_.end(), later);
         const Timed& t = timed_.back();
         if (t.frame < frame)
-            dueBatch_.push_back({t.order, t.frame, t.handle});
+            dueBatch_.push_back({t.order, t.frame, t.handle, t.call});
         else
             notYet_.push_back(t);
         timed_.pop_back();
@@ -89,36 +134,32 @@ void Scheduler::runDue() {
         std::sort(dueBatch_.begin(), dueBatch_.end(), [](const Waiting& a, const Waiting& b) { return a.order < b.order; });
     // A step may stop routines of the batch, its own included (`stopRoutines`): the others turn
     // into nulls, and the running one is out of the batch so that it is not destroyed mid-step.
-    for (std::size_t i = 0; i < dueBatch_.size(); ++i)
-        if (Routine::Handle h = std::exchange(dueBatch_[i].handle, nullptr)) resume(h);
+    for (std::size_t i = 0; i < dueBatch_.size(); ++i) {
+        if (Routine::Handle h = std::exchange(dueBatch_[i].handle, nullptr))
+            resume(h);
+        else if (std::uint32_t call = std::exchange(dueBatch_[i].call, kNoCall); call != kNoCall)
+            run(call);
+    }
     dueBatch_.clear();
 }
 
 void Scheduler::cancelOwnedBy(const Component& owner) {
     if (owner.routines_ == 0) return;
-    auto cancel = [&owner](Routine::Handle h) {
-        if (!h || h.promise().owner != &owner) return false;
-        --h.promise().owner->routines_;
-        h.destroy();
-        return true;
-    };
-    std::erase_if(frameWaiters_, [&](const Waiting& w) { return cancel(w.handle); });
-    if (std::erase_if(timed_, [&](const Timed& t) { return cancel(t.handle); }))
+    auto cancel = [&](Routine::Handle h, std::uint32_t call) { return ownerOf(h, call) == &owner && drop(h, call); };
+    std::erase_if(frameWaiters_, [&](const Waiting& w) { return cancel(w.handle, w.call); });
+    if (std::erase_if(timed_, [&](const Timed& t) { return cancel(t.handle, t.call); }))
         std::make_heap(timed_.begin(), timed_.end(), later);
     for (Waiting& w : dueBatch_)
-        if (cancel(w.handle)) w.handle = nullptr;
+        if (cancel(w.handle, w.call)) w.handle = nullptr, w.call = kNoCall;
 }
 
 void Scheduler::clear() {
-    auto drop = [](Routine::Handle h) {
-        if (!h) return;
-        --h.promise().owner->routines_;
-        h.destroy();
-    };
-    for (const Timed& t : timed_) drop(t.handle);
-    for (const Waiting& w : frameWaiters_) drop(w.handle);
-    for (const Waiting& w : dueBatch_) drop(w.handle);
+    for (const Timed& t : timed_) drop(t.handle, t.call);
+    for (const Waiting& w : frameWaiters_) drop(w.handle, w.call);
+    for (const Waiting& w : dueBatch_) drop(w.handle, w.call);
     timed_.clear();
     frameWaiters_.clear();
     dueBatch_.clear();
+    calls_.clear();
+    freeCalls_.clear();
 }

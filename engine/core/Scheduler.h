@@ -25,6 +25,9 @@ public:
 
     /// Takes the routine over for `owner` and runs its first step now.
     void start(Routine routine, Component& owner);
+    /// Calls `fn` once after `delaySeconds` of scaled time, in the routine order (a delayed call
+    /// is a one-step routine, without a coroutine frame of its own).
+    void callLater(double delaySeconds, std::function<void()> fn, Component& owner);
     /// Resumes every routine that is due (frame waits and waits whose time has come),
     /// oldest start first. A wait begun in this frame is due in a later frame at the earliest.
     void runDue();
@@ -39,19 +42,31 @@ public:
     void waitFrame(Routine::Handle handle);
 
 private:
+    static constexpr std::uint32_t kNoCall = ~std::uint32_t{0};
+    // A pending wait: a routine's handle, or, with a null handle, a delayed call's slot.
     struct Timed {
         double due;
         std::uint64_t order;
         std::int64_t frame;  // when the wait began
         Routine::Handle handle;
+        std::uint32_t call = kNoCall;
     };
     struct Waiting {
         std::uint64_t order;
         std::int64_t frame;
         Routine::Handle handle;
+        std::uint32_t call = kNoCall;
+    };
+    struct DelayedCall {
+        std::function<void()> fn;
+        Component* owner = nullptr;
     };
     void resume(Routine::Handle handle);
     void finish(Routine::Handle handle);
+    void run(std::uint32_t call);
+    // Drops a pending entry without running it; false for an empty one.
+    bool drop(Routine::Handle handle, std::uint32_t call);
+    Component* ownerOf(Routine::Handle handle, std::uint32_t call) const;
 
     const Time& time_;
     FailureReporter reporter_;
@@ -59,5 +74,7 @@ private:
     std::vector<Waiting> frameWaiters_;
     std::vector<Waiting> dueBatch_;
     std::vector<Timed> notYet_;
+    std::vector<DelayedCall> calls_;  // slots, reused through freeCalls_
+    std::vector<std::uint32_t> freeCalls_;
     std::uint64_t nextOrder_ = 0;
 };

@@ -1,6 +1,6 @@
 #include "engine/effects/EffectsComponents.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/effects/AutoRotate.h"
 
 void registerEffectsComponents(ComponentRegistry& registry) {

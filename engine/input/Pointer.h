@@ -5,6 +5,11 @@ struct ScreenPoint {
     float x = 0, y = 0;
 };
 
+/// Size of the screen in pixels; camera rays and taps use it.
+struct ScreenSize {
+    float width = 1280, height = 720;
+};
+
 /// The primary pointer (mouse button 0 or the first touch). The front end feeds it before a
 /// frame; game code reads it during the frame; the edges clear at the end of the frame.
 class Pointer {

@@ -1,6 +1,7 @@
 #include "engine/media/Animator.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Events.h"
+#include "engine/core/Scene.h"
 
 namespace {
 // The entry for `key`, made with a value-initialised value when missing.
@@ -13,11 +14,14 @@ typename Map::mapped_type& entry(Map& map, std::string_view key) {
 }  // namespace
 
 void Animator::report(std::string_view parameter, std::string value) {
-    engine().events().publish(EventKind::AnimatorParameter, object().path(), std::string(parameter), std::move(value));
+    scene().events().publish(EventKind::AnimatorParameter, object().path(), std::string(parameter), std::move(value));
 }
 
 void Animator::setBool(std::string_view parameter, bool value) {
-    entry(bools_, parameter) = value;
+    // Indicators set their bools every frame: only a change is news to observers.
+    bool& stored = entry(bools_, parameter);
+    if (stored == value) return;
+    stored = value;
     report(parameter, value ? "true" : "false");
 }
 
@@ -38,6 +42,6 @@ int Animator::triggerCount(std::string_view parameter) const {
 
 void Animator::play(std::string_view state) {
     state_ = std::string(state);
-    engine().events().publish(EventKind::AnimatorParameter, object().path(), "state", state_);
+    scene().events().publish(EventKind::AnimatorParameter, object().path(), "state", state_);
 }
 

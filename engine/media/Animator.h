@@ -10,6 +10,7 @@
 /// states played by name. Every change is reported as an AnimatorParameter event.
 class Animator : public Component {
 public:
+    /// Sets a bool parameter (false until set); reported only when the value changes.
     void setBool(std::string_view parameter, bool value);
     bool getBool(std::string_view parameter) const;
     /// Fires a trigger parameter.

@@ -1,9 +1,10 @@
 #include "engine/media/AudioSource.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Events.h"
+#include "engine/core/Scene.h"
 
 void AudioSource::play() {
-    engine().events().publish(EventKind::AudioPlay, object().path(), clip ? clip->name : std::string{});
+    scene().events().publish(EventKind::AudioPlay, object().path(), clip ? clip->name : std::string{});
 }
 
 void AudioSource::onStart() {

@@ -7,13 +7,6 @@
 #include "engine/input/Pointer.h"
 
 class Scene;
-struct ScreenSize;
-
-/// A ray from `origin` along the unit vector `direction`.
-struct Ray {
-    Vec3 origin;
-    Vec3 direction;
-};
 
 /// A perspective camera looking along its object's forward (+z).
 class Camera : public Component {

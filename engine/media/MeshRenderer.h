@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/media/Material.h"
-#include "engine/media/Mesh.h"
+#include "engine/core/Mesh.h"
 
 /// Draws its object's mesh with a material. Switched off, the object is not drawn.
 class MeshRenderer : public Component {

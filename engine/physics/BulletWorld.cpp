@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Engine.h"
+#include "engine/core/Events.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 
@@ -192,7 +194,7 @@ struct BulletWorld::Contact {
     }
 };
 
-BulletWorld::BulletWorld(Engine& engine) : engine_(engine) {
+BulletWorld::BulletWorld(const Time& time, EventBus& events) : time_(time), events_(events) {
     layerMasks_.fill(~0u);
     createSimulation();
 }
@@ -296,7 +298,7 @@ void BulletWorld::compact() {
 // --- Bringing the simulation up to date --------------------------------------------------------
 
 void BulletWorld::sync() {
-    syncedFrame_ = engine_.time().frame();
+    syncedFrame_ = time_.frame();
     changed_ = false;
     compact();
     for (auto& body : bodies_) syncBody(*body);
@@ -345,7 +347,7 @@ void BulletWorld::syncBody(BodyRecord& b) {
         b.mass = rb.mass;
         b.dirty = true;
         if (!(rb.mass >= kMinimumMass))
-            engine_.diagnostic(object.scene().file() + ": '" + object.path() + "' " + rb.typeName() + ": mass must be at least " +
+            diagnostic(object.scene().file() + ": '" + object.path() + "' " + rb.typeName() + ": mass must be at least " +
                                "1e-07 (got " + std::to_string(rb.mass) + "); simulating 1e-07 kg");
     }
     if (rb.isKinematic != b.kinematic || rb.centerOfMass_ != b.explicitCenter) b.dirty = true;
@@ -917,7 +919,7 @@ void BulletWorld::deliver(std::vector<Contact>& current) {
 // --- Queries --------------------------------------------------------------------------------
 
 void BulletWorld::prepareQueries() {
-    if (changed_ || syncedFrame_ != engine_.time().frame()) sync();
+    if (changed_ || syncedFrame_ != time_.frame()) sync();
     if (!movedBodies_.empty()) refreshMoved();
 }
 
@@ -1137,7 +1139,7 @@ bool BulletWorld::pairAllowed(const ProxyInfo& a, const ProxyInfo& b) const {
 
 void BulletWorld::setLayersCollide(int a, int b, bool collide) {
     if (a < 0 || a > 31 || b < 0 || b > 31) {
-        engine_.diagnostic("setLayersCollide(" + std::to_string(a) + ", " + std::to_string(b) +
+        diagnostic("setLayersCollide(" + std::to_string(a) + ", " + std::to_string(b) +
                            "): layers are 0 to 31; the layer-collision table is unchanged");
         return;
     }
@@ -1172,8 +1174,10 @@ std::size_t BulletWorld::activeColliderCount() const {
     return static_cast<std::size_t>(std::count_if(colliders_.begin(), colliders_.end(), [](const auto& c) { return c->alive && c->inWorld(); }));
 }
 
+void BulletWorld::diagnostic(const std::string& line) const { events_.publish(EventKind::Diagnostic, line); }
+
 void BulletWorld::report(const ColliderRecord& record, const std::string& problem) {
     const Collider& c = *record.collider;
-    engine_.diagnostic(c.scene().file() + ": '" + c.object().path() + "' " + c.typeName() + ": " + problem +
+    diagnostic(c.scene().file() + ": '" + c.object().path() + "' " + c.typeName() + ": " + problem +
                        "; it takes no part in physics until that is mended");
 }

@@ -16,7 +16,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeQueries.h"
 
-class Engine;
+class EventBus;
+class Time;
 struct BodyRecord;
 struct ColliderRecord;
 
@@ -95,7 +96,7 @@ struct BodyRecord {
 class BulletWorld {
 public:
     /// An empty simulation; the layer table lets every pair collide.
-    explicit BulletWorld(Engine& engine);
+    BulletWorld(const Time& time, EventBus& events);
     ~BulletWorld();
     BulletWorld(const BulletWorld&) = delete;
     BulletWorld& operator=(const BulletWorld&) = delete;
@@ -173,7 +174,9 @@ private:
     template <class Visit>
     void forEachSolidNear(Vec3 min, Vec3 max, int layerMask, const SceneObject* ignore, Visit&& visit);
 
-    Engine& engine_;
+    const Time& time_;
+    EventBus& events_;
+    void diagnostic(const std::string& line) const;
     std::unique_ptr<Simulation> sim_;
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;

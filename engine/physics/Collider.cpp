@@ -1,6 +1,6 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/ShapeQueries.h"
@@ -11,7 +11,7 @@ Collider::~Collider() {
 
 void Collider::onCreate() {
     if (world_) return;
-    world_ = &engine().physics();
+    world_ = &scene().systems().require<PhysicsWorld>();
     world_->addCollider(*this);
 }
 

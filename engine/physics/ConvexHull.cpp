@@ -161,8 +161,9 @@ std::optional<std::pair<float, Vec3>> ConvexHull::raycast(Vec3 origin, Vec3 dire
             exit = std::min(exit, t);
         }
     }
-    // A flat hull's two faces give the same t up to rounding.
-    float slack = 1e-5f * std::max(1.0f, std::fabs(enter));
+    // A flat hull's two faces give the same t up to rounding, so its exit may fall a hair before
+    // its entry. A solid hull needs no slack: any would report hits on rays that pass it by.
+    float slack = flat ? 1e-5f * std::max(1.0f, std::fabs(enter)) : 0.0f;
     if (enter > exit + slack || enter < 0 || enter > maxDistance) return std::nullopt;
     return std::pair{enter, normal};
 }

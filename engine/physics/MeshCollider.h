@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/media/Mesh.h"
+#include "engine/core/Mesh.h"
 #include "engine/physics/Collider.h"
 
 /// The convex hull of a mesh's vertices, scaled by its object's scale. Contacts and overlap

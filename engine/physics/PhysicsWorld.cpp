@@ -4,7 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : bullet_(std::make_unique<BulletWorld>(engine)) {}
+PhysicsWorld::PhysicsWorld(const Time& time, EventBus& events) : bullet_(std::make_unique<BulletWorld>(time, events)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

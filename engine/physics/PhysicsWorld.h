@@ -4,11 +4,12 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
-#include "engine/media/Camera.h"
 #include "engine/physics/ShapeSweep.h"
 
-class Engine;
+class EventBus;
+class Time;
 class SceneObject;
 class Collider;
 class RigidBody;
@@ -68,11 +69,12 @@ struct CapsuleContact {
 /// see the moves. Queries use exact geometry (not Bullet's ray narrowphase), with candidates
 /// from Bullet's bounding-volume tree. Layers of a mask are bits: layer n is `1 << n`; a
 /// collider's layer is its own object's.
-class PhysicsWorld {
+class PhysicsWorld : public EngineSystem {
 public:
-    /// Made once by the engine; lives for the whole run.
-    explicit PhysicsWorld(Engine& engine);
-    ~PhysicsWorld();
+    /// Made once by the engine as its first system; lives for the whole run. Reads the frame
+    /// count from `time` and writes diagnostics to `events`.
+    PhysicsWorld(const Time& time, EventBus& events);
+    ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
@@ -81,12 +83,19 @@ public:
     /// Forgets every body and collider of the scene being replaced. Called by the engine.
     void clear();
 
+    /// The engine's fixed step: `step(dt)`.
+    void fixedStep(Scene&, float dt) override { step(dt); }
+    /// The engine's scene replacement: `clear()`.
+    void sceneReplaced() override { clear(); }
+
     /// The first collider along the ray within `maxDistance` on a layer of `layerMask`.
     /// A ray starting inside a collider does not hit that collider.
     std::optional<RayHit> raycast(const Ray& ray, float maxDistance, int layerMask = kDefaultRaycastLayers);
     /// Whether any collider on a layer of `layerMask` touches the sphere.
     bool checkSphere(Vec3 centre, float radius, int layerMask = kAllLayers);
-    /// Every collider on a layer of `layerMask` touching the sphere, in registration order.
+    /// Every collider on a layer of `layerMask` (all layers by default) touching the sphere, in
+    /// registration order: the order in which the colliders' creation hooks ran, which for a
+    /// loaded level is scene order. Each collider of a body is listed on its own.
     std::vector<Collider*> overlapSphere(Vec3 centre, float radius, int layerMask = kAllLayers);
     /// What a character moving along `direction` first runs into within `maxDistance`: solid
     /// colliders on a layer of `layerMask`, static or kinematic. Triggers, the colliders of

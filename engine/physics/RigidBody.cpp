@@ -1,6 +1,7 @@
 #include "engine/physics/RigidBody.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/BulletWorld.h"
 
 namespace {
@@ -15,7 +16,7 @@ RigidBody::~RigidBody() {
 
 void RigidBody::onCreate() {
     if (world_) return;
-    world_ = &engine().physics();
+    world_ = &scene().systems().require<PhysicsWorld>();
     world_->addBody(*this);
 }
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <numbers>
 
-#include "engine/media/Mesh.h"
+#include "engine/core/Mesh.h"
 
 namespace {
 

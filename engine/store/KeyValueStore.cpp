@@ -1,13 +1,13 @@
 #include "engine/store/KeyValueStore.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -25,7 +25,7 @@ fs::path asideName(const fs::path& file) {
         fs::path candidate = file;
         candidate += ".unreadable-" + std::to_string(n);
         std::error_code ec;
-        if (!fs::exists(candidate, ec)) return candidate;
+        if (fs::symlink_status(candidate, ec).type() == fs::file_type::not_found) return candidate;
     }
 }
 
@@ -41,11 +41,87 @@ bool writeAll(int fd, const std::string& data) {
     std::size_t left = data.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
-        if (n < 0) return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         p += n;
         left -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+std::string errnoText() { return std::error_code(errno, std::generic_category()).message(); }
+
+// What a path is, in words, for anything the store will not open.
+std::string kindOf(fs::file_type type) {
+    switch (type) {
+    case fs::file_type::directory: return "a directory";
+    case fs::file_type::block: return "a block device";
+    case fs::file_type::character: return "a character device";
+    case fs::file_type::fifo: return "a named pipe";
+    case fs::file_type::socket: return "a socket";
+    default: return "not a regular file";
+    }
+}
+
+[[noreturn]] void refuse(const fs::path& file, const std::string& why) {
+    throw StoreError("store " + file.string() + " " + why + "; give the path of a store file (it need not exist yet)");
+}
+
+// The file the store reads and replaces: `given` itself, or the file a link at `given` names,
+// so that a link to the user's store stays a link. Refuses everything else.
+std::optional<fs::path> storeFileAt(const fs::path& given) {
+    std::error_code ec;
+    const fs::file_status own = fs::symlink_status(given, ec);
+    if (ec && own.type() != fs::file_type::not_found) refuse(given, "cannot be examined (" + ec.message() + ")");
+    if (own.type() == fs::file_type::not_found) {
+        // Nothing there yet: the nearest thing that exists above it must be a folder.
+        for (fs::path above = given.parent_path(); !above.empty(); above = above.parent_path()) {
+            const fs::file_status status = fs::status(above, ec);
+            if (status.type() == fs::file_type::not_found) {
+                if (above == above.parent_path()) break;
+                continue;
+            }
+            if (status.type() != fs::file_type::directory)
+                refuse(given, "cannot be created: " + above.string() + " is not a folder");
+            break;
+        }
+        return std::nullopt;
+    }
+    const fs::file_status target = fs::status(given, ec);
+    if (own.type() == fs::file_type::symlink && target.type() == fs::file_type::not_found)
+        refuse(given, "is a link to nothing (" + fs::read_symlink(given, ec).string() + ")");
+    if (target.type() != fs::file_type::regular) refuse(given, "is " + kindOf(target.type()));
+    if (own.type() != fs::file_type::symlink) return given;
+    fs::path resolved = fs::canonical(given, ec);
+    if (ec) refuse(given, "cannot be followed (" + ec.message() + ")");
+    return resolved;
+}
+
+// The whole of a regular file; nullopt with `why` set when it cannot be read.
+std::optional<std::string> readRegularFile(const fs::path& file, std::string& why) {
+    // Non-blocking, so that a pipe swapped in since the check cannot stall the start.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        why = errnoText();
+        return std::nullopt;
+    }
+    std::string data;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = "it is no longer a regular file";
+    } else {
+        char buffer[1 << 16];
+        for (;;) {
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) why = errnoText();
+            if (n <= 0) break;
+            data.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    if (!why.empty()) return std::nullopt;
+    return data;
 }
 }  // namespace
 
@@ -56,48 +132,57 @@ fs::path KeyValueStore::defaultFile() {
     return fs::path("holdpoint-store.json");
 }
 
-KeyValueStore KeyValueStore::open(const fs::path& file, Reporter reporter) {
+KeyValueStore KeyValueStore::parse(std::string_view text) {
     KeyValueStore store;
-    store.file_ = file;
-    store.reporter_ = std::move(reporter);
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return store;
+    auto doc = nlohmann::json::parse(text);
+    if (!doc.is_object()) throw std::runtime_error("not a JSON object");
+    if (auto ints = doc.find("ints"); ints != doc.end()) {
+        if (!ints->is_object()) throw std::runtime_error("\"ints\" is not an object");
+        for (const auto& [key, value] : ints->items()) {
+            if (!fitsInt(value)) throw std::runtime_error("int \"" + key + "\" is not a whole number in the int range");
+            store.values_[key] = Value{false, value.get<int>(), {}};
+        }
+    }
+    if (auto texts = doc.find("texts"); texts != doc.end()) {
+        if (!texts->is_object()) throw std::runtime_error("\"texts\" is not an object");
+        for (const auto& [key, value] : texts->items()) {
+            if (!value.is_string()) throw std::runtime_error("text \"" + key + "\" is not a string");
+            store.values_[key] = Value{true, 0, value.get<std::string>()};
+        }
+    }
+    return store;
+}
 
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
+KeyValueStore KeyValueStore::open(const fs::path& given, Reporter reporter) {
+    const std::optional<fs::path> existing = storeFileAt(given);
+    KeyValueStore store;
+    store.file_ = existing.value_or(given);
+    store.reporter_ = std::move(reporter);
+    if (!existing) return store;
+
+    std::string whyUnreadable;
+    const std::optional<std::string> text = readRegularFile(*existing, whyUnreadable);
+    if (!text) {
+        store.file_.reset();
+        report(store.reporter_, "store " + given.string() + " cannot be read (" + whyUnreadable +
+                                    "); it is left as it is and this run's changes are kept in memory only");
+        return store;
+    }
     try {
-        if (!in) throw std::runtime_error("cannot read the file");
-        auto doc = nlohmann::json::parse(buffer.str());
-        if (!doc.is_object()) throw std::runtime_error("not a JSON object");
-        if (auto ints = doc.find("ints"); ints != doc.end()) {
-            if (!ints->is_object()) throw std::runtime_error("\"ints\" is not an object");
-            for (const auto& [key, value] : ints->items()) {
-                if (!fitsInt(value))
-                    throw std::runtime_error("int \"" + key + "\" is not a whole number in the int range");
-                store.values_[key] = Value{false, value.get<int>(), {}};
-            }
-        }
-        if (auto texts = doc.find("texts"); texts != doc.end()) {
-            if (!texts->is_object()) throw std::runtime_error("\"texts\" is not an object");
-            for (const auto& [key, value] : texts->items()) {
-                if (!value.is_string()) throw std::runtime_error("text \"" + key + "\" is not a string");
-                store.values_[key] = Value{true, 0, value.get<std::string>()};
-            }
-        }
+        KeyValueStore read = parse(*text);
+        store.values_ = std::move(read.values_);
     } catch (const std::exception& e) {
-        store.values_.clear();
-        in.close();
-        fs::path aside = asideName(file);
-        fs::rename(file, aside, ec);
+        std::error_code ec;
+        fs::path aside = asideName(*existing);
+        fs::rename(*existing, aside, ec);
         if (ec) {
             // Writing would replace the only copy of the unreadable file: keep changes in memory.
             store.file_.reset();
-            report(store.reporter_, "store " + file.string() + " is unreadable (" + e.what() +
+            report(store.reporter_, "store " + given.string() + " is unreadable (" + e.what() +
                                         ") and could not be kept aside (" + ec.message() +
                                         "); it is left as it is and this run's changes are kept in memory only");
         } else {
-            report(store.reporter_, "store " + file.string() + " is unreadable (" + e.what() + "); kept aside as " +
+            report(store.reporter_, "store " + given.string() + " is unreadable (" + e.what() + "); kept aside as " +
                                         aside.string() + "; starting with an empty store");
         }
     }
@@ -150,19 +235,41 @@ void KeyValueStore::save() {
     std::string data =
         nlohmann::json{{"ints", ints}, {"texts", texts}}.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
+    const std::string failure = write(data);
+    if (!failure.empty() && !writeFailing_)
+        report(reporter_, "store " + file_->string() + " could not be written (" + failure +
+                              "); changes are kept in memory only until it can be");
+    writeFailing_ = !failure.empty();
+}
+
+std::string KeyValueStore::write(const std::string& data) const {
+    const fs::path folder = file_->has_parent_path() ? file_->parent_path() : fs::path(".");
     std::error_code ec;
-    if (file_->has_parent_path()) fs::create_directories(file_->parent_path(), ec);
+    fs::create_directories(folder, ec);
+
+    // Our own temporary, left by a crash, is replaced; anything else by that name stops the write.
     fs::path temp = *file_;
     temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0 && writeAll(fd, data) && ::fsync(fd) == 0;
-    if (fd >= 0) ok = (::close(fd) == 0) && ok;
-    if (ok) {
-        fs::rename(temp, *file_, ec);
-        ok = !ec;
+    if (const fs::file_status left = fs::symlink_status(temp, ec); left.type() == fs::file_type::regular)
+        ::unlink(temp.c_str());
+    else if (left.type() != fs::file_type::not_found)
+        return temp.string() + " is in the way";
+
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return "cannot create " + temp.string() + ": " + errnoText();
+    std::string failure;
+    if (!writeAll(fd, data) || ::fsync(fd) != 0) failure = errnoText();
+    if (::close(fd) != 0 && failure.empty()) failure = errnoText();
+    if (failure.empty() && ::rename(temp.c_str(), file_->c_str()) != 0) failure = errnoText();
+    if (!failure.empty()) {
+        ::unlink(temp.c_str());
+        return failure;
     }
-    if (!ok) {
-        fs::remove(temp, ec);
-        report(reporter_, "store " + file_->string() + " could not be written; the change is kept in memory only");
+    // Sync the folder too, so that after a power loss the rename is there and not the old file.
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        if (::fsync(dir) != 0 && errno != EINVAL) failure = "cannot sync " + folder.string() + ": " + errnoText();
+        ::close(dir);
     }
+    return failure;
 }

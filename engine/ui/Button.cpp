@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Scene.h"
 
 void Button::press() {
     if (!enabled() || !object().activeInHierarchy()) return;

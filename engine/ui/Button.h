@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/BoundCall.h"
 #include "engine/core/Component.h"
 
 /// A UI control that calls a bound operation of a component when pressed.

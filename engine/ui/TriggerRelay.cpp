@@ -1,6 +1,6 @@
 #include "engine/ui/TriggerRelay.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 
 void TriggerRelay::onTriggerEnter(Collider& other) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/BoundCall.h"
 #include "engine/core/Component.h"
 
 /// Level-content glue: calls a bound operation when a collider enters this object's trigger

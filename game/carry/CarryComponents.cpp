@@ -1,6 +1,6 @@
 #include "game/carry/CarryComponents.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "game/carry/CardHolder.h"
 #include "game/carry/EggHolder.h"
 #include "game/carry/PcUsb.h"

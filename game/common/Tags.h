@@ -17,7 +17,14 @@ struct Tags {
     static constexpr std::string_view ButtonLock1 = "ButtonLock1";
     static constexpr std::string_view ButtonLock2 = "ButtonLock2";
     static constexpr std::string_view ButtonLock3 = "ButtonLock3";
+    // The remote's chain of boxes.
+    static constexpr std::string_view Box = "Box";
+    static constexpr std::string_view Box1 = "Box1";
     static constexpr std::string_view Box2 = "Box2";
+    static constexpr std::string_view Box3 = "Box3";
+    static constexpr std::string_view Box4 = "Box4";
+    static constexpr std::string_view Box5 = "Box5";
+    static constexpr std::string_view Box6 = "Box6";
     static constexpr std::string_view Untagged = "Untagged";
 };
 

@@ -1,6 +1,6 @@
 #include "game/hazards/HazardComponents.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "game/hazards/MovableObs.h"
 #include "game/hazards/WallMovable.h"
 

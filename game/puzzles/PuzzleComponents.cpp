@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "game/puzzles/ButtonLockManager.h"
+#include "game/puzzles/Remot.h"
 #include "game/puzzles/buttonLock1.h"
 #include "game/puzzles/buttonLock2.h"
 #include "game/puzzles/buttonLock3.h"
@@ -33,5 +34,14 @@ void registerPuzzleComponents(ComponentRegistry& registry) {
         .field("Maincam", &ButtonLockManager::Maincam)
         .field("codePuzzlecam", &ButtonLockManager::codePuzzlecam)
         .field("coins", &ButtonLockManager::coins);
+    // BoxInSightRange and BoxOpenRange are outputs, written every frame: not configured.
+    registry.add<Remot>("Remot")
+        .field("sightRange", &Remot::sightRange)
+        .field("attackRange", &Remot::attackRange)
+        .field("Animation1", &Remot::Animation1)
+        .field("Animation2", &Remot::Animation2)
+        .field("red", &Remot::red)
+        .field("Box", &Remot::Box)
+        .field("BoxOpen", &Remot::BoxOpen);
     registry.add<codepuzzlecam>("codepuzzlecam").field("cam", &codepuzzlecam::cam).field("camMain", &codepuzzlecam::camMain);
 }

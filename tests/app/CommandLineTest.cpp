@@ -150,6 +150,17 @@ TEST_F(CommandLineTest, KeepsAnUnreadableStoreAsideAndPlaysOnWithAnEmptyOne) {
     EXPECT_EQ(read(folder / "store.json.unreadable-1"), truncated);
 }
 
+TEST_F(CommandLineTest, ExitsTwoForAStorePathThatIsAFolderAndMovesNothing) {
+    write("documents/letter.txt", "dear");
+    const fs::path documents = folder / "documents";
+    EXPECT_EQ(holdpoint({"run", "--content", content().string(), "--script", scriptFile("frames 1").string(), "--store",
+                         documents.string()}),
+              2);
+    EXPECT_NE(err.str().find("store " + documents.string() + " is a directory"), std::string::npos) << err.str();
+    EXPECT_EQ(read(documents / "letter.txt"), "dear");
+    EXPECT_FALSE(fs::exists(folder / "documents.unreadable-1"));
+}
+
 TEST_F(CommandLineTest, LoadsALaterSceneOnlyFromTheBuildList) {
     EXPECT_EQ(runScript("load 1\nframes 1\nexpect scene 1\nexpect active Chair"), 0) << err.str();
     EXPECT_EQ(runScript("load 2"), 1);

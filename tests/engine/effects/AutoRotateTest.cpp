@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/effects/AutoRotate.h"
 #include "engine/effects/EffectsComponents.h"
 #include "support/EngineFixture.h"

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 

@@ -151,6 +151,17 @@ struct BruteHull {
         return false;
     }
 
+    /// A lower bound of the distance from `p` to the hull (exact on a face's interior).
+    double outside(D3 p) const {
+        if (flat) {
+            double height = dotD(normal, p - points[0]);
+            return inTriangleFan(p - normal * height) ? std::fabs(height) : kNone;
+        }
+        double worst = 0;
+        for (const auto& [n, off] : planes) worst = std::max(worst, dotD(n, p) - off);
+        return worst;
+    }
+
     double ray(D3 o, D3 d) const {
         if (flat) {
             double along = dotD(normal, d);
@@ -177,6 +188,7 @@ struct BruteHull {
 struct Truth {
     Collider* collider;
     std::function<double(D3, D3)> ray;  // world origin, world unit direction
+    std::function<double(D3)> outside;  // how far a world point lies outside the shape, 0 on or in it
 };
 
 Truth truthOf(Collider& c) {
@@ -186,14 +198,19 @@ Truth truthOf(Collider& c) {
     ColliderShape shape = c.shape();
     Frame frame = Frame::of(o.position() + o.rotation() * scaled(shape.center, scale), o.rotation());
     auto local = [frame](auto&& f) { return [frame, f](D3 origin, D3 dir) { return f(frame.local(origin), frame.localDir(dir)); }; };
+    auto at = [frame](auto&& f) { return [frame, f](D3 p) { return std::max(0.0, f(frame.local(p))); }; };
     switch (shape.kind) {
         case ShapeKind::Box: {
             D3 h{std::fabs(shape.size.x) * s.x / 2, std::fabs(shape.size.y) * s.y / 2, std::fabs(shape.size.z) * s.z / 2};
-            return {&c, local([h](D3 lo, D3 ld) { return boxTruth(lo, ld, h); })};
+            return {&c, local([h](D3 lo, D3 ld) { return boxTruth(lo, ld, h); }), at([h](D3 p) {
+                        D3 out{std::max(0.0, std::fabs(p.x) - h.x), std::max(0.0, std::fabs(p.y) - h.y), std::max(0.0, std::fabs(p.z) - h.z)};
+                        return lengthD(out);
+                    })};
         }
         case ShapeKind::Sphere: {
             double r = shape.radius * std::max({s.x, s.y, s.z});
-            return {&c, local([r](D3 lo, D3 ld) { return dotD(lo, lo) < r * r ? kNone : sphereRoot(lo, ld, {}, r); })};
+            return {&c, local([r](D3 lo, D3 ld) { return dotD(lo, lo) < r * r ? kNone : sphereRoot(lo, ld, {}, r); }),
+                    at([r](D3 p) { return lengthD(p) - r; })};
         }
         case ShapeKind::Capsule: {
             int axis = shape.direction;
@@ -203,16 +220,19 @@ Truth truthOf(Collider& c) {
                 if (a != axis) across = std::max(across, sc[a]);
             double r = shape.radius * across;
             double half = std::max(0.0, shape.height * sc[axis] / 2 - r);
-            return {&c, local([axis, half, r](D3 lo, D3 ld) { return capsuleTruth(lo, ld, axis, half, r); })};
+            return {&c, local([axis, half, r](D3 lo, D3 ld) { return capsuleTruth(lo, ld, axis, half, r); }), at([axis, half, r](D3 p) {
+                        D3 a{axis == 0 ? 1.0 : 0, axis == 1 ? 1.0 : 0, axis == 2 ? 1.0 : 0};
+                        return lengthD(p - a * std::clamp(dotD(p, a), -half, half)) - r;
+                    })};
         }
         case ShapeKind::ConvexMesh: {
             std::vector<D3> points;
             for (Vec3 v : shape.mesh->vertices) points.push_back(D3(scaled(v, scale)));
             auto hull = std::make_shared<BruteHull>(points);
-            return {&c, local([hull](D3 lo, D3 ld) { return hull->ray(lo, ld); })};
+            return {&c, local([hull](D3 lo, D3 ld) { return hull->ray(lo, ld); }), at([hull](D3 p) { return hull->outside(p); })};
         }
     }
-    return {&c, {}};
+    return {&c, {}, {}};
 }
 
 class RayAccuracyTest : public PhysicsFixture {
@@ -301,6 +321,14 @@ protected:
     }
 };
 
+/// Where the rays of one run start: among the shapes, or hundreds of units away with a long reach.
+struct RaySource {
+    const char* name;
+    float minDistance, maxDistance;  // of the origin from the scene's centre
+    float reach;
+    int minHits;
+};
+
 TEST_F(RayAccuracyTest, RayCastsAgreeWithTheBruteForceAnswerOnEveryRay) {
     buildScene();
     std::vector<Truth> truths;
@@ -308,40 +336,56 @@ TEST_F(RayAccuracyTest, RayCastsAgreeWithTheBruteForceAnswerOnEveryRay) {
         for (Collider* c : o->all<Collider>()) truths.push_back(truthOf(*c));
     ASSERT_EQ(truths.size(), 300u);
 
-    constexpr float kReach = 40;
-    int hits = 0, ties = 0;
-    for (int i = 0; i < 6000; ++i) {
-        Vec3 origin = point(18);
-        // Every other ray aims at a collider, so each kind is hit often, edges included.
-        Vec3 dir = i % 2 ? direction() : normalized(truths[random() % truths.size()].collider->object().position() + point(1) - origin);
-        D3 o(origin), d(dir);
-        d = d * (1 / lengthD(d));  // the reference takes its unit direction exactly
+    // Far origins stress the float arithmetic: a slack that grew with the distance once let long
+    // rays report hulls they pass by, millimetres ahead of the true first hit.
+    for (RaySource source : {RaySource{"near", 0, 18, 40, 2500}, RaySource{"far", 340, 970, 1000, 2000}}) {
+        SCOPED_TRACE(source.name);
+        int hits = 0, ties = 0;
+        for (int i = 0; i < 6000; ++i) {
+            Vec3 origin = source.minDistance == 0 ? point(source.maxDistance) : direction() * uniform(source.minDistance, source.maxDistance);
+            // Every other ray aims at a collider, so each kind is hit often, edges included.
+            Vec3 dir = i % 2 ? direction() : normalized(truths[random() % truths.size()].collider->object().position() + point(1) - origin);
+            D3 o(origin), d(dir);
+            d = d * (1 / lengthD(d));  // the reference takes its unit direction exactly
+            // A float origin this far out is itself only known to this much: two of its ulps.
+            double graze = 2.5e-7 * std::max(1.0, lengthD(o));
 
-        double best = kNone;
-        const Collider* expected = nullptr;
-        for (const Truth& t : truths)
-            if (double at = t.ray(o, d); at <= kReach && at < best) best = at, expected = t.collider;
+            double best = kNone;
+            const Collider* expected = nullptr;
+            for (const Truth& t : truths)
+                if (double at = t.ray(o, d); at <= source.reach && at < best) best = at, expected = t.collider;
 
-        auto hit = physics().raycast({origin, dir}, kReach, kAllLayers);
-        if (!expected) {
-            EXPECT_FALSE(hit) << "ray " << i << " hit " << hit->collider->object().path() << " at " << hit->distance;
-            continue;
+            auto hit = physics().raycast({origin, dir}, source.reach, kAllLayers);
+            auto truthOfHit = [&] {
+                return std::find_if(truths.begin(), truths.end(), [&](const Truth& t) { return t.collider == hit->collider; });
+            };
+            if (!expected) {
+                if (hit) {
+                    EXPECT_LE(truthOfHit()->outside(o + d * hit->distance), graze)
+                        << "ray " << i << " hit " << hit->collider->object().path() << " at " << hit->distance;
+                }
+                continue;
+            }
+            ++hits;
+            ASSERT_TRUE(hit) << "ray " << i << " missed " << expected->object().path() << " at " << best;
+            if (hit->collider != expected) {
+                // Only a genuine tie, or a graze within the origin's rounding, may pick another collider.
+                auto other = truthOfHit();
+                EXPECT_TRUE(std::fabs(other->ray(o, d) - best) <= 1e-4 || other->outside(o + d * hit->distance) <= graze)
+                    << "ray " << i << " hit " << hit->collider->object().path() << " at " << hit->distance << " not "
+                    << expected->object().path() << " at " << best;
+                ++ties;
+                continue;
+            }
+            // A float distance of hundreds of units, reached through float transforms, is good to a
+            // few millionths of itself.
+            EXPECT_NEAR(hit->distance, best, 1e-3 + 4e-6 * best) << "ray " << i << " on " << expected->typeName();
+            EXPECT_NEAR(length(hit->normal), 1, 1e-4);
+            EXPECT_LE(dot(hit->normal, dir), 1e-4f) << "ray " << i;
         }
-        ++hits;
-        ASSERT_TRUE(hit) << "ray " << i << " missed " << expected->object().path() << " at " << best;
-        EXPECT_NEAR(hit->distance, best, 1e-3) << "ray " << i << " on " << expected->typeName();
-        if (hit->collider != expected) {
-            // Only a genuine tie may pick the other collider: both surfaces at the same point.
-            auto same = std::find_if(truths.begin(), truths.end(), [&](const Truth& t) { return t.collider == hit->collider; });
-            EXPECT_NEAR(same->ray(o, d), best, 1e-4) << "ray " << i << " hit " << hit->collider->object().path() << " not "
-                                                    << expected->object().path();
-            ++ties;
-        }
-        EXPECT_NEAR(length(hit->normal), 1, 1e-4);
-        EXPECT_LE(dot(hit->normal, dir), 1e-4f) << "ray " << i;
+        EXPECT_GT(hits, source.minHits);
+        EXPECT_LT(ties, 5);
     }
-    EXPECT_GT(hits, 2500);
-    EXPECT_LT(ties, 5);
 }
 
 }  // namespace

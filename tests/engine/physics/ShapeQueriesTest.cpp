@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "engine/media/Mesh.h"
+#include "engine/core/Mesh.h"
 #include "engine/physics/ShapeQueries.h"
 
 namespace {

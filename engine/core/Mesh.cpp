@@ -1,4 +1,4 @@
-#include "engine/media/Mesh.h"
+#include "engine/core/Mesh.h"
 
 Mesh Mesh::cube() {
     Mesh m;
