@@ -1,5 +1,6 @@
 #include "engine/content/ContentLibrary.h"
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentJson.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/Material.h"
 #include "engine/core/Mesh.h"
@@ -16,18 +18,6 @@ namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 namespace {
-
-json readJson(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file.string() + ": cannot open the file");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    try {
-        return json::parse(buffer.str());
-    } catch (const json::parse_error& e) {
-        throw ContentError(file.string() + ": not valid JSON: " + e.what());
-    }
-}
 
 std::string typeOf(const json& v) {
     if (v.is_null()) return "null";
@@ -170,6 +160,7 @@ struct ContentLibrary::Impl {
         std::string file;
         json document;
         AssetDefs assets;
+        std::string name;  ///< the file relative to the content folder, as the build list gives it
     };
     std::vector<SceneSource> scenes;
     AssetDefs sharedAssets;
@@ -177,29 +168,78 @@ struct ContentLibrary::Impl {
 
 namespace {
 
-/// Expands object templates: an object with "template" starts as a copy of that template and
-/// the keys it gives itself replace the template's.
-json expandTemplates(const json& object, const std::map<std::string, json>& templates, const Where& where,
-                     int depth = 0) {
-    if (!object.is_object()) where.fail("every entry of 'objects' and 'children' must be a JSON object");
-    if (depth > 16) where.fail("templates nest too deeply (a template that uses itself?)");
-    json result;
-    if (auto t = object.find("template"); t != object.end()) {
-        if (!t->is_string()) where.fail("'template' must be the name of a template");
-        auto found = templates.find(t->get<std::string>());
-        if (found == templates.end()) where.fail("no template named '" + t->get<std::string>() + "'");
-        result = expandTemplates(found->second, templates, where, depth + 1);
-        for (const auto& [key, value] : object.items())
-            if (key != "template") result[key] = value;
-    } else {
-        result = object;
+// How many JSON values `root` holds, itself included; walked with a stack of its own.
+std::size_t valueCount(const json& root) {
+    std::size_t count = 0;
+    std::vector<const json*> todo{&root};
+    while (!todo.empty()) {
+        const json* v = todo.back();
+        todo.pop_back();
+        ++count;
+        if (v->is_structured())
+            for (const auto& child : *v) todo.push_back(&child);
     }
-    if (auto children = result.find("children"); children != result.end()) {
-        if (!children->is_array()) where.fail("'children' must be a list of objects");
-        for (auto& child : *children) child = expandTemplates(child, templates, where, depth);
-    }
-    return result;
+    return count;
 }
+
+/// Expands object templates in place: an object with "template" starts as a copy of that
+/// template and the keys it gives itself replace the template's. Also holds a scene to the
+/// nesting and size limits, so that nothing later walks deeper or builds more than they allow.
+class TemplateExpansion {
+public:
+    TemplateExpansion(const std::map<std::string, json>& templates, const json& document, const std::string& file)
+        : templates_(templates), file_(file), budget_(ContentLimits::kExpansionFactor * valueCount(document) + ContentLimits::kExpansionSpare) {}
+
+    void expand(json& object, const std::string& parentPath, int depth) {
+        Where where{file_, parentPath.empty() ? "?" : parentPath + "/?", {}, {}};
+        if (!object.is_object()) where.fail("every entry of 'objects' and 'children' must be a JSON object");
+        if (++objects_ > ContentLimits::kSceneObjects)
+            where.fail("the scene has more than " + std::to_string(ContentLimits::kSceneObjects) + " objects");
+        if (object.contains("template")) applyTemplate(object, where);
+        const auto name = object.find("name");
+        const std::string path = (parentPath.empty() ? "" : parentPath + "/") +
+                                 (name != object.end() && name->is_string() ? name->get<std::string>() : "?");
+        auto children = object.find("children");
+        if (children == object.end()) return;
+        where.object = path;
+        if (!children->is_array()) where.fail("'children' must be a list of objects");
+        if (!children->empty() && depth + 1 >= ContentLimits::kObjectDepth)
+            where.fail("objects nest deeper than " + std::to_string(ContentLimits::kObjectDepth) + " levels here");
+        for (auto& child : *children) expand(child, path, depth + 1);
+    }
+
+private:
+    void applyTemplate(json& object, const Where& where) {
+        // The chain of templates, each starting from the next: at most a few deep.
+        std::vector<const json*> chain;
+        for (const json* at = &object; at->contains("template");) {
+            const json& name = (*at)["template"];
+            if (!name.is_string()) where.fail("'template' must be the name of a template");
+            if (chain.size() > 16) where.fail("templates nest too deeply (a template that uses itself?)");
+            auto found = templates_.find(name.get<std::string>());
+            if (found == templates_.end()) where.fail("no template named '" + name.get<std::string>() + "'");
+            if (!found->second.is_object()) where.fail("template '" + found->first + "' must be a JSON object");
+            chain.push_back(&found->second);
+            at = &found->second;
+        }
+        for (const json* t : chain) {
+            const std::size_t weight = valueCount(*t);
+            if (weight > budget_) where.fail("its templates expand to more than the scene may hold");
+            budget_ -= weight;
+        }
+        json result = *chain.back();
+        for (auto t = chain.rbegin() + 1; t != chain.rend(); ++t)
+            for (const auto& [key, value] : (*t)->items()) result[key] = value;
+        for (auto& [key, value] : object.items()) result[key] = std::move(value);
+        result.erase("template");
+        object = std::move(result);
+    }
+
+    const std::map<std::string, json>& templates_;
+    const std::string& file_;
+    std::size_t budget_;
+    int objects_ = 0;
+};
 
 /// One scene build: the objects made so far and the assets instantiated for this scene.
 class SceneBuild {
@@ -420,6 +460,22 @@ public:
     }
     Vec3 readVec3() override { return vec3(value_, where_); }
     Rgba readRgba() override { return rgba(value_, where_); }
+    Curve readCurve() override {
+        const char* expected = "a list of keys, each [time, value] or [time, value, inTangent, outTangent]";
+        if (!value_.is_array()) wrong(expected);
+        std::vector<CurveKey> keys;
+        for (const auto& key : value_) {
+            if (!key.is_array() || (key.size() != 2 && key.size() != 4)) wrong(expected);
+            float numbers[4] = {0, 0, 0, 0};
+            for (std::size_t i = 0; i < key.size(); ++i) {
+                if (!key[i].is_number()) wrong(expected);
+                numbers[i] = key[i].get<float>();
+                if (!std::isfinite(numbers[i])) where_.fail("a curve key holds a number that is not finite");
+            }
+            keys.push_back({numbers[0], numbers[1], numbers[2], numbers[3]});
+        }
+        return Curve(std::move(keys));
+    }
     SceneObject* readObject() override {
         if (value_.is_null()) return nullptr;
         if (!value_.is_string()) wrong("an object's name or path");
@@ -469,7 +525,15 @@ void SceneBuild::configure(const Pending& pending) {
                                      : "unknown field (known fields: " + joinKeys(names) + ")");
         }
         JsonFieldReader reader(*this, *pending.object, value, where);
-        field->read(*pending.component, reader);
+        try {
+            field->read(*pending.component, reader);
+        } catch (const ContentError&) {
+            throw;
+        } catch (const std::bad_alloc&) {
+            where.fail("not enough memory to read it");
+        } catch (const std::exception& e) {
+            where.fail(e.what());
+        }
     }
 }
 
@@ -481,6 +545,28 @@ ContentLibrary::ContentLibrary(fs::path folder, const ComponentRegistry& registr
 ContentLibrary::~ContentLibrary() = default;
 
 namespace {
+// Runs one step of reading `file`; whatever escapes it (a library's exception, a filesystem
+// error, memory running out) reaches the user as a ContentError naming the file.
+template <class Step>
+auto readingFile(const std::string& file, Step&& step) {
+    try {
+        return step();
+    } catch (const ContentError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw ContentError(file + ": not enough memory to read it");
+    } catch (const std::exception& e) {
+        throw ContentError(file + ": " + e.what());
+    }
+}
+
+// A path inside the content folder as the build file gives it.
+std::string contentPath(const json& entry, const Where& where) {
+    std::string path = entry.get<std::string>();
+    if (path.find('\0') != std::string::npos) where.fail("a file path may not hold a NUL character");
+    return path;
+}
+
 void checkScene(json& document, const std::string& file, const std::map<std::string, json>& sharedTemplates) {
     Where where{file, {}, {}, {}};
     checkKeys(document, {"name", "note", "objects", "templates", "materials", "clips", "meshes"}, where, "a scene file");
@@ -491,47 +577,66 @@ void checkScene(json& document, const std::string& file, const std::map<std::str
         if (!t->is_object()) where.fail("'templates' must map template names to objects");
         for (const auto& [name, def] : t->items()) templates[name] = def;
     }
-    for (auto& object : *objects) object = expandTemplates(object, templates, where);
+    TemplateExpansion expansion(templates, document, file);
+    for (auto& object : *objects) expansion.expand(object, "", 0);
+}
+}  // namespace
+
+namespace {
+// Reads, checks and keeps the scene in `file`, its templates expanded.
+void addScene(ContentLibrary::Impl& impl, const std::string& file, std::string name,
+              const std::map<std::string, json>& templates) {
+    readingFile(file, [&] {
+        ContentLibrary::Impl::SceneSource source{file, readContentJson(file), {}, std::move(name)};
+        checkScene(source.document, source.file, templates);
+        source.assets.add(source.document, source.file);
+        impl.scenes.push_back(std::move(source));
+    });
 }
 }  // namespace
 
 std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, const ComponentRegistry& registry) {
     auto library = std::make_shared<ContentLibrary>(folder, registry);
-    fs::path buildFile = folder / "build.json";
-    json build = readJson(buildFile);
-    Where where{buildFile.string(), {}, {}, {}};
-    checkKeys(build, {"scenes", "settings", "assets", "note"}, where, "the build file");
+    const fs::path buildFile = folder / "build.json";
     std::map<std::string, json> templates;
-    if (auto assets = build.find("assets"); assets != build.end()) {
-        if (!assets->is_string()) where.fail("'assets' must be the path of the assets file");
-        fs::path assetsFile = folder / assets->get<std::string>();
-        json doc = readJson(assetsFile);
-        Where assetsWhere{assetsFile.string(), {}, {}, {}};
-        checkKeys(doc, {"materials", "clips", "meshes", "templates", "note"}, assetsWhere, "the assets file");
-        library->impl_->sharedAssets.add(doc, assetsFile.string());
-        if (auto t = doc.find("templates"); t != doc.end() && t->is_object())
-            for (const auto& [name, def] : t->items()) templates[name] = def;
-    }
-    if (auto settings = build.find("settings"); settings != build.end()) {
-        Where s = where;
-        s.field = "settings";
-        checkKeys(*settings, {"queriesHitTriggers"}, s, "the settings");
-        if (auto q = settings->find("queriesHitTriggers"); q != settings->end()) {
-            if (!q->is_boolean()) s.fail("'queriesHitTriggers' must be true or false");
-            library->settings_.queriesHitTriggers = q->get<bool>();
+    std::vector<std::pair<fs::path, std::string>> sceneFiles;  // the file, and its name in the build list
+    readingFile(buildFile.string(), [&] {
+        json build = readContentJson(buildFile);
+        Where where{buildFile.string(), {}, {}, {}};
+        checkKeys(build, {"scenes", "settings", "assets", "note"}, where, "the build file");
+        if (auto assets = build.find("assets"); assets != build.end()) {
+            if (!assets->is_string()) where.fail("'assets' must be the path of the assets file");
+            const fs::path assetsFile = folder / contentPath(*assets, where);
+            readingFile(assetsFile.string(), [&] {
+                json doc = readContentJson(assetsFile);
+                Where assetsWhere{assetsFile.string(), {}, {}, {}};
+                checkKeys(doc, {"materials", "clips", "meshes", "templates", "note"}, assetsWhere, "the assets file");
+                library->impl_->sharedAssets.add(doc, assetsFile.string());
+                if (auto t = doc.find("templates"); t != doc.end()) {
+                    if (!t->is_object()) assetsWhere.fail("'templates' must map template names to objects");
+                    for (auto& [name, def] : t->items()) templates[name] = std::move(def);
+                }
+            });
         }
-    }
-    auto scenes = build.find("scenes");
-    if (scenes == build.end() || !scenes->is_array() || scenes->empty())
-        where.fail("'scenes' must list the scene files in build order");
-    for (const auto& entry : *scenes) {
-        if (!entry.is_string()) where.fail("every entry of 'scenes' must be a scene file path");
-        fs::path file = folder / entry.get<std::string>();
-        Impl::SceneSource source{file.string(), readJson(file), {}};
-        checkScene(source.document, source.file, templates);
-        source.assets.add(source.document, source.file);
-        library->impl_->scenes.push_back(std::move(source));
-    }
+        if (auto settings = build.find("settings"); settings != build.end()) {
+            Where s = where;
+            s.field = "settings";
+            checkKeys(*settings, {"queriesHitTriggers"}, s, "the settings");
+            if (auto q = settings->find("queriesHitTriggers"); q != settings->end()) {
+                if (!q->is_boolean()) s.fail("'queriesHitTriggers' must be true or false");
+                library->settings_.queriesHitTriggers = q->get<bool>();
+            }
+        }
+        auto scenes = build.find("scenes");
+        if (scenes == build.end() || !scenes->is_array() || scenes->empty())
+            where.fail("'scenes' must list the scene files in build order");
+        for (const auto& entry : *scenes) {
+            if (!entry.is_string()) where.fail("every entry of 'scenes' must be a scene file path");
+            const fs::path relative = fs::path(contentPath(entry, where)).lexically_normal();
+            sceneFiles.emplace_back(folder / relative, relative.generic_string());
+        }
+    });
+    for (const auto& [file, name] : sceneFiles) addScene(*library->impl_, file.string(), name, templates);
     // Build every scene once, without running any hook, so a mistake stops the game at start.
     Engine scratch;
     for (int i = 0; i < library->sceneCount(); ++i) {
@@ -544,10 +649,7 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, con
 
 std::shared_ptr<ContentLibrary> ContentLibrary::loadScene(const fs::path& sceneFile, const ComponentRegistry& registry) {
     auto library = std::make_shared<ContentLibrary>(sceneFile.parent_path(), registry);
-    Impl::SceneSource source{sceneFile.string(), readJson(sceneFile), {}};
-    checkScene(source.document, source.file, {});
-    source.assets.add(source.document, source.file);
-    library->impl_->scenes.push_back(std::move(source));
+    addScene(*library->impl_, sceneFile.string(), sceneFile.filename().string(), {});
     Engine scratch;
     auto trial = scratch.makeScene(0, library->sceneFile(0));
     trial->beginLoading();
@@ -561,14 +663,17 @@ const std::string& ContentLibrary::sceneFile(int index) const { return impl_->sc
 
 void ContentLibrary::build(int index, Scene& scene) const {
     const auto& source = impl_->scenes.at(static_cast<std::size_t>(index));
-    SceneBuild build(scene, registry_, source.file, impl_->sharedAssets, source.assets);
-    build.run(source.document);
+    readingFile(source.file, [&] {
+        SceneBuild build(scene, registry_, source.file, impl_->sharedAssets, source.assets);
+        build.run(source.document);
+    });
 }
 
 std::vector<BuildEntry> ContentLibrary::buildList() const {
     std::vector<BuildEntry> entries;
     for (int i = 0; i < sceneCount(); ++i)
-        entries.push_back({sceneFile(i), [self = shared_from_this(), i](Scene& scene) { self->build(i, scene); }});
+        entries.push_back({impl_->scenes[static_cast<std::size_t>(i)].name,
+                           [self = shared_from_this(), i](Scene& scene) { self->build(i, scene); }});
     return entries;
 }
 

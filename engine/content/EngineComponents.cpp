@@ -3,8 +3,10 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/media/AnimatedMotion.h"
 #include "engine/media/Animator.h"
+#include "engine/media/AnimatorState.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
+#include "engine/media/MeshHolder.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/TextLabel3D.h"
 #include "engine/effects/EffectsComponents.h"
@@ -19,6 +21,7 @@
 
 void registerEngineComponents(ComponentRegistry& registry) {
     registry.add<Animator>("Animator");
+    registry.add<AnimatorState>("AnimatorState").field("state", &AnimatorState::state).field("seconds", &AnimatorState::seconds);
     registry.add<AnimatedMotion>("AnimatedMotion")
         .field("parameter", &AnimatedMotion::parameter)
         .field("offset", &AnimatedMotion::offset)
@@ -29,6 +32,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
         .field("fieldOfView", &Camera::fieldOfView)
         .field("nearPlane", &Camera::nearPlane)
         .field("farPlane", &Camera::farPlane);
+    registry.add<MeshHolder>("MeshHolder").field("mesh", &MeshHolder::mesh);
     registry.add<MeshRenderer>("MeshRenderer").field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
     registry.add<TextLabel3D>("TextLabel3D").field("text", &TextLabel3D::text).field("color", &TextLabel3D::color);
     registry.add<ActiveSwitch>("ActiveSwitch")

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Curve.h"
 #include "engine/core/Math.h"
 
 class SceneObject;
@@ -25,6 +26,8 @@ public:
     virtual std::string readText() = 0;
     virtual Vec3 readVec3() = 0;
     virtual Rgba readRgba() = 0;
+    /// A keyframed curve: a list of keys [time, value] or [time, value, inTangent, outTangent].
+    virtual Curve readCurve() = 0;
     /// An object of the scene by path or unique name; null in the content gives nullptr.
     virtual SceneObject* readObject() = 0;
     /// A list of object references.

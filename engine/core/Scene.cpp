@@ -151,7 +151,27 @@ void Scene::runFrameHooks() {
     }
 }
 
+namespace {
+constexpr auto laterRemoval = [](const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.order > b.order; };
+}  // namespace
+
+void Scene::destroyLater(SceneObject& object, double seconds) {
+    timedRemovals_.push_back({time().scaledTime() + seconds, nextRemovalOrder_++, &object, object.lifetime()});
+    std::push_heap(timedRemovals_.begin(), timedRemovals_.end(), laterRemoval);
+}
+
+void Scene::destroyDueObjects() {
+    const double now = time().scaledTime();
+    while (!timedRemovals_.empty() && timedRemovals_.front().due <= now) {
+        std::pop_heap(timedRemovals_.begin(), timedRemovals_.end(), laterRemoval);
+        TimedRemoval due = std::move(timedRemovals_.back());
+        timedRemovals_.pop_back();
+        if (!due.life.expired()) due.object->destroy();
+    }
+}
+
 void Scene::endFrame() {
+    if (!timedRemovals_.empty()) destroyDueObjects();
     if (!pendingRemovals_) return;
     pendingRemovals_ = false;
     auto gone = [](Component* c) { return c->removed_ || c->object_->destroyed_; };

@@ -77,8 +77,11 @@ public:
     void runStartHooks();
     void runFrameHooks();
     void runRoutines() { scheduler_.runDue(); }
-    /// Removes destroyed objects and removed components.
+    /// Destroys the objects whose timed removal is due, then removes destroyed objects and
+    /// removed components.
     void endFrame();
+    /// Destroys `object` at the end of the frame in which `seconds` of scaled time have passed.
+    void destroyLater(SceneObject& object, double seconds);
 
     /// Called by objects and components; not for game code.
     void componentAttached(Component& component);
@@ -90,6 +93,14 @@ private:
     friend class SceneObject;
     void createComponents(SceneObject& object);
     void runCreate(Component& component);
+    void destroyDueObjects();
+
+    struct TimedRemoval {
+        double due;
+        std::uint64_t order;
+        SceneObject* object;
+        std::weak_ptr<const void> life;
+    };
 
     SceneServices services_;
     int buildIndex_;
@@ -99,6 +110,8 @@ private:
     std::vector<SceneObject*> roots_;
     std::vector<Component*> frameList_;
     std::vector<Component*> pendingStart_;
+    std::vector<TimedRemoval> timedRemovals_;  // min-heap on (due, order)
+    std::uint64_t nextRemovalOrder_ = 0;
     bool loading_ = false;
     bool pendingRemovals_ = false;
     bool tearingDown_ = false;

@@ -108,6 +108,13 @@ void SceneObject::setParent(SceneObject* parent) {
     if (activeInHierarchy_ && !wasActive) scene_->objectActivated(*this);
 }
 
+void SceneObject::setParentKeepingScale(SceneObject* parent) {
+    Vec3 world = worldScale();
+    setParent(parent);
+    Vec3 s = parent_ ? parent_->worldScale() : Vec3::one();
+    setLocalScale({safeDivide(world.x, s.x), safeDivide(world.y, s.y), safeDivide(world.z, s.z)});
+}
+
 SceneObject& SceneObject::child(std::size_t index) const {
     if (index >= children_.size())
         throw StepFailure("'" + path() + "' has no child " + std::to_string(index) + " (it has " +
@@ -150,4 +157,12 @@ void SceneObject::destroy() {
     destroyed_ = true;
     for (SceneObject* c : children_) c->destroy();
     scene_->objectDestroyed(*this);
+}
+
+void SceneObject::destroy(double seconds) {
+    if (seconds <= 0) {
+        destroy();
+        return;
+    }
+    scene_->destroyLater(*this, seconds);
 }

@@ -63,6 +63,11 @@ public:
     Vec3 right() const { return rotation() * Vec3::right(); }
     /// Turns the object so its forward points at `target`; does nothing for its own position.
     void lookAt(Vec3 target);
+    /// Turns the object so its forward points at `target`'s position, with world up; does nothing
+    /// without a target.
+    void lookAt(const SceneObject* target) {
+        if (target) lookAt(target->position());
+    }
     /// Maps a point from this object's local space to world space (scale included).
     Vec3 toWorld(Vec3 local) const;
     /// Counts changes of this object's own transform; physics uses it to notice moves by code.
@@ -72,6 +77,9 @@ public:
     /// Re-parents the object keeping its world position and rotation; nullptr makes it a root.
     /// A parent that is this object or one of its descendants is refused with StepFailure.
     void setParent(SceneObject* parent);
+    /// As `setParent`, and keeps the world scale too: the local scale becomes the world scale
+    /// divided by the new parent's (0 on an axis where the parent's scale is 0).
+    void setParentKeepingScale(SceneObject* parent);
     std::size_t childCount() const { return children_.size(); }
     /// Child by index; throws StepFailure when there is no such child.
     SceneObject& child(std::size_t index) const;
@@ -95,7 +103,15 @@ public:
     void removeComponent(Component& component);
     /// Removes the object and its children at the end of the frame.
     void destroy();
+    /// Removes the object and its children at the end of the frame in which `seconds` of scaled
+    /// time have passed (none pass while the time scale is 0); 0 or less: at the end of this one.
+    void destroy(double seconds);
     bool destroyed() const { return destroyed_; }
+
+    /// The level editor's hide-in-hierarchy flag: kept for the editor and the debug view; it
+    /// changes nothing in play.
+    bool hiddenInHierarchy() const { return hiddenInHierarchy_; }
+    void setHiddenInHierarchy(bool hidden) { hiddenInHierarchy_ = hidden; }
 
     Scene& scene() const { return *scene_; }
     std::weak_ptr<const void> lifetime() const { return life_; }
@@ -119,6 +135,7 @@ private:
     bool created_ = false;
     bool destroyed_ = false;
     bool hasRemovedComponents_ = false;
+    bool hiddenInHierarchy_ = false;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();

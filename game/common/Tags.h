@@ -25,6 +25,7 @@ struct Tags {
     static constexpr std::string_view Box4 = "Box4";
     static constexpr std::string_view Box5 = "Box5";
     static constexpr std::string_view Box6 = "Box6";
+    static constexpr std::string_view Drone = "Drone";
     static constexpr std::string_view Untagged = "Untagged";
 };
 

@@ -1,10 +1,43 @@
 #include "game/hazards/HazardComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/hazards/BreakableWindow.h"
+#include "game/hazards/Drone.h"
+#include "game/hazards/EnemyAiTutorial.h"
 #include "game/hazards/MovableObs.h"
+#include "game/hazards/Shake.h"
+#include "game/hazards/Teleporter.h"
 #include "game/hazards/WallMovable.h"
+#include "game/hazards/headLook.h"
+#include "game/hazards/trigger.h"
+
+namespace {
+constexpr int kMostPartsPerSide = 100;
+
+std::string layerProblem(int layer) { return layer >= 0 && layer <= 31 ? "" : "must be a layer from 0 to 31"; }
+
+std::string partsProblem(int parts) {
+    return parts >= 0 && parts <= kMostPartsPerSide ? "" : "must be from 0 to " + std::to_string(kMostPartsPerSide);
+}
+}  // namespace
 
 void registerHazardComponents(ComponentRegistry& registry) {
+    registry.add<EnemyAiTutorial>("EnemyAiTutorial")
+        .field("agent", &EnemyAiTutorial::agent)
+        .field("player", &EnemyAiTutorial::player)
+        .field("whatIsGround", &EnemyAiTutorial::whatIsGround)
+        .field("whatIsPlayer", &EnemyAiTutorial::whatIsPlayer)
+        .field("walkPoint", &EnemyAiTutorial::walkPoint)
+        .field("walkPointRange", &EnemyAiTutorial::walkPointRange)
+        .field("timeBetweenAttacks", &EnemyAiTutorial::timeBetweenAttacks)
+        .field("sightRange", &EnemyAiTutorial::sightRange)
+        .field("attackRange", &EnemyAiTutorial::attackRange)
+        .field("playerInSightRange", &EnemyAiTutorial::playerInSightRange)
+        .field("playerInAttackRange", &EnemyAiTutorial::playerInAttackRange)
+        .field("ScarySound", &EnemyAiTutorial::ScarySound)
+        .operation("TakeDamage", &EnemyAiTutorial::TakeDamage)
+        .operation("OneSecondAfterAttack", &EnemyAiTutorial::OneSecondAfterAttack)
+        .operation("EndAttackCooldown", &EnemyAiTutorial::EndAttackCooldown);
     registry.add<WallMovable>("WallMovable")
         .field("isDown", &WallMovable::isDown)
         .field("isRandom", &WallMovable::isRandom)
@@ -14,4 +47,24 @@ void registerHazardComponents(ComponentRegistry& registry) {
         .field("horizontal", &MovableObs::horizontal)
         .field("speed", &MovableObs::speed)
         .field("offset", &MovableObs::offset);
+    registry.add<BreakableWindow>("BreakableWindow")
+        .field("layer", &BreakableWindow::layer, layerProblem)
+        .field("partsX", &BreakableWindow::partsX, partsProblem)
+        .field("partsY", &BreakableWindow::partsY, partsProblem)
+        .field("preCalculate", &BreakableWindow::preCalculate)
+        .field("addTorques", &BreakableWindow::addTorques)
+        .field("hideSplintersInHierarchy", &BreakableWindow::hideSplintersInHierarchy)
+        .field("useCollision", &BreakableWindow::useCollision)
+        .field("health", &BreakableWindow::health)
+        .field("destroyPhysicsTime", &BreakableWindow::destroyPhysicsTime)
+        .field("destroyColliderWithPhysics", &BreakableWindow::destroyColliderWithPhysics)
+        .field("destroySplintersTime", &BreakableWindow::destroySplintersTime)
+        .field("breakingSound", &BreakableWindow::breakingSound)
+        .field("isBroken", &BreakableWindow::isBroken)
+        .field("splinters", &BreakableWindow::splinters);
+    registry.add<Teleporter>("Teleporter").field("target", &Teleporter::target);
+    registry.add<trigger>("trigger").field("Info", &trigger::Info);
+    registry.add<Shake>("Shake").field("start", &Shake::start).field("curve", &Shake::curve).field("duration", &Shake::duration);
+    registry.add<headLook>("headLook").field("player", &headLook::player);
+    registry.add<Drone>("Drone");
 }

@@ -2,5 +2,5 @@
 
 class ComponentRegistry;
 
-/// Registers the moving obstacles with their configured fields for level content.
+/// Registers the moving obstacles, the breakable window and the scene behaviours with their configured fields for level content.
 void registerHazardComponents(ComponentRegistry& registry);

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentJson.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/EngineComponents.h"
 #include "engine/media/Animator.h"
@@ -27,8 +28,16 @@ public:
     Ref<Animator> animator;
     std::vector<Ref<SceneObject>> targets;
     std::shared_ptr<Material> material;
+    Curve curve;
+    int even = 0;
     int pokes = 0;
     void Poke() { ++pokes; }
+    // Reaches through the reference that `label` names.
+    void Reach() {
+        if (label == "target") target->name();
+        if (label == "animator") animator->enabled();
+        if (label == "targets") targets.at(0)->name();
+    }
 };
 
 class ContentLibraryTest : public testing::Test {
@@ -45,7 +54,10 @@ protected:
             .field("animator", &Probe::animator)
             .field("targets", &Probe::targets)
             .field("material", &Probe::material)
-            .operation("Poke", &Probe::Poke);
+            .field("curve", &Probe::curve)
+            .field("even", &Probe::even, [](int v) { return v % 2 == 0 ? "" : std::string("must be even"); })
+            .operation("Poke", &Probe::Poke)
+            .operation("Reach", &Probe::Reach);
         folder = fs::temp_directory_path() / ("holdpoint-content-" + std::to_string(::getpid()) + "-" +
                                               testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder / "scenes");
@@ -80,7 +92,8 @@ protected:
 
 TEST_F(ContentLibraryTest, FieldsOfEveryKindAreReadAndReferencesResolved) {
     sceneWith(R"({"type": "Probe", "flag": true, "count": 3, "speed": 0.5, "label": "hi", "offset": [1, 2, 3],
-                 "target": "Door/Panel", "animator": "Door", "targets": ["Door", "."], "material": "red"},
+                 "target": "Door/Panel", "animator": "Door", "targets": ["Door", "."], "material": "red",
+                 "curve": [[1, 0.5], [0, 0, 2, 3]], "even": 4},
                 {"type": "Button", "onClick": {"object": "Holder", "component": "Probe", "operation": "Poke"}})");
     auto library = ContentLibrary::load(folder, registry);
     Engine engine;
@@ -97,6 +110,8 @@ TEST_F(ContentLibraryTest, FieldsOfEveryKindAreReadAndReferencesResolved) {
     ASSERT_EQ(probe.targets.size(), 2u);
     EXPECT_EQ(probe.targets[1].get(), &probe.object());
     EXPECT_EQ(probe.material->color(), (Rgba{1, 0, 0, 1}));
+    EXPECT_EQ(probe.curve, Curve({{0, 0, 2, 3}, {1, 0.5f, 0, 0}})) << "keys sorted, tangents 0 unless given";
+    EXPECT_EQ(probe.even, 4);
     engine.scene().require("Holder").get<Button>().press();
     EXPECT_EQ(probe.pokes, 1);
 }
@@ -114,6 +129,10 @@ TEST_F(ContentLibraryTest, MistakesNameTheFileObjectComponentAndField) {
         {R"({"type": "Probe", "animator": "Holder"})", "field 'animator': object 'Holder' has no Animator"},
         {R"({"type": "Probe", "material": "blue"})", "field 'material': refers to an asset 'blue'"},
         {R"({"type": "Prob"})", "object 'Holder', component 'Prob': unknown component type"},
+        {R"({"type": "Probe", "curve": 0.5})", "field 'curve': must be a list of keys, each [time, value] or"},
+        {R"({"type": "Probe", "curve": [[0, 1, 2]]})", "field 'curve': must be a list of keys"},
+        {R"({"type": "Probe", "curve": [[0, "a"]]})", "field 'curve': must be a list of keys"},
+        {R"({"type": "Probe", "even": 3})", "component 'Probe', field 'even': must be even"},
         {R"({"type": "Button", "onClick": {"object": "Holder", "component": "Probe", "operation": "Poke"}})",
          "field 'onClick': object 'Holder' has no component 'Probe'"},
         {R"({"type": "Button", "onClick": {"object": "Door", "component": "Animator", "operation": "Open"}})",
@@ -123,6 +142,35 @@ TEST_F(ContentLibraryTest, MistakesNameTheFileObjectComponentAndField) {
         std::string error = errorOf(c.component);
         EXPECT_NE(error.find((folder / "scenes/a.json").string()), std::string::npos) << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
+TEST_F(ContentLibraryTest, AFailedStepThroughAConfiguredReferenceNamesItsComponentObjectAndField) {
+    struct Case {
+        const char* fields;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {R"("label": "target", "target": null)", "field 'target' of Probe on Holder is empty"},
+        {R"("label": "animator", "animator": "Door")", "field 'animator' of Probe on Holder refers to a removed target"},
+        {R"("label": "targets", "targets": ["Door"])", "element 0 of field 'targets' of Probe on Holder refers to a removed target"},
+    };
+    for (const Case& c : cases) {
+        sceneWith(std::string(R"({"type": "Probe", )") + c.fields + R"(},
+                  {"type": "Button", "onClick": {"object": "Holder", "component": "Probe", "operation": "Reach"}})");
+        auto library = ContentLibrary::load(folder, registry);
+        Engine engine;
+        library->installInto(engine);
+        engine.activate(0);
+        std::vector<std::string> diagnostics;
+        engine.events().subscribe([&](const EngineEvent& e) {
+            if (e.kind == EventKind::Diagnostic) diagnostics.push_back(e.subject);
+        });
+        engine.scene().require("Door").destroy();
+        engine.frame(1.0f / 60);
+        engine.scene().require("Holder").get<Button>().press();
+        ASSERT_EQ(diagnostics.size(), 1u) << c.fields;
+        EXPECT_EQ(diagnostics[0], std::string("scenes/a.json: Holder/Button.press: step failed: ") + c.failure);
     }
 }
 
@@ -165,6 +213,51 @@ TEST_F(ContentLibraryTest, EachSceneLoadGetsItsOwnMaterialsAndInactiveObjectsWai
     EXPECT_EQ(engine.scene().find("Hidden"), nullptr);
     engine.activate(0);
     EXPECT_EQ(engine.scene().require("Box").get<MeshRenderer>().material->color(), (Rgba{1, 0, 0, 1}));
+}
+
+// A chain of objects each the only child of the one before.
+std::string chainOfObjects(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
+TEST_F(ContentLibraryTest, ObjectsNestUpToTheLimitAndDeeperIsRefusedWithThePathWhereItHappened) {
+    write("scenes/a.json", chainOfObjects(ContentLimits::kObjectDepth));
+    auto library = ContentLibrary::load(folder, registry);
+    Engine engine;
+    library->installInto(engine);
+    engine.activate(0);
+    EXPECT_NE(engine.scene().findAnywhere("L0/L1/L2"), nullptr);
+
+    write("scenes/a.json", chainOfObjects(ContentLimits::kObjectDepth + 1));
+    std::string path = "L0";
+    for (int i = 1; i < ContentLimits::kObjectDepth; ++i) path += "/L" + std::to_string(i);
+    try {
+        ContentLibrary::load(folder, registry);
+        FAIL() << "too deep a scene loaded";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), (folder / "scenes/a.json").string() + ": object '" + path +
+                                             "': objects nest deeper than 256 levels here");
+    }
+}
+
+TEST_F(ContentLibraryTest, TemplatesThatMultiplyAreStoppedBeforeTheyFillMemory) {
+    // Each template holds ten of the next: ten to the eighth objects if nothing stopped it.
+    std::string templates;
+    for (int level = 0; level < 8; ++level) {
+        std::string children;
+        for (int i = 0; i < 10; ++i) children += std::string(i ? ", " : "") + R"({"template": "T)" + std::to_string(level + 1) + R"("})";
+        templates += R"("T)" + std::to_string(level) + R"(": {"name": "n", "children": [)" + (level < 7 ? children : "") + "]}, ";
+    }
+    write("scenes/a.json", R"({"templates": {)" + templates + R"("T8": {"name": "leaf"}}, "objects": [{"template": "T0"}]})");
+    try {
+        ContentLibrary::load(folder, registry);
+        FAIL() << "the scene loaded";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find((folder / "scenes/a.json").string() + ": object '"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

@@ -209,3 +209,64 @@ TEST_F(SceneObjectTest, ToWorldAppliesScaleRotationAndPositionOfTheWholeChain) {
 }
 
 }  // namespace
+
+namespace {
+
+class TimedRemovalTest : public EngineFixture {
+protected:
+    TimedRemovalTest() : s(emptyScene()) {}
+    Scene& s;
+};
+
+TEST_F(TimedRemovalTest, AnObjectGoesWithItsChildrenOnceItsSecondsOfScaledTimeHavePassed) {
+    SceneObject& splinter = s.createObject("Splinter");
+    s.createObject("Child", &splinter);
+    SceneObject& keeper = s.createObject("Keeper");
+    splinter.destroy(0.5);
+    keeper.destroy(10);
+
+    frames(29);  // 0.483 s
+    EXPECT_NE(s.find("Splinter"), nullptr);
+    engine.time().setScale(0);
+    frames(120);
+    EXPECT_NE(s.find("Splinter"), nullptr) << "no time passes at time scale 0";
+    engine.time().setScale(1);
+    frames(1);
+    EXPECT_EQ(s.find("Splinter"), nullptr);
+    EXPECT_EQ(s.find("Child"), nullptr);
+    EXPECT_NE(s.find("Keeper"), nullptr);
+}
+
+TEST_F(TimedRemovalTest, ARemovalOfAnObjectAlreadyGoneOrInTheNextSceneDoesNothing) {
+    SceneObject& early = s.createObject("Early");
+    early.destroy(0.1);
+    early.destroy();
+    frames(1);
+    SceneObject& now = s.createObject("Now");
+    now.destroy(0);
+    frames(1);
+    EXPECT_EQ(s.find("Now"), nullptr) << "0 seconds: at the end of this frame";
+    frames(10);  // Early's time passes after it is gone
+    EXPECT_EQ(s.objectCount(), 0u);
+}
+
+TEST_F(SceneObjectTest, ReparentingCanKeepTheWorldScale) {
+    SceneObject& pane = s.createObject("Pane");
+    pane.setLocalScale({2, 4, 0.05f});
+    pane.setEulerAngles({0, 90, 0});
+    SceneObject& holder = s.createObject("Holder");
+    holder.setParentKeepingScale(&pane);
+    expectNear(holder.worldScale(), Vec3::one(), "the holder keeps scale 1 under a scaled parent");
+    expectNear(holder.position(), Vec3::zero(), "and its world position");
+    SceneObject& piece = s.createObject("Piece");
+    piece.setPosition({1, 2, 3});
+    piece.setLocalScale({2, 2, 1});
+    piece.setParent(&holder);
+    expectNear(piece.worldScale(), {2, 2, 1}, "a child of the holder is not scaled by the pane");
+    expectNear(piece.position(), {1, 2, 3}, "nor moved");
+    EXPECT_FALSE(piece.hiddenInHierarchy());
+    piece.setHiddenInHierarchy(true);
+    EXPECT_TRUE(piece.hiddenInHierarchy()) << "the editor's flag is kept";
+}
+
+}  // namespace

@@ -152,6 +152,22 @@ TEST_F(ContactEventsTest, TheLayerTableAlsoSilencesTriggers) {
     EXPECT_THAT(hooks, ElementsAre("Zone enter Walker"));
 }
 
+TEST_F(ContactEventsTest, SwitchingLayersApartEndsTheirTouchingTriggersWithExits) {
+    SceneObject& zone = volume("Zone", {0, 0, 0}, {2, 2, 2});
+    zone.setLayer(7);
+    SceneObject& walker = mover("Walker", {0, 0, -5});
+    walker.setLayer(7);
+    SceneObject& other = mover("Other", {0, 0, -5});
+    logHooks(zone);
+    moveTo(walker, {0, 0, 0});
+    moveTo(other, {0.5f, 0, 0});
+    hooks.clear();
+    physics().setLayersCollide(7, 7, false);
+    frames(2);
+    EXPECT_THAT(hooks, ElementsAre("Zone exit Walker")) << "only the pair on the switched-off layers ends";
+    EXPECT_FALSE(physics().layersCollide(7, 7));
+}
+
 TEST_F(ContactEventsTest, AFailingHookIsReportedAndTheOthersStillRun) {
     SceneObject& zone = volume("Zone", {0, 0, 0}, {2, 2, 2});
     zone.add<FailingHook>();
