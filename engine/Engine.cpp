@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/core/RepeatedDiagnostics.h"
 #include "engine/motion/MotionSystem.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -16,6 +17,7 @@ Engine::Engine(std::uint32_t seed) : random_(seed) {
     motion_ = &addSystem(std::make_unique<MotionSystem>(playerInput_, kPhysicsStep), StepPlace::BeforePhysics);
     physics_ = &addSystem(std::make_unique<PhysicsWorld>(time_, events_), StepPlace::Physics);
     navigation_ = &addSystem(std::make_unique<Navigation>(time_, events_), StepPlace::AfterPhysics);
+    addSystem(std::make_unique<RepeatedDiagnostics>(events_), StepPlace::AfterPhysics);
     scene_ = makeScene(-1, "empty");
 }
 
