@@ -86,15 +86,22 @@ PlaythroughRunner::PlaythroughRunner(Engine& engine, const Script& script)
 
 PlaythroughRunner::~PlaythroughRunner() { engine_.events().unsubscribe(subscription_); }
 
+namespace {
+// Unwinds a command that is running frames when the runner is stopped.
+struct Stopped {};
+}  // namespace
+
 std::optional<ScriptFailure> PlaythroughRunner::run() {
     std::optional<ScriptFailure> failure;
     tracePanels();
-    for (currentLine_ = 0; currentLine_ < script_.lines.size() && !failure; ++currentLine_) {
+    for (currentLine_ = 0; currentLine_ < script_.lines.size() && !failure && !stopped_; ++currentLine_) {
         const Line& line = script_.lines[currentLine_];
         engine_.events().publish(EventKind::Command, line.source, std::to_string(line.number));
         Outcome seen;
         try {
             seen = runLine(line.command);
+        } catch (const Stopped&) {
+            break;
         } catch (const std::exception& e) {
             seen = std::string("the engine failed: ") + e.what();
         }
@@ -114,9 +121,12 @@ bool PlaythroughRunner::expects(const std::string& diagnostic) const {
 }
 
 void PlaythroughRunner::frame() {
-    engine_.frame(kFrame);
+    if (stopped_) throw Stopped{};
+    if (runFrame_) runFrame_();
+    else engine_.frame(kFrame);
     tracePanels();
     if (afterFrame_) afterFrame_();
+    if (stopped_) throw Stopped{};
 }
 
 namespace {
@@ -587,4 +597,9 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectClip& c) {
     const std::string seen = source->clip ? source->clip->name : std::string{};
     if (c.clip ? seen == *c.clip : seen.empty()) return std::nullopt;
     return "the AudioSource on " + inQuotes(c.name) + (seen.empty() ? " has no clip" : " has the clip " + seen);
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const Shot& c) {
+    if (!photographer_) return "no pictures can be taken in this run";
+    return photographer_(c.file);
 }

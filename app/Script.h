@@ -66,12 +66,14 @@ struct ExpectState { std::string name; std::string state; };
 struct ExpectNear { std::string name; std::string other; float distance; };
 /// No clip means the audio source is expected to have none.
 struct ExpectClip { std::string name; std::optional<std::string> clip; };
+/// Takes a picture of this moment (offscreen) into a PNG file.
+struct Shot { std::filesystem::path file; };
 
 using Command = std::variant<Wait, Frames, UntilScene, Press, Tap, TapScreen, HoldPointer, ReleasePointer, Move,
                              Walk, Throw, SetAds, SetTimeScale, LoadScene, ExpectScene, ExpectTimeScale, ExpectActive,
                              ExpectInactive, ExpectLog, ExpectNoLog, ExpectStore, ExpectPosition, ExpectParent,
                              ExpectPlayed, ExpectCount, ExpectBroken, ExpectDiagnostic, ExpectMaterial, ExpectColor,
-                             ExpectTag, ExpectLayer, ExpectEnabled, ExpectSlider, ExpectText, ExpectParam,
+                             ExpectTag, ExpectLayer, ExpectEnabled, ExpectSlider, ExpectText, ExpectParam, Shot,
                              ExpectState, ExpectNear, ExpectClip>;
 
 /// One command with the line it came from.
