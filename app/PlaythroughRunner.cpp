@@ -108,6 +108,8 @@ std::optional<ScriptFailure> PlaythroughRunner::run() {
         tracePanels();
         if (seen) failure = ScriptFailure{line.number, line.source, *seen};
     }
+    // Diagnostics still repeating when the script ends get their count before the result.
+    engine_.events().closeRepeats();
     if (failure) engine_.events().publish(EventKind::Result, "failed", std::to_string(failure->line), failure->seen);
     else engine_.events().publish(EventKind::Result, "passed");
     return failure;
