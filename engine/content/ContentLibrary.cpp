@@ -1,8 +1,10 @@
 #include "engine/content/ContentLibrary.h"
 
 #include <cmath>
+#include <climits>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -125,10 +127,12 @@ std::shared_ptr<AudioClip> makeClip(const std::string& name, const json& def, co
 
 std::shared_ptr<Mesh> makeMesh(const std::string& name, const json& def, const std::string& file) {
     Where where{file, {}, {}, "meshes." + name};
-    if (def.is_string() && def.get<std::string>() == "cube") {
-        auto mesh = std::make_shared<Mesh>(Mesh::cube());
-        mesh->name = name;
-        return mesh;
+    if (def.is_string()) {
+        std::optional<Mesh> builtIn = Mesh::builtIn(def.get<std::string>());
+        if (!builtIn)
+            where.fail("'" + def.get<std::string>() + "' is no built-in mesh (cube, box, sphere, capsule, cylinder, plane)");
+        builtIn->name = name;
+        return std::make_shared<Mesh>(std::move(*builtIn));
     }
     checkKeys(def, {"vertices", "normals", "triangles"}, where, "a mesh");
     auto mesh = std::make_shared<Mesh>();
@@ -294,7 +298,8 @@ public:
         if constexpr (std::is_same_v<T, Mesh>) def = findDef(local_.meshes) ? findDef(local_.meshes) : findDef(shared_.meshes);
         std::shared_ptr<T> made;
         if constexpr (std::is_same_v<T, Mesh>) {
-            if (!def && name == "cube") made = std::make_shared<Mesh>(Mesh::cube());
+            if (!def)
+                if (std::optional<Mesh> builtIn = Mesh::builtIn(name)) made = std::make_shared<Mesh>(std::move(*builtIn));
         }
         if (!made) {
             if (!def) where.fail("refers to an asset '" + name + "' that no assets file or scene defines");
@@ -334,12 +339,25 @@ public:
         if (!component) where.fail("object '" + target->path() + "' has no component '" + typeName + "'");
         BoundCall call;
         call.target = Ref<Component>(component);
-        call.operation = op->second;
         call.description = target->path() + "/" + typeName + "." + operationName;
+        const OperationSpec& spec = op->second;
+        int number = 0;
         if (auto arg = v.find("argument"); arg != v.end() && !arg->is_null()) {
-            if (!arg->is_string()) where.fail("a call's 'argument' must name an object");
-            call.argument = Ref<SceneObject>(resolveObject(arg->get<std::string>(), self, where));
+            const std::string operation = "'" + typeName + "." + operationName + "'";
+            switch (spec.argument) {
+                case ArgumentKind::None: where.fail(operation + " takes no argument; leave 'argument' out");
+                case ArgumentKind::Object:
+                    if (!arg->is_string()) where.fail(operation + " takes an object as its 'argument' (a name or path), not " + typeOf(*arg));
+                    call.argument = Ref<SceneObject>(resolveObject(arg->get<std::string>(), self, where));
+                    break;
+                case ArgumentKind::Int:
+                    if (!arg->is_number_integer() || *arg < INT_MIN || *arg > INT_MAX)
+                        where.fail(operation + " takes a whole number as its 'argument', not " + typeOf(*arg));
+                    number = arg->get<int>();
+                    break;
+            }
         }
+        call.operation = [run = spec.call, number](Component& c, SceneObject* object) { run(c, object, number); };
         return call;
     }
 
