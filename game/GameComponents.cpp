@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsNeeds.h"
 #include "game/common/Tags.h"
 #include "game/carry/CarryComponents.h"
+#include "game/character/CharacterComponents.h"
 #include "game/carry/EggHolder.h"
 #include "game/carry/PickUpController.h"
 #include "game/carry/PickUpEgg.h"
@@ -50,6 +51,7 @@ void registerGameComponents(ComponentRegistry& registry) {
         .operation("gameover", &sansor::gameover)
         .needsField("characterControls", {}, "the level controller it ends the level on");
     registerCarryComponents(registry);
+    registerCharacterComponents(registry);
     registerHazardComponents(registry);
     registerPuzzleComponents(registry);
 }

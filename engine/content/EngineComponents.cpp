@@ -12,6 +12,7 @@
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/TextLabel3D.h"
 #include "engine/effects/EffectsComponents.h"
+#include "engine/motion/MotionComponents.h"
 #include "engine/navigation/NavigationComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/ActiveSwitch.h"
@@ -78,5 +79,6 @@ void registerEngineComponents(ComponentRegistry& registry) {
         .needsOwn({has::trigger(), bound<TriggerRelay>("onEnter", &TriggerRelay::onEnter)}, "it calls when a collider enters");
     registerPhysicsComponents(registry);
     registerNavigationComponents(registry);
+    registerMotionComponents(registry);
     registerEffectsComponents(registry);
 }

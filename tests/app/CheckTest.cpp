@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "support/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -37,21 +37,17 @@ const char* kLevel = R"({"objects": [
 class CheckTest : public testing::Test {
 protected:
     CheckTest() {
-        std::random_device entropy;
-        do folder = fs::temp_directory_path() / ("holdpoint-check-test-" + std::to_string(entropy()));
-        while (!fs::create_directory(folder));
         write("build.json", R"({"scenes": ["scenes/level.json"], "assets": "assets.json"})");
         write("assets.json", R"({"materials": {"prop": {"color": [1, 1, 1, 1]}}})");
         write("scenes/level.json", kLevel);
     }
-    ~CheckTest() override { fs::remove_all(folder); }
 
     void write(const std::string& name, const std::string& text) {
         fs::create_directories((folder / name).parent_path());
         std::ofstream(folder / name, std::ios::binary) << text;
     }
     int check(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args{"holdpoint", "check", "--content", folder.string()};
+        std::vector<std::string> args{"holdpoint", "check", "--content", folder.path().string()};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<const char*> argv;
         for (const auto& a : args) argv.push_back(a.c_str());
@@ -60,7 +56,7 @@ protected:
         return runHoldpoint(static_cast<int>(argv.size()), argv.data(), out, err);
     }
 
-    fs::path folder;
+    TemporaryFolder folder;
     std::ostringstream out, err;
 };
 
