@@ -92,7 +92,7 @@ void StressFrame(benchmark::State& state) {
     int awake = 0;
     for (SceneObject* o : engine->scene().objectsInOrder())
         if (auto* b = o->find<RigidBody>()) awake += !b->isSleeping();
-    state.counters["awake"] = awake;
+    state.counters["awake props"] = awake;
     for (auto _ : state) engine->frame(kFrame);
     state.SetItemsProcessed(state.iterations() * objects);
     state.counters["objects"] = static_cast<double>(objects);
