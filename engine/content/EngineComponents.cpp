@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TriggerRelay.h"
+#include "engine/core/FieldRange.h"
 
 void registerEngineComponents(ComponentRegistry& registry) {
     registry.add<Animator>("Animator");
@@ -23,12 +24,12 @@ void registerEngineComponents(ComponentRegistry& registry) {
         .field("parameter", &AnimatedMotion::parameter)
         .field("offset", &AnimatedMotion::offset)
         .field("turn", &AnimatedMotion::turn)
-        .field("seconds", &AnimatedMotion::seconds);
+        .field("seconds", &AnimatedMotion::seconds, kNonNegative);
     registry.add<AudioSource>("AudioSource").field("clip", &AudioSource::clip).field("playOnStart", &AudioSource::playOnStart);
     registry.add<Camera>("Camera")
-        .field("fieldOfView", &Camera::fieldOfView)
-        .field("nearPlane", &Camera::nearPlane)
-        .field("farPlane", &Camera::farPlane);
+        .field("fieldOfView", &Camera::fieldOfView, FieldRange{0, 180, false})
+        .field("nearPlane", &Camera::nearPlane, kPositive)
+        .field("farPlane", &Camera::farPlane, kPositive);
     registry.add<MeshHolder>("MeshHolder").field("mesh", &MeshHolder::mesh);
     registry.add<MeshRenderer>("MeshRenderer").field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
     registry.add<TextLabel3D>("TextLabel3D").field("text", &TextLabel3D::text).field("color", &TextLabel3D::color);
