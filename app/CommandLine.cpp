@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -21,11 +23,26 @@ namespace {
 
 constexpr int kBadInput = 2;
 
+// Whole-number options are read as text and converted here, so a mistake is named in the game's
+// own words rather than CLI11's.
+std::uint32_t wholeNumber(const std::string& option, const std::string& text, const std::string& expected,
+                          std::uint32_t most) {
+    std::uint64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || value > most)
+        throw StartupError(option + ": expected " + expected + ", not '" + text + "'");
+    return static_cast<std::uint32_t>(value);
+}
+
+int sceneIndex(const std::string& text) {
+    return static_cast<int>(wholeNumber("--scene", text, "a build index, a whole number from 0", INT32_MAX));
+}
+
 struct RunOptions {
     fs::path content;
-    int scene = 0;
+    std::string scene = "0";
     std::optional<fs::path> script;
-    std::uint32_t seed = 1;
+    std::string seed = "1";
     fs::path store;
     std::string ads;
     std::optional<fs::path> trace;
@@ -37,8 +54,9 @@ int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     try {
         // Without a script the scene plays for a while: long enough to see the menu come up.
         script = options.script ? readScriptFile(*options.script) : parseScript("wait 10", "(no script)");
-        settings = {options.scene, options.seed, options.store.empty() ? KeyValueStore::defaultFile() : options.store,
-                    parseAdSettings(options.ads)};
+        settings = {sceneIndex(options.scene),
+                    wholeNumber("--seed", options.seed, "a seed, a whole number from 0 to 4294967295", UINT32_MAX),
+                    options.store.empty() ? KeyValueStore::defaultFile() : options.store, parseAdSettings(options.ads)};
     } catch (const std::exception& e) {
         err << e.what() << '\n';
         return kBadInput;
@@ -68,10 +86,10 @@ int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     }
 
     Engine engine;
-    EventPrinter diagnostics(engine.events(), nullptr, err);
     std::optional<TraceWriter> trace;
     if (traceOut) trace.emplace(engine.events(), *traceOut);
     PlaythroughRunner runner(engine, script);
+    EventPrinter diagnostics(engine.events(), nullptr, err, [&runner](const std::string& d) { return runner.expects(d); });
     if (trace) runner.afterEachFrame([&trace] { trace->flush(); });
 
     try {
@@ -85,6 +103,12 @@ int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
         err << failure->describe(script.name) << '\n';
         return 1;
     }
+    // One line for a pass; beside a trace on standard output it goes to the error stream instead.
+    std::ostream& summary = traceOut == &out ? err : out;
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f", engine.time().unscaledTime());
+    summary << script.name << ": passed, " << script.lines.size() << (script.lines.size() == 1 ? " line in " : " lines in ")
+            << engine.time().frame() << " frames (" << time << " s)\n";
     return 0;
 }
 
@@ -101,13 +125,12 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
     CLI::App* runCommand = app.add_subcommand("run", "Play a scene headless, in frames of 1/60 s, driven by a script");
     runCommand->add_option("--content", options.content, "Content folder (default: the bundled content)")
         ->check(CLI::ExistingDirectory);
-    runCommand->add_option("--scene", options.scene, "Build index of the first scene (default 0)")
-        ->check(CLI::NonNegativeNumber);
+    runCommand->add_option("--scene", options.scene, "Build index of the first scene (default 0)");
     runCommand->add_option("--script", options.script,
                            "Playthrough script, '-' for standard input (default: play 10 s)");
     runCommand->add_option("--seed", options.seed, "Seed of the random numbers (default 1)");
     runCommand->add_option("--store", options.store, "Store file (default: the user's store)");
-    runCommand->add_option("--ads", options.ads, "Ad readiness: interstitial=on|off,rewarded=on|off (default: both on)");
+    runCommand->add_option("--ads", options.ads, "Ads: interstitial=on|off,rewarded=on|off|skip|fail (default: both on, videos watched)");
     runCommand->add_option("--trace", options.trace, "Write every event as a JSON line to this file ('-': stdout)");
 
     fs::path demoContent;

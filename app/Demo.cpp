@@ -54,8 +54,8 @@ Result playOne(const GameContent& content, const fs::path& file, const fs::path&
     // Each playthrough is a fresh run of the game, so the game's process-wide values start over.
     resetGameStatics();
     Engine engine;
-    EventPrinter printer(engine.events(), &out, err);
     PlaythroughRunner runner(engine, script);
+    EventPrinter printer(engine.events(), &out, err, [&runner](const std::string& d) { return runner.expects(d); });
     try {
         StartSettings settings;
         settings.store = storeFile;
@@ -114,7 +114,7 @@ int runDemo(const fs::path& contentFolder, std::ostream& out, std::ostream& err)
     int passed = 0;
     bool bad = false;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        out << "== " << files[i].filename().string() << " ==" << std::endl;
+        out << "== " << files[i].filename().string() << " ==\n" << EventPrinter::header() << std::endl;
         Result result = playOne(*content, files[i], stores.path() / ("store-" + std::to_string(i) + ".json"), out, err);
         out << "-- " << (result == Result::Passed ? "passed" : result == Result::Failed ? "FAILED" : "NOT RUN") << '\n'
             << std::endl;

@@ -4,10 +4,17 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/media/Animator.h"
 #include "engine/media/Camera.h"
+#include "engine/media/Material.h"
+#include "engine/media/MeshRenderer.h"
+#include "engine/media/TextLabel3D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/ui/ActiveSwitch.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
 #include "game/hazards/BreakableWindow.h"
 
 using namespace script;
@@ -71,27 +78,79 @@ std::string ScriptFailure::describe(const std::string& scriptName) const {
 PlaythroughRunner::PlaythroughRunner(Engine& engine, const Script& script)
     : engine_(engine), script_(script), subscription_(engine.events().subscribe([this](const EngineEvent& e) {
           if (e.kind == EventKind::Log || e.kind == EventKind::Warning) log_.push_back(e.subject);
-          if (e.kind == EventKind::AudioPlay) played_.push_back(e.subject);
+          if (e.kind == EventKind::Diagnostic) diagnostics_.push_back(e.subject);
+          if (e.kind == EventKind::AudioPlay) played_.push_back({e.subject, e.detail});
+          if (e.kind == EventKind::SceneActivated) panelsStale_ = true;
       })) {}
 
 PlaythroughRunner::~PlaythroughRunner() { engine_.events().unsubscribe(subscription_); }
 
 std::optional<ScriptFailure> PlaythroughRunner::run() {
-    for (const Line& line : script_.lines) {
+    std::optional<ScriptFailure> failure;
+    tracePanels();
+    for (currentLine_ = 0; currentLine_ < script_.lines.size() && !failure; ++currentLine_) {
+        const Line& line = script_.lines[currentLine_];
+        engine_.events().publish(EventKind::Command, line.source, std::to_string(line.number));
         Outcome seen;
         try {
             seen = runLine(line.command);
         } catch (const std::exception& e) {
             seen = std::string("the engine failed: ") + e.what();
         }
-        if (seen) return ScriptFailure{line.number, line.source, *seen};
+        tracePanels();
+        if (seen) failure = ScriptFailure{line.number, line.source, *seen};
     }
-    return std::nullopt;
+    if (failure) engine_.events().publish(EventKind::Result, "failed", std::to_string(failure->line), failure->seen);
+    else engine_.events().publish(EventKind::Result, "passed");
+    return failure;
+}
+
+bool PlaythroughRunner::expects(const std::string& diagnostic) const {
+    for (std::size_t i = currentLine_; i < script_.lines.size(); ++i)
+        if (auto* e = std::get_if<ExpectDiagnostic>(&script_.lines[i].command))
+            if (diagnostic.find(e->text) != std::string::npos) return true;
+    return false;
 }
 
 void PlaythroughRunner::frame() {
     engine_.frame(kFrame);
+    tracePanels();
     if (afterFrame_) afterFrame_();
+}
+
+namespace {
+bool holdsUi(const SceneObject& o) {
+    return o.find<Button>() || o.find<Slider>() || o.find<TextLabel>() || o.find<ActiveSwitch>();
+}
+}  // namespace
+
+// A panel is any object that holds a UI control, itself or further down. Only the
+// topmost of the objects that changed is reported, so opening a panel is one event, not one per button.
+void PlaythroughRunner::tracePanels() {
+    if (panelsStale_) {
+        panelsStale_ = false;
+        panels_.clear();
+        std::function<bool(SceneObject&)> visit = [&](SceneObject& o) {
+            bool ui = holdsUi(o);
+            for (SceneObject* child : o.children()) ui = visit(*child) || ui;
+            if (ui) panels_.push_back({&o, o.lifetime(), o.activeInHierarchy()});
+            return ui;
+        };
+        for (SceneObject* root : engine_.scene().roots()) visit(*root);
+        // Parents before children, so a child's change is seen after its parent's.
+        std::reverse(panels_.begin(), panels_.end());
+        return;
+    }
+    std::vector<const SceneObject*> changed;
+    for (Panel& panel : panels_) {
+        if (panel.alive.expired()) continue;
+        const bool shown = panel.object->activeInHierarchy();
+        if (shown == panel.shown) continue;
+        panel.shown = shown;
+        changed.push_back(panel.object);
+        if (std::find(changed.begin(), changed.end(), panel.object->parent()) != changed.end()) continue;
+        engine_.events().publish(EventKind::Panel, panel.object->path(), {}, shown ? "shown" : "hidden");
+    }
 }
 
 PlaythroughRunner::Outcome PlaythroughRunner::runLine(const Command& command) {
@@ -141,15 +200,22 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const Tap& c) {
     std::optional<ScreenPoint> p = camera->worldToScreen(centre, engine_.screen());
     if (!p) return inQuotes(c.name) + " at " + vector(centre) + " is behind the camera";
     if (!onScreen(*p, engine_.screen())) return inQuotes(c.name) + " is off the screen at " + point(*p);
-    return tapAt(*p);
+    return tapAt(*p, c.name);
 }
 
 PlaythroughRunner::Outcome PlaythroughRunner::execute(const TapScreen& c) {
     if (!onScreen(c.point, engine_.screen())) return point(c.point) + " is off the screen";
-    return tapAt(c.point);
+    return tapAt(c.point, {});
 }
 
-PlaythroughRunner::Outcome PlaythroughRunner::tapAt(ScreenPoint p) {
+PlaythroughRunner::Outcome PlaythroughRunner::tapAt(ScreenPoint p, const std::string& tapped) {
+    // What stands first under the point, as the game's own taps see it (default layers, any reach).
+    std::string hit;
+    if (Camera* camera = Camera::main(engine_.scene())) {
+        constexpr float kAnyReach = 1e6f;
+        if (auto h = engine_.physics().raycast(camera->screenRay(p, engine_.screen()), kAnyReach)) hit = h->object->path();
+    }
+    engine_.events().publish(EventKind::Tap, hit, number(p.x) + " " + number(p.y), tapped);
     engine_.pointer().press(p);
     frame();
     engine_.pointer().release();
@@ -210,8 +276,15 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const Throw& c) {
 }
 
 PlaythroughRunner::Outcome PlaythroughRunner::execute(const SetAds& c) {
-    if (c.kind == AdKind::Interstitial) engine_.ads().setInterstitialReady(c.ready);
-    else engine_.ads().setRewardedReady(c.ready);
+    AdService& ads = engine_.ads();
+    if (c.kind == AdKind::Interstitial) {
+        ads.setInterstitialReady(c.state == AdState::On);
+        return std::nullopt;
+    }
+    ads.setRewardedReady(c.state != AdState::Off);
+    ads.setRewardedEnd(c.state == AdState::Skip   ? AdService::RewardedEnd::Skipped
+                       : c.state == AdState::Fail ? AdService::RewardedEnd::Failed
+                                                  : AdService::RewardedEnd::Watched);
     return std::nullopt;
 }
 
@@ -339,18 +412,143 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectParent& c) {
 }
 
 PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectPlayed& c) {
-    auto matches = [&](const std::string& path) {
-        return path == c.name || (path.size() > c.name.size() && path.ends_with(c.name) &&
-                                  path[path.size() - c.name.size() - 1] == '/');
+    auto matches = [&](const Play& play) {
+        const std::string& path = play.object;
+        const bool object = path == c.name || (path.size() > c.name.size() && path.ends_with(c.name) &&
+                                               path[path.size() - c.name.size() - 1] == '/');
+        return object && (!c.clip || play.clip == *c.clip);
     };
-    auto begin = played_.begin() + static_cast<std::ptrdiff_t>(playedCursor_);
+    // Each object keeps its own mark, so plays of other objects in between do not matter.
+    std::size_t& cursor = playedCursors_[c.name];
+    auto begin = played_.begin() + static_cast<std::ptrdiff_t>(cursor);
     auto found = std::find_if(begin, played_.end(), matches);
     if (found != played_.end()) {
-        playedCursor_ = static_cast<std::size_t>(found - played_.begin()) + 1;
+        cursor = static_cast<std::size_t>(found - played_.begin()) + 1;
         return std::nullopt;
     }
-    if (begin == played_.end()) return "no audio played since the previous match";
-    std::string seen = "played since the previous match:";
-    for (auto it = begin; it != played_.end(); ++it) seen += (it == begin ? " " : ", ") + inQuotes(*it);
+    const std::string since = cursor > 0 ? " since the previous match of " + inQuotes(c.name) : "";
+    if (begin == played_.end()) return "no audio played" + since;
+    std::string seen = "played" + since + ":";
+    for (auto it = begin; it != played_.end(); ++it) {
+        seen += (it == begin ? " " : ", ") + inQuotes(it->object);
+        if (!it->clip.empty()) seen += " (" + it->clip + ")";
+    }
     return seen;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectDiagnostic& c) {
+    auto begin = diagnostics_.begin() + static_cast<std::ptrdiff_t>(diagnosticCursor_);
+    auto found = std::find_if(begin, diagnostics_.end(), [&](const std::string& d) { return d.find(c.text) != std::string::npos; });
+    if (found != diagnostics_.end()) {
+        diagnosticCursor_ = static_cast<std::size_t>(found - diagnostics_.begin()) + 1;
+        return std::nullopt;
+    }
+    if (begin == diagnostics_.end()) return "no diagnostic since the previous match";
+    std::string seen = "diagnostics since the previous match:";
+    for (auto it = begin; it != diagnostics_.end(); ++it) seen += (it == begin ? " \"" : ", \"") + *it + "\"";
+    return seen;
+}
+
+namespace {
+std::string colour(Rgba c) {
+    std::string text = "(";
+    text.append(number(c.r)).append(", ").append(number(c.g)).append(", ").append(number(c.b)).append(", ").append(number(c.a)).append(")");
+    return text;
+}
+
+// The renderer's material on `object`, or why there is none.
+const Material* materialOf(SceneObject& object, const std::string& name, std::string& whyNot) {
+    MeshRenderer* renderer = object.find<MeshRenderer>();
+    if (!renderer) whyNot = inQuotes(name) + " has no MeshRenderer";
+    else if (!renderer->material) whyNot = "the MeshRenderer on " + inQuotes(name) + " has no material";
+    else return renderer->material.get();
+    return nullptr;
+}
+}  // namespace
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectMaterial& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    const Material* material = materialOf(*object, c.name, whyNot);
+    if (!material) return whyNot;
+    if (material->name() == c.material) return std::nullopt;
+    return inQuotes(c.name) + " has the material " + inQuotes(material->name());
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectColor& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    const Material* material = materialOf(*object, c.name, whyNot);
+    if (!material) return whyNot;
+    if (c.property && !material->hasProperty(*c.property))
+        return "the material " + inQuotes(material->name()) + " of " + inQuotes(c.name) + " has no colour " + inQuotes(*c.property);
+    const Rgba seen = c.property ? material->color(*c.property) : material->color();
+    constexpr float kChannel = 1e-3f;
+    if (std::abs(seen.r - c.color.r) <= kChannel && std::abs(seen.g - c.color.g) <= kChannel &&
+        std::abs(seen.b - c.color.b) <= kChannel && std::abs(seen.a - c.color.a) <= kChannel)
+        return std::nullopt;
+    return inQuotes(c.name) + (c.property ? " has " + *c.property + " " : " has the colour ") + colour(seen);
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectTag& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    if (object->tag() == c.tag) return std::nullopt;
+    return inQuotes(c.name) + " is tagged " + inQuotes(object->tag());
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectLayer& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    if (object->layer() == c.layer) return std::nullopt;
+    return inQuotes(c.name) + " is on layer " + std::to_string(object->layer());
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectEnabled& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    for (const auto& component : object->components()) {
+        if (component->typeName() != c.component) continue;
+        if (component->enabled() == c.enabled) return std::nullopt;
+        return "the " + c.component + " on " + inQuotes(c.name) + " is switched " + (component->enabled() ? "on" : "off");
+    }
+    return inQuotes(c.name) + " has no " + c.component;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectSlider& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    Slider* slider = object->find<Slider>();
+    if (!slider) return inQuotes(c.name) + " has no Slider";
+    if (std::abs(slider->value() - c.value) <= 1e-3f) return std::nullopt;
+    return "the Slider on " + inQuotes(c.name) + " is at " + number(slider->value());
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectText& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    const std::string* text = nullptr;
+    if (auto* label = object->find<TextLabel>()) text = &label->text;
+    else if (auto* label3d = object->find<TextLabel3D>()) text = &label3d->text;
+    if (!text) return inQuotes(c.name) + " has no TextLabel or TextLabel3D";
+    if (*text == c.text) return std::nullopt;
+    return inQuotes(c.name) + " reads \"" + *text + "\"";
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectParam& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    Animator* animator = object->find<Animator>();
+    if (!animator) return inQuotes(c.name) + " has no Animator";
+    const bool seen = animator->getBool(c.parameter);
+    if (seen == c.value) return std::nullopt;
+    return "the Animator on " + inQuotes(c.name) + " has " + c.parameter + " " + (seen ? "true" : "false");
 }

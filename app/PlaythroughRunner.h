@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,13 +35,19 @@ public:
     /// Called after every frame the runner runs (the trace flushes here).
     void afterEachFrame(std::function<void()> callback) { afterFrame_ = std::move(callback); }
 
-    /// Runs every line in order; stops at the first line that fails and returns it.
+    /// Runs every line in order; stops at the first line that fails and returns it. Each line is
+    /// reported as a Command event before it runs, and the outcome as a Result event at the end.
     std::optional<ScriptFailure> run();
+
+    /// Whether `diagnostic` is one that a coming `expect diagnostic` line of the script asks for
+    /// (printed as expected rather than as a fault).
+    bool expects(const std::string& diagnostic) const;
 
 private:
     using Outcome = std::optional<std::string>;  // what was seen instead; empty when the line held
 
     void frame();
+    std::size_t currentLine_ = 0;
     Outcome runLine(const script::Command& command);
 
     Outcome execute(const script::Wait& c);
@@ -68,9 +76,30 @@ private:
     Outcome execute(const script::ExpectPlayed& c);
     Outcome execute(const script::ExpectCount& c);
     Outcome execute(const script::ExpectBroken& c);
+    Outcome execute(const script::ExpectDiagnostic& c);
+    Outcome execute(const script::ExpectMaterial& c);
+    Outcome execute(const script::ExpectColor& c);
+    Outcome execute(const script::ExpectTag& c);
+    Outcome execute(const script::ExpectLayer& c);
+    Outcome execute(const script::ExpectEnabled& c);
+    Outcome execute(const script::ExpectSlider& c);
+    Outcome execute(const script::ExpectText& c);
+    Outcome execute(const script::ExpectParam& c);
 
-    Outcome tapAt(ScreenPoint point);
+    Outcome tapAt(ScreenPoint point, const std::string& tapped);
     std::string logSinceCursor() const;
+    /// Reports the UI objects shown or hidden since the last look.
+    void tracePanels();
+
+    struct Play {
+        std::string object;  ///< path
+        std::string clip;
+    };
+    struct Panel {
+        SceneObject* object;
+        std::weak_ptr<const void> alive;
+        bool shown;
+    };
 
     Engine& engine_;
     const Script& script_;
@@ -78,6 +107,10 @@ private:
     std::function<void()> afterFrame_;
     std::vector<std::string> log_;
     std::size_t logCursor_ = 0;
-    std::vector<std::string> played_;
-    std::size_t playedCursor_ = 0;
+    std::vector<std::string> diagnostics_;
+    std::size_t diagnosticCursor_ = 0;
+    std::vector<Play> played_;
+    std::map<std::string, std::size_t, std::less<>> playedCursors_;  // by the name the script gives
+    std::vector<Panel> panels_;
+    bool panelsStale_ = true;
 };

@@ -29,7 +29,9 @@ struct Walk { std::string name; Vec3 destination; float speed; };
 /// Sets the velocity of the rigid body on NAME.
 struct Throw { std::string name; Vec3 velocity; };
 enum class AdKind { Interstitial, Rewarded };
-struct SetAds { AdKind kind; bool ready; };
+/// Skip and Fail are for rewarded videos: one is ready, and it ends without being watched.
+enum class AdState { On, Off, Skip, Fail };
+struct SetAds { AdKind kind; AdState state; };
 struct SetTimeScale { float scale; };
 /// A test aid: requests the plain load of a scene, which replaces the current one after the next frame.
 struct LoadScene { int buildIndex; };
@@ -43,16 +45,28 @@ struct ExpectStore { std::string key; std::string value; };
 struct ExpectPosition { std::string name; Vec3 position; float tolerance; };
 /// No parent means the object is expected to be a root.
 struct ExpectParent { std::string name; std::optional<std::string> parent; };
-struct ExpectPlayed { std::string name; };
+/// Without a clip any clip counts.
+struct ExpectPlayed { std::string name; std::optional<std::string> clip; };
 /// How many objects called NAME (or at that path) are active.
 struct ExpectCount { std::string name; int count; };
 /// The breakable window on NAME has broken.
 struct ExpectBroken { std::string name; };
+struct ExpectDiagnostic { std::string text; };
+struct ExpectMaterial { std::string name; std::string material; };
+/// Without a property the material's main colour.
+struct ExpectColor { std::string name; std::optional<std::string> property; Rgba color; };
+struct ExpectTag { std::string name; std::string tag; };
+struct ExpectLayer { std::string name; int layer; };
+struct ExpectEnabled { std::string name; std::string component; bool enabled; };
+struct ExpectSlider { std::string name; float value; };
+struct ExpectText { std::string name; std::string text; };
+struct ExpectParam { std::string name; std::string parameter; bool value; };
 
 using Command = std::variant<Wait, Frames, UntilScene, Press, Tap, TapScreen, HoldPointer, ReleasePointer, Move,
-                             Walk, Throw, SetAds, SetTimeScale, LoadScene, ExpectScene, ExpectTimeScale, ExpectActive, ExpectInactive,
-                             ExpectLog, ExpectNoLog, ExpectStore, ExpectPosition, ExpectParent, ExpectPlayed,
-                             ExpectCount, ExpectBroken>;
+                             Walk, Throw, SetAds, SetTimeScale, LoadScene, ExpectScene, ExpectTimeScale, ExpectActive,
+                             ExpectInactive, ExpectLog, ExpectNoLog, ExpectStore, ExpectPosition, ExpectParent,
+                             ExpectPlayed, ExpectCount, ExpectBroken, ExpectDiagnostic, ExpectMaterial, ExpectColor,
+                             ExpectTag, ExpectLayer, ExpectEnabled, ExpectSlider, ExpectText, ExpectParam>;
 
 /// One command with the line it came from.
 struct Line {

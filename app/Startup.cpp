@@ -24,11 +24,18 @@ AdSettings parseAdSettings(std::string_view text) {
         std::size_t equals = part.find('=');
         std::string_view kind = part.substr(0, equals);
         std::string_view state = equals == std::string_view::npos ? std::string_view{} : part.substr(equals + 1);
-        bool* target = kind == "interstitial" ? &ads.interstitial : kind == "rewarded" ? &ads.rewarded : nullptr;
-        if (!target || (state != "on" && state != "off"))
-            throw StartupError("--ads: '" + std::string(part) +
-                               "' is not interstitial=on|off or rewarded=on|off");
-        *target = state == "on";
+        const bool onOff = state == "on" || state == "off";
+        if (kind == "interstitial" && onOff) {
+            ads.interstitial = state == "on";
+        } else if (kind == "rewarded" && (onOff || state == "skip" || state == "fail")) {
+            ads.rewarded = state != "off";
+            ads.rewardedEnd = state == "skip"   ? AdService::RewardedEnd::Skipped
+                              : state == "fail" ? AdService::RewardedEnd::Failed
+                                                : AdService::RewardedEnd::Watched;
+        } else {
+            throw StartupError("--ads: expected interstitial=on|off or rewarded=on|off|skip|fail, not '" +
+                               std::string(part) + "'");
+        }
     }
     return ads;
 }
@@ -38,6 +45,7 @@ void startGame(Engine& engine, const GameContent& content, const StartSettings& 
     engine.useStore(KeyValueStore::open(settings.store, [&engine](const std::string& line) { engine.diagnostic(line); }));
     engine.ads().setInterstitialReady(settings.ads.interstitial);
     engine.ads().setRewardedReady(settings.ads.rewarded);
+    engine.ads().setRewardedEnd(settings.ads.rewardedEnd);
     engine.random().reseed(settings.seed);
     if (!engine.scenes().validIndex(settings.scene))
         throw StartupError("scene " + std::to_string(settings.scene) + " is not in the build list (it has " +

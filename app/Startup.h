@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/ads/AdService.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
 
@@ -36,9 +37,11 @@ private:
 struct AdSettings {
     bool interstitial = true;
     bool rewarded = true;
+    /// How a rewarded video that is ready ends ("skip" and "fail" report false to the game).
+    AdService::RewardedEnd rewardedEnd = AdService::RewardedEnd::Watched;
 };
 
-/// Reads "interstitial=on|off,rewarded=on|off" (either part may be left out); throws
+/// Reads "interstitial=on|off,rewarded=on|off|skip|fail" (either part may be left out); throws
 /// StartupError naming the bad part.
 AdSettings parseAdSettings(std::string_view text);
 

@@ -67,6 +67,31 @@ std::string TraceWriter::line(const EngineEvent& e) {
         case EventKind::TimeScale:
             j["scale"] = numberOrText<double>(e.value);
             break;
+        case EventKind::Win:
+        case EventKind::Loss:
+            if (!e.subject.empty()) j["object"] = e.subject;
+            break;
+        case EventKind::Panel:
+            j["object"] = e.subject;
+            j["shown"] = e.value == "shown";
+            break;
+        case EventKind::Command:
+            j["line"] = numberOrText<int>(e.detail);
+            j["command"] = e.subject;
+            break;
+        case EventKind::Tap: {
+            auto blank = e.detail.find(' ');
+            j["x"] = numberOrText<double>(e.detail.substr(0, blank));
+            j["y"] = numberOrText<double>(blank == std::string::npos ? std::string{} : e.detail.substr(blank + 1));
+            if (!e.value.empty()) j["target"] = e.value;
+            j["hit"] = e.subject.empty() ? nlohmann::json(nullptr) : nlohmann::json(e.subject);
+            break;
+        }
+        case EventKind::Result:
+            j["result"] = e.subject;
+            if (!e.detail.empty()) j["line"] = numberOrText<int>(e.detail);
+            if (!e.value.empty()) j["seen"] = e.value;
+            break;
     }
     // Text from content may hold bytes that are not UTF-8; replace them rather than throw.
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -2,7 +2,8 @@
 // stay close to, in the same binary, so their ratio is read off one run.
 //   store read                          target: under 50 ns
 //   timed routines, 100 000 pending     target: within 3x a plain binary-heap timer queue
-//   a frame of 10 000 components        target: within 2x a plain loop of virtual calls
+//   a frame of 10 000 components        target: within 1.5x a plain loop of virtual calls over
+//                                       the same components, one per object or four
 
 #include <benchmark/benchmark.h>
 
@@ -198,29 +199,29 @@ struct Spinner : Component {
     }
 };
 
-constexpr int kObjects = 2500;
-constexpr int kComponentsPerObject = 4;
+constexpr int kComponents = 10'000;
 
-void buildSpinners(Scene& s) {
-    for (int i = 0; i < kObjects; ++i) {
+// Argument: components per object (1: 10 000 objects; 4: 2 500 objects of four).
+void buildSpinners(Scene& s, int perObject) {
+    for (int i = 0; i < kComponents / perObject; ++i) {
         SceneObject& o = s.createObject("Prop" + std::to_string(i));
-        for (int k = 0; k < kComponentsPerObject; ++k) o.add<Spinner>().speed = 0.5f + static_cast<float>(k);
+        for (int k = 0; k < perObject; ++k) o.add<Spinner>().speed = 0.5f + static_cast<float>(k);
     }
 }
 
 void FrameOf10000Components(benchmark::State& state) {
     Engine engine;
-    engine.activate(buildSpinners);
+    engine.activate([&](Scene& s) { buildSpinners(s, static_cast<int>(state.range(0))); });
     engine.frame(kFrame);  // start hooks
     for (auto _ : state) engine.frame(kFrame);
-    state.SetItemsProcessed(state.iterations() * kObjects * kComponentsPerObject);
+    state.SetItemsProcessed(state.iterations() * kComponents);
 }
-BENCHMARK(FrameOf10000Components)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameOf10000Components)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // Floor: the same components' frame hooks called in a plain loop of virtual calls.
 void Floor_VirtualCallLoop(benchmark::State& state) {
     Engine engine;
-    Scene& scene = engine.activate(buildSpinners);
+    Scene& scene = engine.activate([&](Scene& s) { buildSpinners(s, static_cast<int>(state.range(0))); });
     engine.frame(kFrame);
     std::vector<Component*> components;
     for (SceneObject* o : scene.objectsInOrder())
@@ -229,7 +230,7 @@ void Floor_VirtualCallLoop(benchmark::State& state) {
         for (Component* c : components) c->onFrame();
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(components.size()));
 }
-BENCHMARK(Floor_VirtualCallLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Floor_VirtualCallLoop)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

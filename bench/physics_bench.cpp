@@ -1,12 +1,14 @@
 // The physics layer beside the same work done on Bullet directly, in the same binary:
 // ray casts, sphere checks and overlap queries against 100, 10 000 and 100 000 unit boxes, and
-// a physics step with 1 000 falling bodies.
+// a physics step with 1 000 falling bodies. Both sides step their world before each batch of 64
+// queries, as a game does between frames, so neither keeps query caches a game would lose.
 //
 //   EngineRaycast/N vs BulletRayTest/N          exact first hit vs Bullet's closest-hit rayTest
-//   EngineCheckSphere/N vs BulletContactTest/N  any collider touching a sphere
+//   EngineCheckSphere/N vs BulletContactTest/N  any collider touching a sphere; both stop at the
+//                                               first one found
 //   EngineOverlapSphere/N vs BulletContactTestAll/N
-//   EngineStep vs BulletStep                    sync, step, write-back and contact hooks vs a step
-//                                               with motion states
+//   EngineStep vs BulletStep                    a whole 100-step drop per iteration (the reset
+//                                               untimed), so the figure is a steady mean per step
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +30,8 @@ namespace {
 constexpr float kReach = 100;
 constexpr float kSphereRadius = 1.5f;
 constexpr int kSamples = 1024;
+constexpr int kQueriesPerStep = 64;
+constexpr float kStep = Engine::kPhysicsStep;
 
 struct Box {
     Vec3 position;
@@ -98,7 +102,8 @@ struct BulletScene {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btBoxShape shape{btVector3(0.5f, 0.5f, 0.5f)};
     btSphereShape probeShape{kSphereRadius};
     btCollisionObject probe;
@@ -132,6 +137,7 @@ void EngineRaycast(benchmark::State& state) {
     PhysicsWorld& physics = engineScene(static_cast<int>(state.range(0))).engine.physics();
     std::size_t i = 0, hits = 0;
     for (auto _ : state) {
+        if (i % kQueriesPerStep == 0) physics.step(kStep);
         auto hit = physics.raycast(l.rays[i++ % kSamples], kReach, kAllLayers);
         hits += hit.has_value();
         benchmark::DoNotOptimize(hit);
@@ -144,6 +150,7 @@ void BulletRayTest(benchmark::State& state) {
     BulletScene& scene = bulletScene(static_cast<int>(state.range(0)));
     std::size_t i = 0, hits = 0;
     for (auto _ : state) {
+        if (i % kQueriesPerStep == 0) scene.world.stepSimulation(kStep, 0, kStep);
         const Ray& ray = l.rays[i++ % kSamples];
         btVector3 from = bt(ray.origin), to = bt(ray.origin + ray.direction * kReach);
         btCollisionWorld::ClosestRayResultCallback result(from, to);
@@ -158,12 +165,19 @@ void EngineCheckSphere(benchmark::State& state) {
     const Layout& l = layout(static_cast<int>(state.range(0)));
     PhysicsWorld& physics = engineScene(static_cast<int>(state.range(0))).engine.physics();
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(physics.checkSphere(l.centres[i++ % kSamples], kSphereRadius));
+    for (auto _ : state) {
+        if (i % kQueriesPerStep == 0) physics.step(kStep);
+        benchmark::DoNotOptimize(physics.checkSphere(l.centres[i++ % kSamples], kSphereRadius));
+    }
 }
 
 /// Bullet's answer to "does anything touch this sphere": a contact test of a sphere object.
 struct AnyTouch : btCollisionWorld::ContactResultCallback {
     bool touched = false;
+    // The engine stops at the first touch; so does this.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return !touched && ContactResultCallback::needsCollision(proxy);
+    }
     btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*, int, int) override {
         if (p.getDistance() <= 0) touched = true;
         return 0;
@@ -188,6 +202,7 @@ void BulletContactTest(benchmark::State& state) {
     BulletScene& scene = bulletScene(static_cast<int>(state.range(0)));
     std::size_t i = 0;
     for (auto _ : state) {
+        if (i % kQueriesPerStep == 0) scene.world.stepSimulation(kStep, 0, kStep);
         scene.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(l.centres[i++ % kSamples])));
         AnyTouch result;
         scene.world.contactTest(&scene.probe, result);
@@ -199,7 +214,10 @@ void EngineOverlapSphere(benchmark::State& state) {
     const Layout& l = layout(static_cast<int>(state.range(0)));
     PhysicsWorld& physics = engineScene(static_cast<int>(state.range(0))).engine.physics();
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(physics.overlapSphere(l.centres[i++ % kSamples], kSphereRadius));
+    for (auto _ : state) {
+        if (i % kQueriesPerStep == 0) physics.step(kStep);
+        benchmark::DoNotOptimize(physics.overlapSphere(l.centres[i++ % kSamples], kSphereRadius));
+    }
 }
 
 void BulletContactTestAll(benchmark::State& state) {
@@ -207,6 +225,7 @@ void BulletContactTestAll(benchmark::State& state) {
     BulletScene& scene = bulletScene(static_cast<int>(state.range(0)));
     std::size_t i = 0;
     for (auto _ : state) {
+        if (i % kQueriesPerStep == 0) scene.world.stepSimulation(kStep, 0, kStep);
         scene.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(l.centres[i++ % kSamples])));
         AllTouching result(scene.probe);
         scene.world.contactTest(&scene.probe, result);
@@ -239,21 +258,19 @@ void EngineStep(benchmark::State& state) {
         }
     });
     PhysicsWorld& physics = engine.physics();
-    int steps = 0;
     for (auto _ : state) {
-        if (++steps % kStepsPerDrop == 0) {
-            state.PauseTiming();
-            for (int i = 0; i < kFallingBodies; ++i) {
-                bodies[i]->setPosition(dropPosition(i));
-                bodies[i]->setRotation(Quat::identity());
-                auto& body = bodies[i]->get<RigidBody>();
-                body.setVelocity({});
-                body.setAngularVelocity({});
-            }
-            state.ResumeTiming();
+        state.PauseTiming();
+        for (int i = 0; i < kFallingBodies; ++i) {
+            bodies[i]->setPosition(dropPosition(i));
+            bodies[i]->setRotation(Quat::identity());
+            auto& body = bodies[i]->get<RigidBody>();
+            body.setVelocity({});
+            body.setAngularVelocity({});
         }
-        physics.step(Engine::kPhysicsStep);
+        state.ResumeTiming();
+        for (int s = 0; s < kStepsPerDrop; ++s) physics.step(kStep);
     }
+    state.SetItemsProcessed(state.iterations() * kStepsPerDrop);
 }
 
 void BulletStep(benchmark::State& state) {
@@ -280,22 +297,20 @@ void BulletStep(benchmark::State& state) {
         bodies.back()->setDamping(0, 0.05f);
         world.addRigidBody(bodies.back().get());
     }
-    int steps = 0;
     for (auto _ : state) {
-        if (++steps % kStepsPerDrop == 0) {
-            state.PauseTiming();
-            for (int i = 0; i < kFallingBodies; ++i) {
-                btTransform at = bt(dropPosition(i), Quat::identity());
-                bodies[i]->setWorldTransform(at);
-                states[i]->setWorldTransform(at);
-                bodies[i]->setLinearVelocity({0, 0, 0});
-                bodies[i]->setAngularVelocity({0, 0, 0});
-                bodies[i]->activate(true);
-            }
-            state.ResumeTiming();
+        state.PauseTiming();
+        for (int i = 0; i < kFallingBodies; ++i) {
+            btTransform at = bt(dropPosition(i), Quat::identity());
+            bodies[i]->setWorldTransform(at);
+            states[i]->setWorldTransform(at);
+            bodies[i]->setLinearVelocity({0, 0, 0});
+            bodies[i]->setAngularVelocity({0, 0, 0});
+            bodies[i]->activate(true);
         }
-        world.stepSimulation(Engine::kPhysicsStep, 0, Engine::kPhysicsStep);
+        state.ResumeTiming();
+        for (int s = 0; s < kStepsPerDrop; ++s) world.stepSimulation(kStep, 0, kStep);
     }
+    state.SetItemsProcessed(state.iterations() * kStepsPerDrop);
     for (auto& b : bodies) world.removeRigidBody(b.get());
     world.removeRigidBody(&floor);
 }
@@ -313,7 +328,7 @@ BENCHMARK(EngineCheckSphere)->Apply(counts);
 BENCHMARK(BulletContactTest)->Apply(counts);
 BENCHMARK(EngineOverlapSphere)->Apply(counts);
 BENCHMARK(BulletContactTestAll)->Apply(counts);
-BENCHMARK(EngineStep)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
-BENCHMARK(BulletStep)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(EngineStep)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BulletStep)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 BENCHMARK_MAIN();

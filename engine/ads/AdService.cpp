@@ -19,9 +19,12 @@ bool AdService::isRewardedVideoReady() {
 }
 
 void AdService::showRewardedVideo(std::function<void(bool)> onDone) {
-    bool result = rewardedReady_ && rewardedResult_;
-    events_.publish(EventKind::AdRequest, "rewarded",
-                    !rewardedReady_ ? "not ready" : (rewardedResult_ ? "watched" : "skipped"));
+    const bool result = rewardedReady_ && rewardedEnd_ == RewardedEnd::Watched;
+    const char* outcome = !rewardedReady_                           ? "not ready"
+                          : rewardedEnd_ == RewardedEnd::Watched ? "watched"
+                          : rewardedEnd_ == RewardedEnd::Skipped ? "skipped"
+                                                                 : "failed";
+    events_.publish(EventKind::AdRequest, "rewarded", outcome);
     if (onDone) pending_.emplace_back(std::move(onDone), result);
 }
 

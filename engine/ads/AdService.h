@@ -27,8 +27,11 @@ public:
     // Simulation settings (command line, playthrough scripts, tests).
     void setInterstitialReady(bool ready) { interstitialReady_ = ready; }
     void setRewardedReady(bool ready) { rewardedReady_ = ready; }
-    /// What a shown rewarded video reports to its callback (default: watched, true).
-    void setRewardedResult(bool watched) { rewardedResult_ = watched; }
+    /// How a shown rewarded video ends (default: watched).
+    enum class RewardedEnd { Watched, Skipped, Failed };
+    /// Sets how the next rewarded videos end: watched reports true to the callback; skipped (the
+    /// player closed it early) and failed (it could not play) report false.
+    void setRewardedEnd(RewardedEnd end) { rewardedEnd_ = end; }
 
     /// Called by the engine at the start of each frame: runs the callbacks that are due.
     void deliverCallbacks();
@@ -38,6 +41,6 @@ private:
     bool initialized_ = false;
     bool interstitialReady_ = true;
     bool rewardedReady_ = true;
-    bool rewardedResult_ = true;
+    RewardedEnd rewardedEnd_ = RewardedEnd::Watched;
     std::vector<std::pair<std::function<void(bool)>, bool>> pending_;
 };

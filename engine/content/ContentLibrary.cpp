@@ -206,6 +206,7 @@ struct ContentLibrary::Impl {
         std::string file;
         json document;
         AssetDefs assets;
+        std::string name;  ///< the file relative to the content folder, as the build list gives it
     };
     std::vector<SceneSource> scenes;
     AssetDefs sharedAssets;
@@ -661,9 +662,10 @@ void checkScene(json& document, const std::string& file, const std::map<std::str
 
 namespace {
 // Reads, checks and keeps the scene in `file`, its templates expanded.
-void addScene(ContentLibrary::Impl& impl, const std::string& file, const std::map<std::string, json>& templates) {
+void addScene(ContentLibrary::Impl& impl, const std::string& file, std::string name,
+              const std::map<std::string, json>& templates) {
     readingFile(file, [&] {
-        ContentLibrary::Impl::SceneSource source{file, readContentJson(file), {}};
+        ContentLibrary::Impl::SceneSource source{file, readContentJson(file), {}, std::move(name)};
         checkScene(source.document, source.file, templates);
         source.assets.add(source.document, source.file);
         checkEveryAsset(source.assets);
@@ -676,7 +678,7 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, con
     auto library = std::make_shared<ContentLibrary>(folder, registry);
     const fs::path buildFile = folder / "build.json";
     std::map<std::string, json> templates;
-    std::vector<fs::path> sceneFiles;
+    std::vector<std::pair<fs::path, std::string>> sceneFiles;  // the file, and its name in the build list
     readingFile(buildFile.string(), [&] {
         json build = readContentJson(buildFile);
         Where where{buildFile.string(), {}, {}, {}};
@@ -710,10 +712,11 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, con
             where.fail("'scenes' must list the scene files in build order");
         for (const auto& entry : *scenes) {
             if (!entry.is_string()) where.fail("every entry of 'scenes' must be a scene file path");
-            sceneFiles.push_back(folder / contentPath(entry, where));
+            const fs::path relative = fs::path(contentPath(entry, where)).lexically_normal();
+            sceneFiles.emplace_back(folder / relative, relative.generic_string());
         }
     });
-    for (const fs::path& file : sceneFiles) addScene(*library->impl_, file.string(), templates);
+    for (const auto& [file, name] : sceneFiles) addScene(*library->impl_, file.string(), name, templates);
     // Build every scene once, without running any hook, so a mistake stops the game at start.
     Engine scratch;
     for (int i = 0; i < library->sceneCount(); ++i) {
@@ -726,7 +729,7 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, con
 
 std::shared_ptr<ContentLibrary> ContentLibrary::loadScene(const fs::path& sceneFile, const ComponentRegistry& registry) {
     auto library = std::make_shared<ContentLibrary>(sceneFile.parent_path(), registry);
-    addScene(*library->impl_, sceneFile.string(), {});
+    addScene(*library->impl_, sceneFile.string(), sceneFile.filename().string(), {});
     Engine scratch;
     auto trial = scratch.makeScene(0, library->sceneFile(0));
     trial->beginLoading();
@@ -749,7 +752,8 @@ void ContentLibrary::build(int index, Scene& scene) const {
 std::vector<BuildEntry> ContentLibrary::buildList() const {
     std::vector<BuildEntry> entries;
     for (int i = 0; i < sceneCount(); ++i)
-        entries.push_back({sceneFile(i), [self = shared_from_this(), i](Scene& scene) { self->build(i, scene); }});
+        entries.push_back({impl_->scenes[static_cast<std::size_t>(i)].name,
+                           [self = shared_from_this(), i](Scene& scene) { self->build(i, scene); }});
     return entries;
 }
 

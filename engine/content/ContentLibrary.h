@@ -28,7 +28,9 @@ public:
     static std::shared_ptr<ContentLibrary> loadScene(const std::filesystem::path& sceneFile,
                                                      const ComponentRegistry& registry);
 
-    /// The build list, for `SceneLoader::setBuildList`; its builders keep this library alive.
+    /// The build list, for `SceneLoader::setBuildList`, its scenes named relative to the content
+    /// folder ("scenes/level1.json"), so traces and diagnostics hold no path of the machine; its
+    /// builders keep this library alive.
     std::vector<BuildEntry> buildList() const;
     /// Builds scene `index` into `scene` (which must be loading).
     void build(int index, Scene& scene) const;

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/media/AnimatedMotion.h"
 #include "engine/media/Animator.h"
+#include "engine/media/AnimatorState.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
 #include "engine/media/MeshHolder.h"
@@ -20,6 +21,7 @@
 
 void registerEngineComponents(ComponentRegistry& registry) {
     registry.add<Animator>("Animator");
+    registry.add<AnimatorState>("AnimatorState").field("state", &AnimatorState::state).field("seconds", &AnimatorState::seconds);
     registry.add<AnimatedMotion>("AnimatedMotion")
         .field("parameter", &AnimatedMotion::parameter)
         .field("offset", &AnimatedMotion::offset)

@@ -14,6 +14,12 @@ const char* eventKindName(EventKind kind) {
         case EventKind::AudioPlay: return "audio";
         case EventKind::AnimatorParameter: return "animator";
         case EventKind::TimeScale: return "timescale";
+        case EventKind::Win: return "win";
+        case EventKind::Loss: return "loss";
+        case EventKind::Panel: return "panel";
+        case EventKind::Command: return "command";
+        case EventKind::Tap: return "tap";
+        case EventKind::Result: return "result";
     }
     return "unknown";
 }

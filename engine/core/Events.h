@@ -15,6 +15,12 @@ enum class EventKind {
     AudioPlay,          ///< subject: object path; detail: clip
     AnimatorParameter,  ///< subject: object path; detail: parameter; value: new value
     TimeScale,          ///< value: the new global time scale
+    Win,                ///< subject: path of the object that won the level (the finish volume)
+    Loss,               ///< subject: path of the object that lost it (an enemy), empty when unknown
+    Panel,              ///< subject: path of a UI object; value: "shown" or "hidden"
+    Command,            ///< a playthrough line as it runs; subject: the command; detail: its line number
+    Tap,                ///< subject: path of what the tap hit, empty for nothing; detail: "x y"; value: the tapped name
+    Result,             ///< the end of a playthrough; subject: "passed" or "failed"; detail: line; value: what was seen
 };
 
 /// The name of a kind as it appears in the trace ("log", "scene", ...).

@@ -63,6 +63,11 @@ public:
     Vec3 right() const { return rotation() * Vec3::right(); }
     /// Turns the object so its forward points at `target`; does nothing for its own position.
     void lookAt(Vec3 target);
+    /// Turns the object so its forward points at `target`'s position, with world up; does nothing
+    /// without a target.
+    void lookAt(const SceneObject* target) {
+        if (target) lookAt(target->position());
+    }
     /// Maps a point from this object's local space to world space (scale included).
     Vec3 toWorld(Vec3 local) const;
     /// Counts changes of this object's own transform; physics uses it to notice moves by code.

@@ -1,7 +1,10 @@
 #include "engine/media/Animator.h"
 
+#include "engine/media/AnimatorState.h"
+
 #include "engine/core/Events.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 
 namespace {
 // The entry for `key`, made with a value-initialised value when missing.
@@ -41,7 +44,20 @@ int Animator::triggerCount(std::string_view parameter) const {
 }
 
 void Animator::play(std::string_view state) {
+    if (isPlaying(state)) return;
     state_ = std::string(state);
+    startedAt_ = scene().time().scaledTime();
+    length_ = 0;
+    for (const AnimatorState* s : object().all<AnimatorState>())
+        if (s->state == state_) {
+            length_ = s->seconds;
+            break;
+        }
     scene().events().publish(EventKind::AnimatorParameter, object().path(), "state", state_);
+}
+
+bool Animator::isPlaying(std::string_view state) const {
+    if (state_.empty() || state_ != state) return false;
+    return length_ <= 0 || scene().time().scaledTime() - startedAt_ < length_;
 }
 

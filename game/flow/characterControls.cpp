@@ -49,11 +49,13 @@ void characterControls::onTriggerEnter(Collider& other) {
     if (tag == Tags::Finish) {
         Winpanel->setActive(true);
         engine().time().setScale(0);
+        engine().events().publish(EventKind::Win, other.object().path());
     }
     if (tag == Tags::BigDoor) player->setBool("kick", true);
     if (tag == Tags::Enemy) {
         Gameoverpanel->setActive(true);
         engine().time().setScale(0);
+        engine().events().publish(EventKind::Loss, other.object().path());
     }
 }
 
@@ -100,6 +102,7 @@ void characterControls::SkipLevel() {}
 void characterControls::gameOver() {
     Gameoverpanel->setActive(true);
     engine().time().setScale(0);
+    engine().events().publish(EventKind::Loss, {});
 }
 
 void characterControls::OnHintVideoResult(bool) {}

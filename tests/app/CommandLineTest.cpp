@@ -96,11 +96,13 @@ TEST_F(CommandLineTest, ExitsTwoWithTheReasonForABadCommandLine) {
     const Case cases[] = {
         {{"fly"}, "fly"},
         {{"run", "--bogus"}, "--bogus"},
-        {{"run", "--scene", "-1"}, "--scene"},
-        {{"run", "--scene", "two"}, "--scene"},
-        {{"run", "--seed", "x"}, "--seed"},
+        {{"run", "--scene", "-1"}, "--scene: expected a build index, a whole number from 0, not '-1'"},
+        {{"run", "--scene", "two"}, "--scene: expected a build index, a whole number from 0, not 'two'"},
+        {{"run", "--scene", "2.5"}, "--scene: expected a build index, a whole number from 0, not '2.5'"},
+        {{"run", "--seed", "x"}, "--seed: expected a seed, a whole number from 0 to 4294967295, not 'x'"},
+        {{"run", "--seed", "4294967296"}, "--seed: expected a seed, a whole number from 0 to 4294967295, not '4294967296'"},
         {{"run", "--content", "/nonexistent/content"}, "/nonexistent/content"},
-        {{"run", "--ads", "interstitial=maybe"}, "'interstitial=maybe' is not interstitial=on|off or rewarded=on|off"},
+        {{"run", "--ads", "interstitial=maybe"}, "expected interstitial=on|off or rewarded=on|off|skip|fail, not 'interstitial=maybe'"},
         {{"run", "--script", "/nonexistent/x.play"}, "/nonexistent/x.play: cannot read the script"},
         {{"run", "--content", content().string(), "--scene", "2", "--store", (folder / "s.json").string()},
          "scene 2 is not in the build list (it has 2 scenes)"},
@@ -173,20 +175,31 @@ TEST_F(CommandLineTest, PrintsDiagnosticsWithoutFailingTheRun) {
     EXPECT_NE(err.str().find("no operation is bound"), std::string::npos) << err.str();
 }
 
-TEST_F(CommandLineTest, TracesEveryEventAsAJsonLine) {
+TEST_F(CommandLineTest, TracesEveryEventAsAJsonLineWithNoPathOfTheMachineAndTheResultLast) {
     fs::path trace = folder / "trace.jsonl";
-    EXPECT_EQ(runScript("frames 2\npress Dead Button", {"--trace", trace.string()}), 0);
+    EXPECT_EQ(runScript("frames 2\npress Dead Button\ntap-screen 1 2\npress Show Panel", {"--trace", trace.string()}), 0);
+    const std::string stamp1 = R"({"frame":1,"time":0.016667,"scaledTime":0.016667,)";
+    const std::string stamp2 = R"({"frame":2,"time":0.033333,"scaledTime":0.033333,)";
+    EXPECT_EQ(read(trace),
+              R"({"frame":0,"time":0.0,"scaledTime":0.0,"event":"scene","index":0,"name":"scenes/menu.json"})" "\n"
+              R"({"frame":0,"time":0.0,"scaledTime":0.0,"event":"command","line":1,"command":"frames 2"})" "\n" +
+                  stamp1 + R"("event":"audio","object":"Speaker","clip":""})" "\n" +
+                  stamp2 + R"("event":"command","line":2,"command":"press Dead Button"})" "\n" +
+                  stamp2 + R"("event":"diagnostic","text":"scenes/menu.json: Dead Button/Button.press: step failed: no operation is bound"})" "\n" +
+                  stamp2 + R"("event":"command","line":3,"command":"tap-screen 1 2"})" "\n" +
+                  stamp2 + R"("event":"tap","x":1.0,"y":2.0,"hit":null})" "\n"
+                  R"({"frame":3,"time":0.05,"scaledTime":0.05,"event":"command","line":4,"command":"press Show Panel"})" "\n"
+                  R"({"frame":3,"time":0.05,"scaledTime":0.05,"event":"panel","object":"Panel","shown":true})" "\n"
+                  R"({"frame":3,"time":0.05,"scaledTime":0.05,"event":"result","result":"passed"})" "\n");
+    EXPECT_EQ(out.str(), scriptFile("frames 2\npress Dead Button\ntap-screen 1 2\npress Show Panel").string() +
+                             ": passed, 4 lines in 3 frames (0.050 s)\n");
+
+    EXPECT_EQ(runScript("frames 1\nexpect active Panel", {"--trace", trace.string()}), 1);
     std::string text = read(trace);
-    std::istringstream lines(text);
-    std::string first, second, third, rest;
-    std::getline(lines, first);
-    std::getline(lines, second);
-    std::getline(lines, third);
-    EXPECT_EQ(first.rfind(R"({"frame":0,"time":0.0,"scaledTime":0.0,"event":"scene","index":0,"name":")", 0), 0u) << first;
-    EXPECT_EQ(second, R"({"frame":1,"time":0.016667,"scaledTime":0.016667,"event":"audio","object":"Speaker","clip":""})");
-    EXPECT_EQ(third.rfind(R"({"frame":2,"time":0.033333,"scaledTime":0.033333,"event":"diagnostic","text":")", 0), 0u)
-        << third;
-    EXPECT_FALSE(std::getline(lines, rest));
+    EXPECT_EQ(text.find(folder.string()), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.rfind('{')),
+              R"({"frame":1,"time":0.016667,"scaledTime":0.016667,"event":"result","result":"failed","line":2,"seen":"'Panel' is inactive"})" "\n");
+    EXPECT_EQ(out.str(), "");
 }
 
 TEST_F(CommandLineTest, RunsTheDemoListInOrderEachOnAFreshEngine) {
@@ -200,7 +213,19 @@ TEST_F(CommandLineTest, RunsTheDemoListInOrderEachOnAFreshEngine) {
     ASSERT_NE(show, std::string::npos) << text;
     EXPECT_LT(show, hidden);
     EXPECT_NE(text.find("audio: Speaker plays no clip", show), std::string::npos) << text;
+    EXPECT_NE(text.find("== show.play ==\n frame       time     scaled  event\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("line 2: press Show Panel", show), std::string::npos) << text;
     EXPECT_NE(text.find("demo: 2 of 2 playthroughs passed"), std::string::npos) << text;
+}
+
+TEST_F(CommandLineTest, PrintsARefusalThatAPlaythroughExpectsAsExpected) {
+    write("content/playthroughs/demo.txt", "refused.play\n");
+    write("content/playthroughs/refused.play", "press Dead Button\nexpect diagnostic no operation is bound\n");
+    EXPECT_EQ(holdpoint({"demo", "--content", content().string()}), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    EXPECT_NE(out.str().find("expected: scenes/menu.json: Dead Button/Button.press: step failed: no operation is bound"),
+              std::string::npos)
+        << out.str();
 }
 
 TEST_F(CommandLineTest, ReportsEachDemoFailureAndExitsWithTheWorstOutcome) {
@@ -235,7 +260,13 @@ TEST(AdSettings, ReadsEitherPartInAnyOrder) {
     EXPECT_TRUE(one.interstitial);
     EXPECT_FALSE(one.rewarded);
     EXPECT_TRUE(parseAdSettings("").interstitial);
-    for (const char* bad : {"banner=on", "rewarded", "rewarded=", "rewarded=On"})
+    for (auto [text, end] : {std::pair{"rewarded=skip", AdService::RewardedEnd::Skipped},
+                             std::pair{"rewarded=fail", AdService::RewardedEnd::Failed},
+                             std::pair{"rewarded=on", AdService::RewardedEnd::Watched}}) {
+        EXPECT_TRUE(parseAdSettings(text).rewarded) << text;
+        EXPECT_EQ(parseAdSettings(text).rewardedEnd, end) << text;
+    }
+    for (const char* bad : {"banner=on", "rewarded", "rewarded=", "rewarded=On", "interstitial=skip"})
         EXPECT_THROW(parseAdSettings(bad), StartupError) << bad;
 }
 

@@ -4,8 +4,15 @@
 
 #include "app/PlaythroughRunner.h"
 #include "engine/media/AudioSource.h"
+#include "engine/media/Animator.h"
 #include "engine/media/Camera.h"
+#include "engine/media/Material.h"
+#include "engine/media/MeshRenderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/ActiveSwitch.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -282,7 +289,7 @@ TEST_F(PlaythroughRunnerTest, MovesObjectsAndChecksWhereTheyStandAndHang) {
     for (const Case& c : cases) EXPECT_EQ(failureOf(c.expectation), c.failure) << c.expectation;
 }
 
-TEST_F(PlaythroughRunnerTest, MatchesAudioPlaysPastACursorByNameOrPath) {
+TEST_F(PlaythroughRunnerTest, MatchesAudioPlaysPastAMarkOfEachObjectByNameOrPathAndClip) {
     struct Case {
         const char* script;
         const char* failure;
@@ -290,10 +297,13 @@ TEST_F(PlaythroughRunnerTest, MatchesAudioPlaysPastACursorByNameOrPath) {
     const Case cases[] = {
         {"expect played Speaker", "(passed)"},
         {"expect played Room/Speaker\nexpect played Other", "(passed)"},
+        {"expect played Other\nexpect played Speaker", "(passed)"},
+        {"expect played Speaker click\nexpect played Other", "(passed)"},
         {"expect played Speaker\nexpect played Speaker",
-         "t.play:3: expect played Speaker: played since the previous match: 'Other'"},
-        {"expect played Other\nexpect played Speaker", "t.play:3: expect played Speaker: no audio played since the previous match"},
-        {"expect played peaker", "t.play:2: expect played peaker: played since the previous match: 'Room/Speaker', 'Other'"},
+         "t.play:3: expect played Speaker: played since the previous match of 'Speaker': 'Other'"},
+        {"expect played Other\nexpect played Other", "t.play:3: expect played Other: no audio played since the previous match of 'Other'"},
+        {"expect played peaker", "t.play:2: expect played peaker: played: 'Room/Speaker' (click), 'Other'"},
+        {"expect played Speaker bang", "t.play:2: expect played Speaker bang: played: 'Room/Speaker' (click), 'Other'"},
     };
     for (const Case& c : cases) {
         emptyScene();
@@ -304,6 +314,105 @@ TEST_F(PlaythroughRunnerTest, MatchesAudioPlaysPastACursorByNameOrPath) {
         scene().createObject("Other").add<AudioSource>().playOnStart = true;
         EXPECT_EQ(failureOf(std::string("frames 1\n") + c.script), c.failure) << c.script;
     }
+}
+
+TEST_F(PlaythroughRunnerTest, ChecksWhatATesterSeesOfRenderersTagsComponentsAndUi) {
+    emptyScene();
+    SceneObject& part = scene().createObject("Part779");
+    part.setTag("Egg");
+    part.setLayer(2);
+    auto red = std::make_shared<Material>("red", Rgba{0.9f, 0.05f, 0.05f, 1});
+    red->setColor("_EmissionColor", {0, 1, 0, 1});
+    part.add<MeshRenderer>().material = red;
+    part.add<Slider>().setValue(0.5f);
+    part.add<TextLabel>().text = "Look up";
+    part.add<Animator>().setBool("play", true);
+    part.add<AudioSource>().setEnabled(false);
+    scene().createObject("Plain");
+    struct Case {
+        const char* expectation;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"expect material Part779 red", "(passed)"},
+        {"expect material Part779 green", "t.play:1: expect material Part779 green: 'Part779' has the material 'red'"},
+        {"expect material Plain red", "t.play:1: expect material Plain red: 'Plain' has no MeshRenderer"},
+        {"expect color Part779 0.9 0.05 0.05 1", "(passed)"},
+        {"expect color Part779 _EmissionColor 0 1 0 1", "(passed)"},
+        {"expect color Part779 0 1 0 1", "t.play:1: expect color Part779 0 1 0 1: 'Part779' has the colour (0.9, 0.05, 0.05, 1)"},
+        {"expect color Part779 _EmissionColor 1 0 0 1",
+         "t.play:1: expect color Part779 _EmissionColor 1 0 0 1: 'Part779' has _EmissionColor (0, 1, 0, 1)"},
+        {"expect color Part779 _Glow 1 0 0 1",
+         "t.play:1: expect color Part779 _Glow 1 0 0 1: the material 'red' of 'Part779' has no colour '_Glow'"},
+        {"expect tag Part779 Egg", "(passed)"},
+        {"expect tag Part779 egg", "t.play:1: expect tag Part779 egg: 'Part779' is tagged 'Egg'"},
+        {"expect layer Part779 2", "(passed)"},
+        {"expect layer Plain 2", "t.play:1: expect layer Plain 2: 'Plain' is on layer 0"},
+        {"expect enabled Part779 Slider true", "(passed)"},
+        {"expect enabled Part779 AudioSource true",
+         "t.play:1: expect enabled Part779 AudioSource true: the AudioSource on 'Part779' is switched off"},
+        {"expect enabled Plain Slider true", "t.play:1: expect enabled Plain Slider true: 'Plain' has no Slider"},
+        {"expect slider Part779 0.5", "(passed)"},
+        {"expect slider Part779 0.25", "t.play:1: expect slider Part779 0.25: the Slider on 'Part779' is at 0.5"},
+        {"expect text Part779 Look up", "(passed)"},
+        {"expect text Part779 Look", "t.play:1: expect text Part779 Look: 'Part779' reads \"Look up\""},
+        {"expect param Part779 play true", "(passed)"},
+        {"expect param Part779 kick true", "t.play:1: expect param Part779 kick true: the Animator on 'Part779' has kick false"},
+        {"expect param Plain play true", "t.play:1: expect param Plain play true: 'Plain' has no Animator"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(failureOf(c.expectation), c.failure) << c.expectation;
+}
+
+TEST_F(PlaythroughRunnerTest, MatchesDiagnosticsByPartOfTheirTextPastAMark) {
+    emptyScene();
+    SceneObject& dead = scene().createObject("Dead");
+    dead.add<Button>();
+    EXPECT_EQ(failureOf("press Dead\nexpect diagnostic no operation is bound\nexpect diagnostic no operation"),
+              "t.play:3: expect diagnostic no operation: no diagnostic since the previous match");
+    EXPECT_EQ(failureOf("press Dead\nexpect diagnostic refused"),
+              "t.play:2: expect diagnostic refused: diagnostics since the previous match: \"scene: Dead/Button.press: step failed: no operation is bound\"");
+}
+
+TEST_F(PlaythroughRunnerTest, AVideoThatIsSkippedOrFailsReportsFalseToTheGame) {
+    for (auto [state, outcome] : {std::pair{"skip", "rewarded:skipped"}, std::pair{"fail", "rewarded:failed"},
+                                  std::pair{"on", "rewarded:watched"}}) {
+        emptyScene();
+        std::vector<bool> results;
+        EXPECT_FALSE(run(std::string("ads rewarded ") + state));
+        engine.ads().showRewardedVideo([&](bool watched) { results.push_back(watched); });
+        frames(1);
+        EXPECT_EQ(results, std::vector<bool>{std::string(state) == "on"}) << state;
+        EXPECT_EQ(recorder.ads().back(), outcome);
+    }
+}
+
+TEST_F(PlaythroughRunnerTest, ReportsEachLineTapPanelAndTheResultAsEvents) {
+    emptyScene();
+    scene().createObject("Camera").add<Camera>();
+    SceneObject& wall = scene().createObject("Wall");
+    wall.setPosition({0, 0, 5});
+    wall.add<BoxCollider>();
+    SceneObject& canvas = scene().createObject("Canvas");
+    SceneObject& panel = scene().createObject("Panel", &canvas);
+    panel.add<ActiveSwitch>();
+    scene().createObject("Close", &panel).add<Button>();
+    panel.setActive(false);
+    SceneObject& opener = scene().createObject("Open");
+    auto& button = opener.add<Button>();
+    button.onClick.target = Ref<Component>(&panel.get<ActiveSwitch>());
+    button.onClick.operation = [](Component& c, SceneObject*) { static_cast<ActiveSwitch&>(c).Show(); };
+    frames(1);
+    recorder.clear();
+    EXPECT_EQ(failureOf("tap Wall\ntap-screen 1 1\npress Open\nexpect inactive Panel"),
+              "t.play:4: expect inactive Panel: 'Panel' is active");
+    std::vector<std::string> seen;
+    for (const auto& e : recorder.events)
+        if (e.kind != EventKind::SceneActivated)
+            seen.push_back(std::string(eventKindName(e.kind)) + " " + e.subject + "|" + e.detail + "|" + e.value);
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "command tap Wall|1|", "tap Wall|640 360|Wall", "command tap-screen 1 1|2|", "tap |1 1|",
+                        "command press Open|3|", "panel Canvas/Panel||shown", "command expect inactive Panel|4|",
+                        "result failed|4|'Panel' is active"}));
 }
 
 TEST_F(PlaythroughRunnerTest, SwitchesTheSimulatedAdsAndTheTimeScale) {

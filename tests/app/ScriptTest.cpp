@@ -52,6 +52,15 @@ TEST(Script, ParsesEveryCommandIntoItsKind) {
         {"expect position Player 1 2 3 0.1", Command(ExpectPosition{}).index()},
         {"expect parent Egg HoldPoint", Command(ExpectParent{}).index()},
         {"expect played Speaker", Command(ExpectPlayed{}).index()},
+        {"expect diagnostic scene load refused", Command(ExpectDiagnostic{}).index()},
+        {"expect material Part779 red", Command(ExpectMaterial{}).index()},
+        {"expect color Part779 0 1 0 1", Command(ExpectColor{}).index()},
+        {"expect tag Egg Egg", Command(ExpectTag{}).index()},
+        {"expect layer Egg 2", Command(ExpectLayer{}).index()},
+        {"expect enabled Patroller MovableObs true", Command(ExpectEnabled{}).index()},
+        {"expect slider Loading 0.5", Command(ExpectSlider{}).index()},
+        {"expect text Digit 7", Command(ExpectText{}).index()},
+        {"expect param Lid play true", Command(ExpectParam{}).index()},
     };
     for (const Case& c : cases) EXPECT_EQ(only(c.line).index(), c.kind) << c.line;
 }
@@ -90,7 +99,25 @@ TEST(Script, ReadsOptionalAndFixedArguments) {
     EXPECT_EQ(until.withinSeconds, 7.5);
     auto ads = std::get<SetAds>(only("ads rewarded on"));
     EXPECT_EQ(ads.kind, AdKind::Rewarded);
-    EXPECT_TRUE(ads.ready);
+    EXPECT_EQ(ads.state, AdState::On);
+    EXPECT_EQ(std::get<SetAds>(only("ads rewarded skip")).state, AdState::Skip);
+    EXPECT_EQ(std::get<SetAds>(only("ads rewarded fail")).state, AdState::Fail);
+    auto played = std::get<ExpectPlayed>(only("expect played \"Wheel 1\" click"));
+    EXPECT_EQ(played.name, "Wheel 1");
+    EXPECT_EQ(played.clip, "click");
+    EXPECT_FALSE(std::get<ExpectPlayed>(only("expect played Lock")).clip);
+    auto main = std::get<ExpectColor>(only("expect color \"Part 779\" 0 1 0.5 1"));
+    EXPECT_EQ(main.name, "Part 779");
+    EXPECT_FALSE(main.property);
+    EXPECT_EQ(main.color, (Rgba{0, 1, 0.5f, 1}));
+    auto emission = std::get<ExpectColor>(only("expect color Part779 _EmissionColor 0 1 0 1"));
+    EXPECT_EQ(emission.property, "_EmissionColor");
+    EXPECT_EQ(emission.color, (Rgba{0, 1, 0, 1}));
+    auto enabled = std::get<ExpectEnabled>(only("expect enabled \"Sphere 1\" AutoRotate false"));
+    EXPECT_EQ(enabled.name, "Sphere 1");
+    EXPECT_EQ(enabled.component, "AutoRotate");
+    EXPECT_FALSE(enabled.enabled);
+    EXPECT_EQ(std::get<ExpectText>(only("expect text Hint \"Look  up\"")).text, "Look  up");
 }
 
 TEST(Script, SkipsCommentsAndBlankLinesButKeepsLineNumbers) {
@@ -126,7 +153,13 @@ TEST(Script, NamesTheLineAndTheFaultOfABadCommand) {
         {"walk Drone 1 2 3 0", "t.play:1: walk: speed must be above 0"},
         {"tap-screen 10", "t.play:1: tap-screen: missing y"},
         {"ads banner on", "t.play:1: ads: expected interstitial or rewarded, not 'banner'"},
-        {"ads rewarded maybe", "t.play:1: ads: expected on or off, not 'maybe'"},
+        {"ads rewarded maybe", "t.play:1: ads: expected on, off, skip or fail, not 'maybe'"},
+        {"ads interstitial skip", "t.play:1: ads: expected on or off, not 'skip'"},
+        {"expect color P 1 0 0", "t.play:1: expect color: expected R G B A, or a colour property and R G B A"},
+        {"expect color P 1 0 0 x", "t.play:1: expect color: a must be a number, not 'x'"},
+        {"expect layer P 32", "t.play:1: expect layer: layer must be 0 to 31"},
+        {"expect param Lid play yes", "t.play:1: expect param: expected true or false, not 'yes'"},
+        {"expect enabled Lid", "t.play:1: expect enabled: missing component type"},
         {"timescale -1", "t.play:1: timescale: time scale must not be negative"},
         {"expect", "t.play:1: expect: missing what to expect"},
         {"expect colour red", "t.play:1: unknown expectation 'colour'"},
@@ -156,7 +189,8 @@ TEST(Script, RefusesGarbageWithAScriptErrorAndNothingWorse) {
     const std::vector<std::string> pieces{"wait", "frames", "until", "scene", "within", "press", "tap", "tap-screen",
                                           "hold-pointer", "release-pointer", "move", "walk", "ads", "interstitial",
                                           "rewarded", "on", "off", "timescale", "expect", "log", "nolog", "store",
-                                          "position", "parent", "played", "active", "inactive", "\"", "\"a b\"",
+                                          "position", "parent", "played", "active", "inactive", "color",
+                                          "material", "enabled", "param", "slider", "text", "skip", "fail", "true", "\"", "\"a b\"",
                                           "#", "1", "-1", "1e40", "0x10", "nan", ".5", "", " ", "\t", "\r", "\xff",
                                           "99999999999", "none"};
     std::mt19937 random(7);

@@ -31,6 +31,16 @@ TEST(TraceWriter, WritesEachKindWithItsOwnFields) {
          R"({"frame":1,"time":0.0,"scaledTime":0.0,"event":"animator","object":"Door","parameter":"state","value":"open \"wide\""})"},
         {{EventKind::TimeScale, "", "", "0.5", 1, 0, 0},
          R"({"frame":1,"time":0.0,"scaledTime":0.0,"event":"timescale","scale":0.5})"},
+        {{EventKind::Win, "Finish", "", "", 1, 0, 0}, R"({"frame":1,"time":0.0,"scaledTime":0.0,"event":"win","object":"Finish"})"},
+        {{EventKind::Loss, "", "", "", 1, 0, 0}, R"({"frame":1,"time":0.0,"scaledTime":0.0,"event":"loss"})"},
+        {{EventKind::Panel, "Canvas/WinPanel", "", "hidden", 1, 0, 0},
+         R"({"frame":1,"time":0.0,"scaledTime":0.0,"event":"panel","object":"Canvas/WinPanel","shown":false})"},
+        {{EventKind::Command, "press Next", "12", "", 1, 0, 0},
+         R"({"frame":1,"time":0.0,"scaledTime":0.0,"event":"command","line":12,"command":"press Next"})"},
+        {{EventKind::Tap, "Egg 1", "640 360.5", "Egg 1", 1, 0, 0},
+         R"({"frame":1,"time":0.0,"scaledTime":0.0,"event":"tap","x":640.0,"y":360.5,"target":"Egg 1","hit":"Egg 1"})"},
+        {{EventKind::Result, "failed", "4", "'Panel' is inactive", 1, 0, 0},
+         R"({"frame":1,"time":0.0,"scaledTime":0.0,"event":"result","result":"failed","line":4,"seen":"'Panel' is inactive"})"},
     };
     for (const Case& c : cases) EXPECT_EQ(TraceWriter::line(c.event), c.line);
 }

@@ -37,15 +37,17 @@ TEST_F(AdServiceTest, RewardedVideoReadinessIsAskedAndRecorded) {
 
 TEST_F(AdServiceTest, ARewardedVideoCallsItsCallbackOnceWithOneBoolAtTheStartOfTheNextFrame) {
     struct Case {
-        bool ready, watched;
+        bool ready;
+        AdService::RewardedEnd end;
         bool result;
         std::string recorded;
     };
-    for (const Case& c : {Case{true, true, true, "rewarded:watched"}, Case{true, false, false, "rewarded:skipped"},
-                          Case{false, true, false, "rewarded:not ready"}}) {
+    using End = AdService::RewardedEnd;
+    for (const Case& c : {Case{true, End::Watched, true, "rewarded:watched"}, Case{true, End::Skipped, false, "rewarded:skipped"},
+                          Case{true, End::Failed, false, "rewarded:failed"}, Case{false, End::Watched, false, "rewarded:not ready"}}) {
         recorder.clear();
         engine.ads().setRewardedReady(c.ready);
-        engine.ads().setRewardedResult(c.watched);
+        engine.ads().setRewardedEnd(c.end);
         std::vector<std::pair<bool, std::int64_t>> calls;
         engine.ads().showRewardedVideo([&](bool watched) { calls.emplace_back(watched, engine.time().frame()); });
         EXPECT_TRUE(calls.empty()) << c.recorded << ": never inside the request";

@@ -1,5 +1,6 @@
 #include "support/GameFixture.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "game/flow/sansor.h"
 
 namespace {
@@ -125,6 +126,21 @@ TEST_F(LevelController, SensorEndsTheLevelLikeGameOverEvenAfterAWin) {
     EXPECT_TRUE(active("GameOverPanel"));
     EXPECT_TRUE(active("WinPanel"));
     EXPECT_EQ(engine.time().scale(), 0.0f);
+}
+
+TEST_F(LevelController, WinAndLossAreReportedAsEventsOfTheirOwnNamingWhatEndedTheLevel) {
+    SceneObject& finish = scene().createObject("Finish");
+    finish.setTag("Finish");
+    SceneObject& enemy = scene().createObject("Patroller");
+    enemy.setTag("Enemy");
+    controls().onTriggerEnter(finish.add<BoxCollider>());
+    controls().onTriggerEnter(enemy.add<BoxCollider>());
+    controls().gameOver();
+    std::vector<std::string> ends;
+    for (const auto& e : recorder.events)
+        if (e.kind == EventKind::Win || e.kind == EventKind::Loss) ends.push_back(eventKindName(e.kind) + (" " + e.subject));
+    EXPECT_EQ(ends, (std::vector<std::string>{"win Finish", "loss Patroller", "loss "}));
+    EXPECT_EQ(recorder.log(), std::vector<std::string>{}) << "the game log stays the game's own";
 }
 
 }  // namespace
