@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <fstream>
@@ -12,8 +13,10 @@
 #include "app/EventPrinter.h"
 #include "app/PlaythroughRunner.h"
 #include "app/Script.h"
+#include "app/ShotCommand.h"
 #include "app/Startup.h"
 #include "app/TraceWriter.h"
+#include "app/window/GameView.h"
 #include "engine/Engine.h"
 #include "engine/content/ContentError.h"
 
@@ -91,6 +94,25 @@ int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     PlaythroughRunner runner(engine, script);
     EventPrinter diagnostics(engine.events(), nullptr, err, [&runner](const std::string& d) { return runner.expects(d); });
     if (trace) runner.afterEachFrame([&trace] { trace->flush(); });
+    // A script that takes pictures draws them offscreen, on the rendering system of the run.
+    GameView* view = nullptr;
+    std::string noPictures;
+    const bool takesPictures = std::any_of(script.lines.begin(), script.lines.end(), [](const script::Line& l) {
+        return std::holds_alternative<script::Shot>(l.command);
+    });
+    if (takesPictures) {
+        try {
+            const ScreenSize& screen = engine.screen();
+            view = &GameView::addTo(engine, WindowSettings{static_cast<int>(screen.width), static_cast<int>(screen.height),
+                                                           true, "Holdpoint"});
+        } catch (const WindowError& e) {
+            noPictures = std::string("no picture can be drawn here: ") + e.what();
+        }
+    }
+    runner.usePhotographer([&](const fs::path& file) -> std::optional<std::string> {
+        if (!view) return noPictures;
+        return view->takePicture(file);
+    });
 
     try {
         startGame(engine, *content, settings);
@@ -133,6 +155,23 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
     runCommand->add_option("--ads", options.ads, "Ads: interstitial=on|off,rewarded=on|off|skip|fail (default: both on, videos watched)");
     runCommand->add_option("--trace", options.trace, "Write every event as a JSON line to this file ('-': stdout)");
 
+    ShotOptions shot;
+    std::string shotSize = "1280x720";
+    CLI::App* shotCommand = app.add_subcommand("shot", "Play headless to a moment and write that frame, drawn offscreen, as a PNG");
+    shotCommand->add_option("--content", shot.content, "Content folder (default: the bundled content)")
+        ->check(CLI::ExistingDirectory);
+    shotCommand->add_option("--scene", shot.scene, "Build index of the first scene (default 0)")->check(CLI::NonNegativeNumber);
+    shotCommand->add_option("--script", shot.script, "Playthrough script to play first ('-' for standard input)");
+    auto* at = shotCommand->add_option("--at", shot.atSeconds, "The moment, in seconds of play (default: the end of the script)")
+                   ->check(CLI::Range(0.0, 3600.0));
+    shotCommand->add_option("--frame", shot.atFrame, "The moment, as a frame number")
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{216000}))
+        ->excludes(at);
+    shotCommand->add_option("--size", shotSize, "Picture size WxH in pixels (default 1280x720)")
+        ->check([](const std::string& text) { return parsePixelSize(text) ? std::string{} : "expected WxH, as 1280x720"; });
+    shotCommand->add_option("--seed", shot.seed, "Seed of the random numbers (default 1)");
+    shotCommand->add_option("OUT.png", shot.output, "The picture file to write")->required();
+
     fs::path demoContent;
     CLI::App* demoCommand = app.add_subcommand("demo", "Run every playthrough of the demo list (the default command)");
     demoCommand->add_option("--content", demoContent, "Content folder (default: the bundled content)")
@@ -146,5 +185,9 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
     }
 
     if (*runCommand) return run(options, out, err);
+    if (*shotCommand) {
+        shot.size = *parsePixelSize(shotSize);
+        return takeShot(shot, err);
+    }
     return runDemo(demoContent.empty() ? defaultContentFolder() : demoContent, out, err);
 }

@@ -85,15 +85,22 @@ PlaythroughRunner::PlaythroughRunner(Engine& engine, const Script& script)
 
 PlaythroughRunner::~PlaythroughRunner() { engine_.events().unsubscribe(subscription_); }
 
+namespace {
+// Unwinds a command that is running frames when the runner is stopped.
+struct Stopped {};
+}  // namespace
+
 std::optional<ScriptFailure> PlaythroughRunner::run() {
     std::optional<ScriptFailure> failure;
     tracePanels();
-    for (currentLine_ = 0; currentLine_ < script_.lines.size() && !failure; ++currentLine_) {
+    for (currentLine_ = 0; currentLine_ < script_.lines.size() && !failure && !stopped_; ++currentLine_) {
         const Line& line = script_.lines[currentLine_];
         engine_.events().publish(EventKind::Command, line.source, std::to_string(line.number));
         Outcome seen;
         try {
             seen = runLine(line.command);
+        } catch (const Stopped&) {
+            break;
         } catch (const std::exception& e) {
             seen = std::string("the engine failed: ") + e.what();
         }
@@ -113,9 +120,12 @@ bool PlaythroughRunner::expects(const std::string& diagnostic) const {
 }
 
 void PlaythroughRunner::frame() {
-    engine_.frame(kFrame);
+    if (stopped_) throw Stopped{};
+    if (runFrame_) runFrame_();
+    else engine_.frame(kFrame);
     tracePanels();
     if (afterFrame_) afterFrame_();
+    if (stopped_) throw Stopped{};
 }
 
 namespace {
@@ -551,4 +561,9 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectParam& c) {
     const bool seen = animator->getBool(c.parameter);
     if (seen == c.value) return std::nullopt;
     return "the Animator on " + inQuotes(c.name) + " has " + c.parameter + " " + (seen ? "true" : "false");
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const Shot& c) {
+    if (!photographer_) return "no pictures can be taken in this run";
+    return photographer_(c.file);
 }

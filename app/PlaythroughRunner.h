@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,6 +35,17 @@ public:
 
     /// Called after every frame the runner runs (the trace flushes here).
     void afterEachFrame(std::function<void()> callback) { afterFrame_ = std::move(callback); }
+    /// Runs one frame of the game for the runner; by default `engine.frame(kFrame)`. A window
+    /// plugs in here to draw each frame as it runs.
+    void runFramesWith(std::function<void()> frame) { runFrame_ = std::move(frame); }
+
+    /// Takes the picture a `shot` line asks for; returns why it could not be taken, or nothing.
+    using Photographer = std::function<std::optional<std::string>(const std::filesystem::path&)>;
+    void usePhotographer(Photographer photographer) { photographer_ = std::move(photographer); }
+    /// Ends `run` after the frame that is running (or at once between frames), as if the script
+    /// ended there.
+    void stop() { stopped_ = true; }
+    bool stopped() const { return stopped_; }
 
     /// Runs every line in order; stops at the first line that fails and returns it. Each line is
     /// reported as a Command event before it runs, and the outcome as a Result event at the end.
@@ -85,6 +97,7 @@ private:
     Outcome execute(const script::ExpectSlider& c);
     Outcome execute(const script::ExpectText& c);
     Outcome execute(const script::ExpectParam& c);
+    Outcome execute(const script::Shot& c);
 
     Outcome tapAt(ScreenPoint point, const std::string& tapped);
     std::string logSinceCursor() const;
@@ -105,6 +118,9 @@ private:
     const Script& script_;
     int subscription_;
     std::function<void()> afterFrame_;
+    std::function<void()> runFrame_;
+    Photographer photographer_;
+    bool stopped_ = false;
     std::vector<std::string> log_;
     std::size_t logCursor_ = 0;
     std::vector<std::string> diagnostics_;

@@ -235,6 +235,12 @@ const std::map<std::string, CommandParser, std::less<>>& plainCommands() {
          }},
         {"timescale", [](ArgumentReader& r) { return Command{SetTimeScale{static_cast<float>(r.nonNegative("time scale"))}}; }},
         {"load", [](ArgumentReader& r) { return Command{LoadScene{r.integer("build index")}}; }},
+        {"shot",
+         [](ArgumentReader& r) {
+             std::string file = r.restOfLine("picture file");
+             if (!file.ends_with(".png")) r.fail("the picture file must end in .png, not '" + file + "'");
+             return Command{Shot{file}};
+         }},
     };
     return commands;
 }

@@ -61,12 +61,14 @@ struct ExpectEnabled { std::string name; std::string component; bool enabled; };
 struct ExpectSlider { std::string name; float value; };
 struct ExpectText { std::string name; std::string text; };
 struct ExpectParam { std::string name; std::string parameter; bool value; };
+/// Takes a picture of this moment (offscreen) into a PNG file.
+struct Shot { std::filesystem::path file; };
 
 using Command = std::variant<Wait, Frames, UntilScene, Press, Tap, TapScreen, HoldPointer, ReleasePointer, Move,
                              Walk, Throw, SetAds, SetTimeScale, LoadScene, ExpectScene, ExpectTimeScale, ExpectActive,
                              ExpectInactive, ExpectLog, ExpectNoLog, ExpectStore, ExpectPosition, ExpectParent,
                              ExpectPlayed, ExpectCount, ExpectBroken, ExpectDiagnostic, ExpectMaterial, ExpectColor,
-                             ExpectTag, ExpectLayer, ExpectEnabled, ExpectSlider, ExpectText, ExpectParam>;
+                             ExpectTag, ExpectLayer, ExpectEnabled, ExpectSlider, ExpectText, ExpectParam, Shot>;
 
 /// One command with the line it came from.
 struct Line {

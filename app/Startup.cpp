@@ -42,7 +42,8 @@ AdSettings parseAdSettings(std::string_view text) {
 
 void startGame(Engine& engine, const GameContent& content, const StartSettings& settings) {
     content.library().installInto(engine);
-    engine.useStore(KeyValueStore::open(settings.store, [&engine](const std::string& line) { engine.diagnostic(line); }));
+    if (!settings.store.empty())
+        engine.useStore(KeyValueStore::open(settings.store, [&engine](const std::string& line) { engine.diagnostic(line); }));
     engine.ads().setInterstitialReady(settings.ads.interstitial);
     engine.ads().setRewardedReady(settings.ads.rewarded);
     engine.ads().setRewardedEnd(settings.ads.rewardedEnd);

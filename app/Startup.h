@@ -49,7 +49,7 @@ AdSettings parseAdSettings(std::string_view text);
 struct StartSettings {
     int scene = 0;
     std::uint32_t seed = 1;
-    std::filesystem::path store;  ///< the store file
+    std::filesystem::path store;  ///< the store file; empty: a store in memory only
     AdSettings ads;
 };
 

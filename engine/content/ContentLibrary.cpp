@@ -1,11 +1,11 @@
 #include "engine/content/ContentLibrary.h"
 
 #include <cmath>
-#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -161,10 +161,12 @@ std::shared_ptr<AudioClip> makeClip(const std::string& name, const json& def, co
 
 std::shared_ptr<Mesh> makeMesh(const std::string& name, const json& def, const std::string& file) {
     Where where{file, {}, {}, "meshes." + name};
-    if (def.is_string() && def.get<std::string>() == "cube") {
-        auto mesh = std::make_shared<Mesh>(Mesh::cube());
-        mesh->name = name;
-        return mesh;
+    if (def.is_string()) {
+        std::optional<Mesh> builtIn = Mesh::builtIn(def.get<std::string>());
+        if (!builtIn)
+            where.fail("'" + def.get<std::string>() + "' is no built-in mesh (cube, box, sphere, capsule, cylinder, plane)");
+        builtIn->name = name;
+        return std::make_shared<Mesh>(std::move(*builtIn));
     }
     checkKeys(def, {"vertices", "normals", "triangles"}, where, "a mesh");
     auto mesh = std::make_shared<Mesh>();
@@ -346,7 +348,8 @@ public:
         if constexpr (std::is_same_v<T, Mesh>) def = findDef(local_.meshes) ? findDef(local_.meshes) : findDef(shared_.meshes);
         std::shared_ptr<T> made;
         if constexpr (std::is_same_v<T, Mesh>) {
-            if (!def && name == "cube") made = std::make_shared<Mesh>(Mesh::cube());
+            if (!def)
+                if (std::optional<Mesh> builtIn = Mesh::builtIn(name)) made = std::make_shared<Mesh>(std::move(*builtIn));
         }
         if (!made) {
             if (!def) where.fail("refers to an asset '" + name + "' that no assets file or scene defines");

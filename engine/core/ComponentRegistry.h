@@ -17,6 +17,11 @@ class Material;
 class AudioClip;
 class Mesh;
 
+/// How a reference filled from configured field `field` of `component` names itself in failed
+/// steps: "field 'anim' of ButtonLockManager on Lock", or "element 2 of field 'eggs' of ..."
+/// for an entry of a list.
+std::shared_ptr<const std::string> configuredField(const Component& component, std::string_view field, int element = -1);
+
 /// One configured field of a component type.
 struct FieldSpec {
     std::string name;
@@ -99,7 +104,7 @@ template <class T>
 template <class M>
 TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M T::*member) {
     FieldSpec spec;
-    spec.name = std::move(name);
+    spec.name = name;
     if constexpr (std::is_same_v<M, bool>) {
         spec.kind = "bool";
         spec.read = [member](Component& c, FieldReader& r) { static_cast<T&>(c).*member = r.readBool(); };
@@ -123,30 +128,37 @@ TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M T::*member) {
         spec.read = [member](Component& c, FieldReader& r) { static_cast<T&>(c).*member = r.readCurve(); };
     } else if constexpr (std::is_same_v<M, BoundCall>) {
         spec.kind = "call";
-        spec.read = [member](Component& c, FieldReader& r) { static_cast<T&>(c).*member = r.readCall(); };
+        spec.read = [member, name](Component& c, FieldReader& r) {
+            BoundCall call = r.readCall();
+            auto field = configuredField(c, name);
+            call.target.setField(field);
+            call.argument.setField(field);
+            static_cast<T&>(c).*member = std::move(call);
+        };
     } else if constexpr (std::is_same_v<M, std::vector<Ref<SceneObject>>>) {
         spec.kind = "object list";
-        spec.read = [member](Component& c, FieldReader& r) {
+        spec.read = [member, name](Component& c, FieldReader& r) {
             auto& list = static_cast<T&>(c).*member;
             list.clear();
-            for (SceneObject* o : r.readObjects()) list.emplace_back(o);
+            for (SceneObject* o : r.readObjects()) {
+                const int element = static_cast<int>(list.size());
+                list.emplace_back(o).setField(configuredField(c, name, element));
+            }
         };
     } else if constexpr (field_kinds::IsRef<M>::value) {
         using Target = typename field_kinds::IsRef<M>::Target;
         if constexpr (std::is_same_v<Target, SceneObject>) {
             spec.kind = "object";
-            spec.read = [member](Component& c, FieldReader& r) { static_cast<T&>(c).*member = Ref<SceneObject>(r.readObject()); };
+            spec.read = [member, name](Component& c, FieldReader& r) {
+                static_cast<T&>(c).*member = Ref<SceneObject>(r.readObject()).setField(configuredField(c, name));
+            };
         } else {
             spec.kind = typeNameOf(typeid(Target));
-            spec.read = [member](Component& c, FieldReader& r) {
+            spec.read = [member, name](Component& c, FieldReader& r) {
                 SceneObject* o = r.readObject();
-                if (!o) {
-                    static_cast<T&>(c).*member = Ref<Target>();
-                    return;
-                }
-                Target* target = o->template find<Target>();
-                if (!target) r.fail("object '" + o->path() + "' has no " + typeNameOf(typeid(Target)));
-                static_cast<T&>(c).*member = Ref<Target>(target);
+                Target* target = o ? o->template find<Target>() : nullptr;
+                if (o && !target) r.fail("object '" + o->path() + "' has no " + typeNameOf(typeid(Target)));
+                static_cast<T&>(c).*member = Ref<Target>(target).setField(configuredField(c, name));
             };
         }
     } else if constexpr (std::is_same_v<M, std::shared_ptr<Material>>) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -11,7 +14,19 @@ struct Mesh {
     std::vector<Vec3> vertices;
     std::vector<Vec3> normals;
     std::vector<int> triangles;
+    /// Bumped by code that changes a mesh at run time, so the renderer uploads it again.
+    std::uint32_t revision = 0;
 
-    /// An axis-aligned unit cube centred on the origin (the level content's "cube").
+    /// An axis-aligned unit cube centred on the origin (the level content's "cube", also "box").
     static Mesh cube();
+    /// A sphere of diameter 1 centred on the origin, with smooth normals.
+    static Mesh sphere(int segments = 24, int rings = 16);
+    /// A capsule along y, 2 high and 1 across (the capsule collider's defaults).
+    static Mesh capsule(int segments = 24, int capRings = 8);
+    /// A cylinder along y, 2 high and 1 across.
+    static Mesh cylinder(int segments = 24);
+    /// A flat square of 10 × 10 in the xz plane facing up (+y).
+    static Mesh plane();
+    /// The built-in mesh of that name ("cube", "box", "sphere", "capsule", "cylinder", "plane").
+    static std::optional<Mesh> builtIn(std::string_view name);
 };

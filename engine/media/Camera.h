@@ -15,6 +15,8 @@ public:
     float fieldOfView = 60;
     float nearPlane = 0.3f;
     float farPlane = 1000;
+    /// The sky: the colour the picture is cleared to before anything is drawn.
+    Rgba background{0.53f, 0.71f, 0.88f, 1};
 
     /// The main camera: the first camera of the scene, in scene order, that is switched on and
     /// whose object is active; nullptr when there is none.

@@ -6,7 +6,7 @@
 #include "engine/physics/ShapeQueries.h"
 
 Collider::~Collider() {
-    if (world_ && record_) world_->removeCollider(*this);
+    if (world_ && link_) world_->removeCollider(*this);
 }
 
 void Collider::onCreate() {

@@ -7,7 +7,8 @@
 
 class PhysicsWorld;
 class RigidBody;
-struct ColliderRecord;
+class ColliderLink;
+class PhysicsAccess;
 
 /// Base of the colliders: a shape on its object that takes part in contacts and queries while
 /// it is switched on and its object is active. It belongs to the nearest RigidBody on its own
@@ -45,9 +46,8 @@ public:
     std::optional<Bounds> worldBounds() const;
 
 private:
-    friend class PhysicsWorld;
-    friend class BulletWorld;
+    friend class PhysicsAccess;
     PhysicsWorld* world_ = nullptr;
-    ColliderRecord* record_ = nullptr;
+    ColliderLink* link_ = nullptr;
     bool characterBody_ = false;
 };

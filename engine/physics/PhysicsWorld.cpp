@@ -1,6 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include "engine/physics/BulletWorld.h"
+#include "engine/physics/bullet/BulletWorld.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 
@@ -22,8 +22,8 @@ void PhysicsWorld::syncTransforms() { bullet_->sync(); }
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) { bullet_->setLayersCollide(a, b, collide); }
 bool PhysicsWorld::layersCollide(int a, int b) const { return bullet_->layersCollide(a, b); }
-void PhysicsWorld::setQueriesHitTriggers(bool hit) { bullet_->queriesHitTriggers = hit; }
-bool PhysicsWorld::queriesHitTriggers() const { return bullet_->queriesHitTriggers; }
+void PhysicsWorld::setQueriesHitTriggers(bool hit) { bullet_->setQueriesHitTriggers(hit); }
+bool PhysicsWorld::queriesHitTriggers() const { return bullet_->queriesHitTriggers(); }
 void PhysicsWorld::setGravity(Vec3 gravity) { bullet_->setGravity(gravity); }
 Vec3 PhysicsWorld::gravity() const { return bullet_->gravity(); }
 

@@ -2,16 +2,9 @@
 
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/BulletWorld.h"
-
-namespace {
-btVector3 toBullet(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 fromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-float safeDivide(float a, float b) { return b != 0 ? a / b : 0.0f; }
-}  // namespace
 
 RigidBody::~RigidBody() {
-    if (world_ && record_) world_->removeBody(*this);
+    if (world_ && link_) world_->removeBody(*this);
 }
 
 void RigidBody::onCreate() {
@@ -20,31 +13,18 @@ void RigidBody::onCreate() {
     world_->addBody(*this);
 }
 
-Vec3 RigidBody::velocity() const {
-    if (record_ && record_->inWorld() && !record_->kinematic) return fromBullet(record_->body->getLinearVelocity());
-    if (record_ && record_->inWorld()) return fromBullet(record_->body->getLinearVelocity());
-    return velocity_;
-}
+Vec3 RigidBody::velocity() const { return link_ ? link_->velocity() : velocity_; }
 
 void RigidBody::setVelocity(Vec3 v) {
     velocity_ = v;
-    if (record_ && record_->inWorld() && !record_->kinematic) {
-        record_->body->setLinearVelocity(toBullet(v));
-        record_->body->activate(true);
-    }
+    if (link_) link_->setVelocity(v);
 }
 
-Vec3 RigidBody::angularVelocity() const {
-    if (record_ && record_->inWorld()) return fromBullet(record_->body->getAngularVelocity());
-    return angularVelocity_;
-}
+Vec3 RigidBody::angularVelocity() const { return link_ ? link_->angularVelocity() : angularVelocity_; }
 
 void RigidBody::setAngularVelocity(Vec3 w) {
     angularVelocity_ = w;
-    if (record_ && record_->inWorld() && !record_->kinematic) {
-        record_->body->setAngularVelocity(toBullet(w) * record_->body->getAngularFactor());
-        record_->body->activate(true);
-    }
+    if (link_) link_->setAngularVelocity(w);
 }
 
 Vec3 RigidBody::position() const { return object().position(); }
@@ -52,10 +32,8 @@ void RigidBody::setPosition(Vec3 world) { object().setPosition(world); }
 
 Vec3 RigidBody::centerOfMass() const {
     if (centerOfMass_) return *centerOfMass_;
-    if (!record_ || !record_->body) return {};
-    Vec3 s = record_->appliedScale;
-    Vec3 c = record_->centerOffset;
-    return {safeDivide(c.x, s.x), safeDivide(c.y, s.y), safeDivide(c.z, s.z)};
+    if (!link_) return {};
+    return link_->automaticCenterOfMass().value_or(Vec3{});
 }
 
 void RigidBody::setCenterOfMass(Vec3 local) { centerOfMass_ = local; }
@@ -80,8 +58,8 @@ void RigidBody::addTorque(Vec3 torque, ForceMode mode) {
     pending_.any = true;
 }
 
-bool RigidBody::isSleeping() const { return record_ && record_->inWorld() && !record_->body->isActive(); }
+bool RigidBody::isSleeping() const { return link_ && link_->sleeping(); }
 
 void RigidBody::wakeUp() {
-    if (record_ && record_->inWorld() && !record_->kinematic) record_->body->activate(true);
+    if (link_) link_->wake();
 }

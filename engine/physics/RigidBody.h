@@ -4,9 +4,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/PhysicsLinks.h"
 
 class PhysicsWorld;
-struct BodyRecord;
+class PhysicsAccess;
 
 /// How `addForce` and `addTorque` apply their vector: a force (N, N m) acting during the next
 /// step, an impulse (N s) or an acceleration (m/s², rad/s²) acting over the next step regardless
@@ -79,19 +80,13 @@ public:
     void wakeUp();
 
 private:
-    friend class BulletWorld;
-
-    /// What code asked for that acts in the next step.
-    struct Pending {
-        Vec3 force, acceleration, impulse, velocityChange;
-        Vec3 torque, angularAcceleration, angularImpulse, angularVelocityChange;
-        bool any = false;
-    };
+    friend class PhysicsAccess;
 
     PhysicsWorld* world_ = nullptr;
-    BodyRecord* record_ = nullptr;
+    BodyLink* link_ = nullptr;
+    // What code set before the body was simulated; the link keeps them after.
     Vec3 velocity_;
     Vec3 angularVelocity_;
     std::optional<Vec3> centerOfMass_;
-    Pending pending_;
+    PendingForces pending_;
 };

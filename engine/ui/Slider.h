@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/ui/UiElement.h"
 
 /// A UI slider (progress bar). Its value is kept within [minValue, maxValue].
-class Slider : public Component {
+class Slider : public UiElement {
 public:
     float minValue = 0;
     float maxValue = 1;

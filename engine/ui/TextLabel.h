@@ -2,10 +2,12 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/UiElement.h"
 
 /// A UI text label on a panel.
-class TextLabel : public Component {
+class TextLabel : public UiElement {
 public:
     std::string text;
+    Rgba color{1, 1, 1, 1};
 };

@@ -1,6 +1,9 @@
 #include "game/puzzles/Remot.h"
 
+#include <optional>
+
 #include "engine/Engine.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Gizmos.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/MeshRenderer.h"
@@ -27,7 +30,7 @@ void makeReady(SceneObject& box, std::string_view tag) {
 Remot::Remot() : soundArmed(true) {}
 
 void Remot::onFrame() {
-    PhysicsWorld& physics = engine().physics();
+    PhysicsWorld& physics = scene().systems().require<PhysicsWorld>();
     const Vec3 at = object().position();
     BoxInSightRange = physics.checkSphere(at, sightRange, Box);
     BoxOpenRange = physics.checkSphere(at, attackRange, BoxOpen);
@@ -98,17 +101,33 @@ void Remot::workOn(SceneObject& box) {
 }
 
 void Remot::updateIndicators() {
+    // The steps run on copies of the two "play" values, which are then set once, so an indicator
+    // changes at most once a frame instead of flickering through the steps. An empty indicator
+    // still ends the update at the step that needs it, keeping what the steps before it wrote.
+    std::optional<bool> sight, reach;
+    auto apply = [&] {
+        if (sight) Animation1->setBool(kPlay, *sight);
+        if (reach) Animation2->setBool(kPlay, *reach);
+    };
+    auto write = [&](std::optional<bool>& value, const Ref<Animator>& indicator, const char* field, bool play) {
+        if (!indicator) {
+            apply();
+            indicator.require(field);
+        }
+        value = play;
+    };
     if (BoxInSightRange) {
-        Animation1.require("Animation1").setBool(kPlay, true);
-        Animation2.require("Animation2").setBool(kPlay, false);
+        write(sight, Animation1, "Animation1", true);
+        write(reach, Animation2, "Animation2", false);
     }
     if (BoxOpenRange) {
-        Animation2.require("Animation2").setBool(kPlay, true);
-        Animation1.require("Animation1").setBool(kPlay, false);
+        write(reach, Animation2, "Animation2", true);
+        write(sight, Animation1, "Animation1", false);
         engine().log("Opened");
     }
-    if (!BoxInSightRange) Animation1.require("Animation1").setBool(kPlay, false);
-    if (!BoxOpenRange) Animation2.require("Animation2").setBool(kPlay, false);
+    if (!BoxInSightRange) write(sight, Animation1, "Animation1", false);
+    if (!BoxOpenRange) write(reach, Animation2, "Animation2", false);
+    apply();
 }
 
 Routine Remot::PaintRed(float time, std::string name) {

@@ -32,6 +32,12 @@ public:
     int even = 0;
     int pokes = 0;
     void Poke() { ++pokes; }
+    // Reaches through the reference that `label` names.
+    void Reach() {
+        if (label == "target") target->name();
+        if (label == "animator") animator->enabled();
+        if (label == "targets") targets.at(0)->name();
+    }
 };
 
 class ContentLibraryTest : public testing::Test {
@@ -50,7 +56,8 @@ protected:
             .field("material", &Probe::material)
             .field("curve", &Probe::curve)
             .field("even", &Probe::even, [](int v) { return v % 2 == 0 ? "" : std::string("must be even"); })
-            .operation("Poke", &Probe::Poke);
+            .operation("Poke", &Probe::Poke)
+            .operation("Reach", &Probe::Reach);
         folder = fs::temp_directory_path() / ("holdpoint-content-" + std::to_string(::getpid()) + "-" +
                                               testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder / "scenes");
@@ -138,6 +145,35 @@ TEST_F(ContentLibraryTest, MistakesNameTheFileObjectComponentAndField) {
         std::string error = errorOf(c.component);
         EXPECT_NE(error.find((folder / "scenes/a.json").string()), std::string::npos) << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
+TEST_F(ContentLibraryTest, AFailedStepThroughAConfiguredReferenceNamesItsComponentObjectAndField) {
+    struct Case {
+        const char* fields;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {R"("label": "target", "target": null)", "field 'target' of Probe on Holder is empty"},
+        {R"("label": "animator", "animator": "Door")", "field 'animator' of Probe on Holder refers to a removed target"},
+        {R"("label": "targets", "targets": ["Door"])", "element 0 of field 'targets' of Probe on Holder refers to a removed target"},
+    };
+    for (const Case& c : cases) {
+        sceneWith(std::string(R"({"type": "Probe", )") + c.fields + R"(},
+                  {"type": "Button", "onClick": {"object": "Holder", "component": "Probe", "operation": "Reach"}})");
+        auto library = ContentLibrary::load(folder, registry);
+        Engine engine;
+        library->installInto(engine);
+        engine.activate(0);
+        std::vector<std::string> diagnostics;
+        engine.events().subscribe([&](const EngineEvent& e) {
+            if (e.kind == EventKind::Diagnostic) diagnostics.push_back(e.subject);
+        });
+        engine.scene().require("Door").destroy();
+        engine.frame(1.0f / 60);
+        engine.scene().require("Holder").get<Button>().press();
+        ASSERT_EQ(diagnostics.size(), 1u) << c.fields;
+        EXPECT_EQ(diagnostics[0], std::string("scenes/a.json: Holder/Button.press: step failed: ") + c.failure);
     }
 }
 

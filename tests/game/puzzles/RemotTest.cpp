@@ -392,19 +392,40 @@ TEST_F(RemoteChain, TheIndicatorsShowSightAndReachAtTheEndOfEveryFrame) {
         EXPECT_EQ(sight(), c.sight);
         EXPECT_EQ(reach(), c.reach);
         EXPECT_EQ(logged("Opened"), c.reach ? 3 : 0);
+        std::vector<std::string> changes;
+        for (const auto& e : recorder.events)
+            if (e.kind == EventKind::AnimatorParameter) changes.push_back(e.subject + " " + e.value + " @" + std::to_string(e.frame));
+        EXPECT_LE(changes.size(), 2u) << "each indicator changes once at most, in the first frame: " << testing::PrintToString(changes);
     }
     EXPECT_TRUE(recorder.diagnostics().empty());
 }
 
-TEST_F(RemoteChain, AnEmptyIndicatorEndsTheFrameHookAfterTheChecks) {
-    opener->Animation1 = nullptr;
-    SceneObject& target = box("Target", "Box3");
-    bring(target);
-    frames(1);
-    EXPECT_TRUE(opener->BoxInSightRange);
-    EXPECT_TRUE(opener->BoxOpenRange);
-    EXPECT_THAT(recorder.log(), ElementsAre("Target"));
-    EXPECT_THAT(recorder.diagnostics(), ElementsAre(HasSubstr("field 'Animation1' is empty")));
+TEST_F(RemoteChain, AnEmptyIndicatorEndsTheFrameHookWhereTheIndicatorsAreFirstNeeded) {
+    struct Case {
+        const char* empty;
+        float distance;  // from the box's centre
+        std::vector<std::string> log;
+        bool otherIndicator;
+    };
+    const Case cases[] = {
+        {"Animation1", 1.5f, {"Target"}, false},  // sight and reach: the sight indicator comes first
+        {"Animation2", 4, {}, true},              // sight only: the sight indicator is set first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.empty);
+        build();
+        Ref<Animator>& empty = std::string(c.empty) == "Animation1" ? opener->Animation1 : opener->Animation2;
+        const Ref<Animator> other = std::string(c.empty) == "Animation1" ? opener->Animation2 : opener->Animation1;
+        empty = nullptr;
+        SceneObject& target = box("Target", "Box3");
+        remote->setPosition(target.position() + Vec3{0, 0, c.distance});
+        frames(1);
+        EXPECT_TRUE(opener->BoxInSightRange);
+        EXPECT_EQ(opener->BoxOpenRange, c.distance < 2);
+        EXPECT_EQ(recorder.log(), c.log);
+        EXPECT_EQ(other->getBool("play"), c.otherIndicator);
+        EXPECT_THAT(recorder.diagnostics(), ElementsAre(HasSubstr(std::string("field '") + c.empty + "' is empty")));
+    }
 }
 
 // Ten minutes of pause next to a box: one routine a frame, none resuming until time runs again,

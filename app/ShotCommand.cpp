@@ -1,0 +1,83 @@
+#include "app/ShotCommand.h"
+
+#include <charconv>
+#include <memory>
+
+#include "app/EventPrinter.h"
+#include "app/PlaythroughRunner.h"
+#include "app/Script.h"
+#include "app/Startup.h"
+#include "app/window/GameView.h"
+#include "engine/Engine.h"
+
+namespace {
+constexpr int kBadInput = 2;
+constexpr int kNoGraphics = 3;
+}  // namespace
+
+std::optional<PixelSize> parsePixelSize(std::string_view text) {
+    std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    PixelSize size;
+    auto read = [](std::string_view part, int& value) {
+        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+        return ec == std::errc{} && end == part.data() + part.size() && value >= 16 && value <= 8192;
+    };
+    if (!read(text.substr(0, x), size.width) || !read(text.substr(x + 1), size.height)) return std::nullopt;
+    return size;
+}
+
+int takeShot(const ShotOptions& options, std::ostream& err) {
+    Script script;
+    std::optional<GameContent> content;
+    try {
+        script = options.script ? readScriptFile(*options.script) : Script{"(no script)", {}};
+        content = GameContent::load(options.content.empty() ? defaultContentFolder() : options.content);
+    } catch (const std::exception& e) {
+        err << e.what() << '\n';
+        return kBadInput;
+    }
+
+    Engine engine;
+    // The game sees the screen the picture is taken of.
+    engine.screen() = {static_cast<float>(options.size.width), static_cast<float>(options.size.height)};
+    EventPrinter diagnostics(engine.events(), nullptr, err);
+    GameView* view = nullptr;
+    try {
+        view = &GameView::addTo(engine, WindowSettings{options.size.width, options.size.height, true, "Holdpoint"});
+    } catch (const WindowError& e) {
+        err << "holdpoint shot: no picture can be drawn here: " << e.what() << '\n';
+        return kNoGraphics;
+    }
+
+    PlaythroughRunner runner(engine, script);
+    runner.usePhotographer([&view](const std::filesystem::path& file) { return view->takePicture(file); });
+    auto reached = [&] {
+        if (options.atFrame) return engine.time().frame() >= *options.atFrame;
+        if (options.atSeconds) return engine.time().unscaledTime() >= *options.atSeconds - 1e-9;
+        return false;
+    };
+    runner.afterEachFrame([&] {
+        if (reached()) runner.stop();
+    });
+    try {
+        // A store in memory only: a picture never changes the player's saved game.
+        startGame(engine, *content, StartSettings{options.scene, options.seed, {}, {}});
+    } catch (const std::exception& e) {
+        err << e.what() << '\n';
+        return kBadInput;
+    }
+    if (!reached()) {
+        if (auto failure = runner.run()) {
+            err << failure->describe(script.name) << '\n';
+            return 1;
+        }
+    }
+    // The script ended before the moment: the game plays on until it comes.
+    while (!reached() && (options.atFrame || options.atSeconds)) engine.frame(PlaythroughRunner::kFrame);
+    if (auto why = view->takePicture(options.output)) {
+        err << *why << '\n';
+        return kBadInput;
+    }
+    return 0;
+}

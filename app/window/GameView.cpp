@@ -1,0 +1,52 @@
+#include "app/window/GameView.h"
+
+#include "app/window/PngFile.h"
+#include "app/window/UiPainter.h"
+#include "engine/Engine.h"
+
+GameView::GameView(Engine& engine, const WindowSettings& settings) : engine_(engine), window_(settings) {}
+
+GameView& GameView::addTo(Engine& engine, const WindowSettings& settings) {
+    // Drawn after every other system has moved things for the frame.
+    return engine.addSystem(std::make_unique<GameView>(engine, settings), StepPlace::AfterPhysics);
+}
+
+void GameView::frame(Scene&) {
+    if (!live_) return;
+    layOut();
+    draw(pointer_, held_, [this] {
+        if (overlay_) overlay_();
+    });
+    window_.present();
+}
+
+void GameView::layOut() {
+    PixelSize size = window_.drawableSize();
+    ScreenSize screen{static_cast<float>(size.width), static_cast<float>(size.height)};
+    drawList_.build(engine_.scene(), screen);
+    layout_.build(engine_.scene(), screen);
+}
+
+void GameView::drawScene(std::optional<ScreenPoint> pointer, bool held) {
+    // The meshes of a replaced scene are gone; their buffers go with them.
+    if (sceneChanged_) renderer_.forgetMeshes();
+    sceneChanged_ = false;
+    renderer_.draw(drawList_, window_.drawableSize());
+    window_.beginUi();
+    UiPainter::paint(layout_, pointer, held);
+}
+
+void GameView::finishUi() { window_.endUi(); }
+
+std::vector<std::uint8_t> GameView::capture() {
+    layOut();
+    draw();
+    std::vector<std::uint8_t> pixels = window_.readPixels();
+    window_.present();
+    return pixels;
+}
+
+std::optional<std::string> GameView::takePicture(const std::filesystem::path& file) {
+    if (!writePng(file, window_.drawableSize(), capture())) return file.string() + ": the picture cannot be written";
+    return std::nullopt;
+}

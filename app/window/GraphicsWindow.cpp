@@ -1,0 +1,196 @@
+#include "app/window/GraphicsWindow.h"
+
+#include <SDL.h>
+#include <filesystem>
+#include <imgui.h>
+
+#include "app/window/Gl.h"
+#include "imgui_impl_opengl3.h"
+#include "imgui_impl_sdl.h"
+
+namespace {
+
+constexpr const char* kUiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The UI font is rasterised once at this size and scaled with the window.
+constexpr float kUiFontPixels = 64;
+
+WindowEvent::Key keyOf(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_ESCAPE: return WindowEvent::Key::Escape;
+        case SDL_SCANCODE_F1: return WindowEvent::Key::F1;
+        case SDL_SCANCODE_UP: return WindowEvent::Key::Up;
+        case SDL_SCANCODE_DOWN: return WindowEvent::Key::Down;
+        case SDL_SCANCODE_LEFT: return WindowEvent::Key::Left;
+        case SDL_SCANCODE_RIGHT: return WindowEvent::Key::Right;
+        case SDL_SCANCODE_W: return WindowEvent::Key::W;
+        case SDL_SCANCODE_A: return WindowEvent::Key::A;
+        case SDL_SCANCODE_S: return WindowEvent::Key::S;
+        case SDL_SCANCODE_D: return WindowEvent::Key::D;
+        default: return WindowEvent::Key::Other;
+    }
+}
+
+}  // namespace
+
+struct GraphicsWindow::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool videoStarted = false;
+    ImGuiContext* ui = nullptr;
+    bool sdlBackend = false, glBackend = false;
+    // The first finger down is the pointer; others are ignored until it lifts.
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+
+    ~Impl() {
+        if (glBackend) ImGui_ImplOpenGL3_Shutdown();
+        if (sdlBackend) ImGui_ImplSDL2_Shutdown();
+        if (ui) ImGui::DestroyContext(ui);
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // Window coordinates to drawable pixels (they differ on high-density screens).
+    void toPixels(float& x, float& y) const {
+        int w = 0, h = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GL_GetDrawableSize(window, &pw, &ph);
+        if (w > 0 && h > 0) {
+            x *= static_cast<float>(pw) / static_cast<float>(w);
+            y *= static_cast<float>(ph) / static_cast<float>(h);
+        }
+    }
+};
+
+GraphicsWindow::GraphicsWindow(const WindowSettings& settings) : impl_(std::make_unique<Impl>()) {
+    if (settings.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Touches come as finger events; mouse events made from them would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("no video: ") + SDL_GetError());
+    impl_->videoStarted = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (settings.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
+    impl_->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     settings.width, settings.height, flags);
+    if (!impl_->window) throw WindowError(std::string("no window: ") + SDL_GetError());
+    impl_->context = SDL_GL_CreateContext(impl_->window);
+    if (!impl_->context) throw WindowError(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    SDL_GL_SetSwapInterval(settings.offscreen ? 0 : 1);
+
+    IMGUI_CHECKVERSION();
+    impl_->ui = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing written next to the game
+    io.LogFilename = nullptr;
+    std::error_code ec;
+    if (std::filesystem::exists(kUiFont, ec)) io.Fonts->AddFontFromFileTTF(kUiFont, kUiFontPixels);
+    else io.Fonts->AddFontDefault();
+    impl_->sdlBackend = ImGui_ImplSDL2_InitForOpenGL(impl_->window, impl_->context);
+    impl_->glBackend = ImGui_ImplOpenGL3_Init("#version 330 core");
+    if (!impl_->sdlBackend || !impl_->glBackend) throw WindowError("Dear ImGui could not start on the window");
+}
+
+GraphicsWindow::~GraphicsWindow() = default;
+
+PixelSize GraphicsWindow::drawableSize() const {
+    PixelSize size;
+    SDL_GL_GetDrawableSize(impl_->window, &size.width, &size.height);
+    return size;
+}
+
+bool GraphicsWindow::nextEvent(WindowEvent& event) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        event = WindowEvent{};
+        switch (e.type) {
+            case SDL_QUIT: event.kind = WindowEvent::Kind::Quit; return true;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat) continue;
+                event.kind = e.type == SDL_KEYDOWN ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp;
+                event.key = keyOf(e.key.keysym.scancode);
+                return true;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) continue;
+                event.kind = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Kind::PointerDown : WindowEvent::Kind::PointerUp;
+                event.x = static_cast<float>(e.button.x);
+                event.y = static_cast<float>(e.button.y);
+                impl_->toPixels(event.x, event.y);
+                return true;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) continue;
+                event.kind = WindowEvent::Kind::PointerMove;
+                event.x = static_cast<float>(e.motion.x);
+                event.y = static_cast<float>(e.motion.y);
+                impl_->toPixels(event.x, event.y);
+                return true;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                bool first = e.type == SDL_FINGERDOWN ? !impl_->fingerDown : impl_->fingerDown && e.tfinger.fingerId == impl_->finger;
+                if (!first) continue;
+                if (e.type == SDL_FINGERDOWN) {
+                    impl_->fingerDown = true;
+                    impl_->finger = e.tfinger.fingerId;
+                } else if (e.type == SDL_FINGERUP) {
+                    impl_->fingerDown = false;
+                }
+                event.kind = e.type == SDL_FINGERDOWN ? WindowEvent::Kind::PointerDown
+                             : e.type == SDL_FINGERUP ? WindowEvent::Kind::PointerUp
+                                                      : WindowEvent::Kind::PointerMove;
+                PixelSize size = drawableSize();
+                event.x = e.tfinger.x * static_cast<float>(size.width);
+                event.y = e.tfinger.y * static_cast<float>(size.height);
+                return true;
+            }
+            case SDL_WINDOWEVENT:
+                if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) continue;
+                event.kind = WindowEvent::Kind::Resized;
+                return true;
+            default: continue;
+        }
+    }
+    return false;
+}
+
+void GraphicsWindow::beginUi() {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+}
+
+void GraphicsWindow::endUi() {
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void GraphicsWindow::present() { SDL_GL_SwapWindow(impl_->window); }
+
+std::vector<std::uint8_t> GraphicsWindow::readPixels() const {
+    PixelSize size = drawableSize();
+    const auto rowBytes = static_cast<std::size_t>(size.width) * 4;
+    std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(size.height));
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows run bottom up; a picture's top down.
+    std::vector<std::uint8_t> row(rowBytes);
+    for (int y = 0; y < size.height / 2; ++y) {
+        auto* a = pixels.data() + static_cast<std::size_t>(y) * rowBytes;
+        auto* b = pixels.data() + static_cast<std::size_t>(size.height - 1 - y) * rowBytes;
+        std::copy(a, a + rowBytes, row.data());
+        std::copy(b, b + rowBytes, a);
+        std::copy(row.data(), row.data() + rowBytes, b);
+    }
+    return pixels;
+}
+
+void GraphicsWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }

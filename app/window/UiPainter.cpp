@@ -1,0 +1,59 @@
+#include "app/window/UiPainter.h"
+
+#include <imgui.h>
+
+namespace {
+
+ImU32 rgba(Rgba c) { return ImGui::GetColorU32(ImVec4(c.r, c.g, c.b, c.a)); }
+
+void centredText(ImDrawList& draw, const UiRect& r, const std::string& text, float pixels, ImU32 color) {
+    if (text.empty()) return;
+    ImFont* font = ImGui::GetFont();
+    ImVec2 size = font->CalcTextSizeA(pixels, r.width, r.width, text.c_str());
+    ImVec2 at(r.x + (r.width - size.x) / 2, r.y + (r.height - size.y) / 2);
+    draw.AddText(font, pixels, at, color, text.c_str(), nullptr, r.width);
+}
+
+}  // namespace
+
+void UiPainter::paint(const UiLayout& layout, std::optional<ScreenPoint> pointer, bool held) {
+    ImDrawList& draw = *ImGui::GetBackgroundDrawList();
+    const float scale = ImGui::GetIO().DisplaySize.y / UiLayout::kReferenceHeight;
+    Button* hovered = pointer ? layout.buttonAt(*pointer) : nullptr;
+    for (const UiItem& item : layout.items()) {
+        const UiRect& r = item.rect;
+        const ImVec2 min(r.x, r.y), max(r.x + r.width, r.y + r.height);
+        switch (item.kind) {
+            case UiItem::Kind::Panel:
+                draw.AddRectFilled(min, max, rgba(item.color), 14 * scale);
+                draw.AddRect(min, max, rgba({1, 1, 1, 0.18f}), 14 * scale, 0, 2 * scale);
+                centredText(draw, UiRect{r.x, r.y + 12 * scale, r.width, 56 * scale}, item.text, 34 * scale,
+                            rgba({1, 1, 1, 1}));
+                break;
+            case UiItem::Kind::Button: {
+                const bool over = item.button == hovered;
+                Rgba face = over ? (held ? Rgba{0.16f, 0.45f, 0.78f, 1} : Rgba{0.3f, 0.62f, 0.98f, 1})
+                                 : Rgba{0.2f, 0.52f, 0.9f, 1};
+                draw.AddRectFilled(ImVec2(min.x, min.y + 4 * scale), ImVec2(max.x, max.y + 4 * scale),
+                                   rgba({0.05f, 0.2f, 0.4f, 1}), 10 * scale);
+                draw.AddRectFilled(min, max, rgba(face), 10 * scale);
+                centredText(draw, r, item.text, 26 * scale, rgba({1, 1, 1, 1}));
+                break;
+            }
+            case UiItem::Kind::Slider: {
+                const float inset = 3 * scale;
+                draw.AddRectFilled(min, max, rgba({0.05f, 0.06f, 0.08f, 0.85f}), r.height / 2);
+                if (item.fill > 0) {
+                    const float right = min.x + inset + (r.width - 2 * inset) * item.fill;
+                    draw.AddRectFilled(ImVec2(min.x + inset, min.y + inset), ImVec2(right, max.y - inset),
+                                       rgba({0.35f, 0.85f, 0.45f, 1}), (r.height - 2 * inset) / 2);
+                }
+                break;
+            }
+            case UiItem::Kind::Label:
+                // Text fills most of the label's height.
+                centredText(draw, r, item.text, r.height * 0.7f, rgba(item.color));
+                break;
+        }
+    }
+}

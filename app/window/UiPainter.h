@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/input/Pointer.h"
+#include "engine/ui/UiLayout.h"
+
+/// Draws the scene's UI layout with Dear ImGui: panels, buttons (lit while the pointer is over
+/// them, darker while held), slider bars and text labels. Call between GraphicsWindow::beginUi
+/// and endUi.
+class UiPainter {
+public:
+    /// `pointer`: where the pointer is, if it is over the window; `held`: whether it is down.
+    static void paint(const UiLayout& layout, std::optional<ScreenPoint> pointer, bool held);
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/media/Matrix4.h"
+
+class Scene;
+class SceneObject;
+struct Mesh;
+struct ScreenSize;
+
+/// One mesh to draw: where, and in which colours.
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    Matrix4 model;
+    Rgba color;
+    /// Light the surface gives off by itself ("_EmissionColor"; black for none).
+    Rgba emission;
+    const SceneObject* object = nullptr;
+};
+
+/// One 3D text label to draw, in its object's xy plane.
+struct LabelItem {
+    const std::string* text = nullptr;
+    Matrix4 model;
+    Rgba color;
+    float size = 0.5f;
+};
+
+/// The camera, sky and light of a frame.
+struct DrawView {
+    bool hasCamera = false;
+    Matrix4 view;
+    Matrix4 projection;
+    Vec3 eye;
+    Rgba sky{0.53f, 0.71f, 0.88f, 1};
+    /// The direction the sunlight travels (unit vector).
+    Vec3 lightDirection;
+    Rgba lightColor;
+    Rgba ambient;
+};
+
+/// What a frame shows of a scene, read from its renderers, labels, main camera and light, ready
+/// for a graphics back end. Rebuilding keeps the lists' storage, so a steady scene builds its
+/// frames without allocating.
+class DrawList {
+public:
+    /// Rebuilds the lists from the switched-on renderers and labels of active objects, in scene
+    /// order, seen through the main camera (Camera::main) on a screen of `screen`.
+    void build(const Scene& scene, const ScreenSize& screen);
+
+    const std::vector<DrawItem>& items() const { return items_; }
+    const std::vector<LabelItem>& labels() const { return labels_; }
+    const DrawView& view() const { return view_; }
+
+private:
+    void visit(const SceneObject& object);
+
+    std::vector<DrawItem> items_;
+    std::vector<LabelItem> labels_;
+    DrawView view_;
+    const class Camera* camera_ = nullptr;
+    const class Light* light_ = nullptr;
+};

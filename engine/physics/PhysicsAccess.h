@@ -1,0 +1,30 @@
+#pragma once
+
+// For the physics world alone; game code never includes this.
+
+#include <optional>
+#include <utility>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsLinks.h"
+#include "engine/physics/RigidBody.h"
+
+/// The physics world's door into colliders and rigid bodies: their links, a body's pending
+/// forces, its configured centre of mass and the velocities it starts with. The only friend of
+/// those components.
+class PhysicsAccess {
+public:
+    static ColliderLink* link(const Collider& collider) { return collider.link_; }
+    static void setLink(Collider& collider, ColliderLink* link) { collider.link_ = link; }
+    static BodyLink* link(const RigidBody& body) { return body.link_; }
+    static void setLink(RigidBody& body, BodyLink* link) { body.link_ = link; }
+    /// Whether code asked for forces since the last step.
+    static bool hasPendingForces(const RigidBody& body) { return body.pending_.any; }
+    /// The forces asked for since the last step; clears them.
+    static PendingForces takePendingForces(RigidBody& body) { return std::exchange(body.pending_, {}); }
+    /// The centre of mass set by code (object space), or nullopt for the automatic one.
+    static const std::optional<Vec3>& configuredCenterOfMass(const RigidBody& body) { return body.centerOfMass_; }
+    /// The velocities code gave the body before it was first simulated.
+    static Vec3 startVelocity(const RigidBody& body) { return body.velocity_; }
+    static Vec3 startAngularVelocity(const RigidBody& body) { return body.angularVelocity_; }
+};

@@ -1,0 +1,622 @@
+#include "engine/physics/bullet/BodySync.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsAccess.h"
+
+namespace {
+
+Quat unit(Quat q) {
+    float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (!(n > 0) || !std::isfinite(n)) return Quat::identity();
+    return {q.x / n, q.y / n, q.z / n, q.w / n};
+}
+
+struct WorldPose {
+    Placement placement;
+    Vec3 scale = Vec3::one();
+};
+
+// One walk up the parents, composed from the root down, as SceneObject composes it.
+WorldPose worldPose(const SceneObject& object) {
+    std::array<const SceneObject*, 64> chain{};
+    std::size_t count = 0;
+    for (const SceneObject* o = &object; o && count < chain.size(); o = o->parent()) chain[count++] = o;
+    if (count == chain.size()) return {{object.position(), unit(object.rotation())}, object.worldScale()};
+    WorldPose pose;
+    for (std::size_t i = count; i-- > 0;) {
+        const SceneObject& o = *chain[i];
+        pose.placement.position += pose.placement.rotation * scaled(pose.scale, o.localPosition());
+        pose.placement.rotation = pose.placement.rotation * o.localRotation();
+        pose.scale = scaled(pose.scale, o.localScale());
+    }
+    pose.placement.rotation = unit(pose.placement.rotation);
+    return pose;
+}
+
+std::uint64_t mix(std::uint64_t h) {
+    h ^= h >> 30;
+    h *= 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 27;
+    h *= 0x94d049bb133111ebull;
+    return h ^ (h >> 31);
+}
+
+// Changes whenever the object or one of its parents was moved or re-parented.
+std::uint64_t chainStamp(const SceneObject& object) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ull;
+    for (const SceneObject* o = &object; o; o = o->parent())
+        h = mix(h ^ (o->transformVersion() * 0x9e3779b97f4a7c15ull + reinterpret_cast<std::uintptr_t>(o)));
+    return h;
+}
+
+int depthOf(const SceneObject& object) {
+    int depth = 0;
+    for (const SceneObject* o = object.parent(); o; o = o->parent()) ++depth;
+    return depth;
+}
+
+bool near(const Placement& a, const Placement& b) {
+    auto close = [](float x, float y) { return std::fabs(x - y) <= 1e-6f * std::max(1.0f, std::fabs(x)); };
+    return close(a.position.x, b.position.x) && close(a.position.y, b.position.y) && close(a.position.z, b.position.z) &&
+           close(a.rotation.x, b.rotation.x) && close(a.rotation.y, b.rotation.y) && close(a.rotation.z, b.rotation.z) &&
+           close(a.rotation.w, b.rotation.w);
+}
+
+std::unique_ptr<btCollisionShape> makeBulletShape(const ShapeGeometry& g) {
+    switch (g.kind) {
+        case ShapeKind::Box: {
+            auto box = std::make_unique<btBoxShape>(toBullet(g.halfExtents));
+            box->setMargin(g.margin);  // keeps the half extents, rounds the corners
+            return box;
+        }
+        case ShapeKind::Sphere: return std::make_unique<btSphereShape>(g.radius);
+        case ShapeKind::Capsule:
+            if (g.axis == 0) return std::make_unique<btCapsuleShapeX>(g.radius, 2 * g.halfSegment);
+            if (g.axis == 2) return std::make_unique<btCapsuleShapeZ>(g.radius, 2 * g.halfSegment);
+            return std::make_unique<btCapsuleShape>(g.radius, 2 * g.halfSegment);
+        case ShapeKind::ConvexMesh: {
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (Vec3 v : g.hull->vertices) hull->addPoint(toBullet(v), false);
+            hull->recalcLocalAabb();
+            hull->setMargin(g.margin);
+            return hull;
+        }
+    }
+    return nullptr;
+}
+
+Vec3 shapeCentroid(const ShapeGeometry& g) {
+    if (g.kind != ShapeKind::ConvexMesh || g.hull->vertices.empty()) return {};
+    Vec3 sum;
+    for (Vec3 v : g.hull->vertices) sum += v;
+    return sum / static_cast<float>(g.hull->vertices.size());
+}
+
+}  // namespace
+
+void BodySync::add(Collider& collider) {
+    auto record = std::make_unique<ColliderRecord>();
+    record->collider = &collider;
+    record->serial = state_.nextSerial++;
+    PhysicsAccess::setLink(collider, record.get());
+    state_.colliders.push_back(std::move(record));
+    state_.changed = true;
+}
+
+void BodySync::remove(Collider& collider) {
+    auto* record = static_cast<ColliderRecord*>(PhysicsAccess::link(collider));
+    if (!record) return;
+    detach(*record);
+    record->alive = false;
+    record->active = false;
+    record->collider = nullptr;
+    PhysicsAccess::setLink(collider, nullptr);
+    state_.hasDead = true;
+    state_.changed = true;
+}
+
+void BodySync::add(RigidBody& body) {
+    auto record = std::make_unique<BodyRecord>();
+    record->component = &body;
+    record->serial = state_.nextSerial++;
+    record->compound = std::make_unique<btCompoundShape>();
+    record->keptVelocity = PhysicsAccess::startVelocity(body);
+    record->keptAngular = PhysicsAccess::startAngularVelocity(body);
+    PhysicsAccess::setLink(body, record.get());
+    state_.bodies.push_back(std::move(record));
+    state_.changed = true;
+}
+
+void BodySync::remove(RigidBody& body) {
+    auto* record = static_cast<BodyRecord*>(PhysicsAccess::link(body));
+    if (!record) return;
+    takeOut(*record);
+    for (ColliderRecord* solid : record->solids) {
+        solid->childIndex = -1;
+        solid->body = nullptr;
+    }
+    record->solids.clear();
+    for (auto& c : state_.colliders)
+        if (c->body == record) detach(*c);  // a trigger of this body: placed again at the next sync
+    record->alive = false;
+    record->active = false;
+    record->component = nullptr;
+    PhysicsAccess::setLink(body, nullptr);
+    state_.hasDead = true;
+    state_.changed = true;
+    ownersChanged_ = true;
+    writeOrderChanged_ = true;
+}
+
+void BodySync::compact() {
+    if (!state_.hasDead || state_.delivering) return;
+    std::erase_if(movedBodies_, [](BodyRecord* b) { return !b->alive; });
+    std::erase_if(writeOrder_, [](BodyRecord* b) { return !b->alive; });
+    written_.clear();
+    std::erase_if(state_.colliders, [](const auto& c) { return !c->alive; });
+    std::erase_if(state_.bodies, [](const auto& b) { return !b->alive; });
+    state_.hasDead = false;
+}
+
+void BodySync::sync() {
+    state_.syncedFrame = state_.time.frame();
+    state_.changed = false;
+    for (auto& body : state_.bodies) syncBody(*body);
+    for (auto& record : state_.colliders) syncCollider(*record);
+    ownersChanged_ = false;
+    for (auto& body : state_.bodies) {
+        if (!body->active) continue;
+        if (body->dirty)
+            rebuild(*body);
+        else if (body->poseDirty)
+            placeBody(*body);
+    }
+    if (state_.layersChanged) refilter();
+    // A scene load adds its colliders one by one, which leaves the broadphase trees lopsided;
+    // queries walk them far more often than steps reshape them.
+    if (insertions_ > 256 && insertions_ * 4 > state_.colliders.size()) {
+        for (btDbvt& tree : state_.broadphase().m_sets) tree.optimizeTopDown();
+    }
+    insertions_ = 0;
+    if (writeOrderChanged_) {
+        writeOrder_.clear();
+        for (auto& body : state_.bodies)
+            if (body->active) writeOrder_.push_back(body.get());
+        std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                         [](const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; });
+        writeOrderChanged_ = false;
+    }
+}
+
+void BodySync::syncBody(BodyRecord& b) {
+    RigidBody& rb = *b.component;
+    SceneObject& object = rb.object();
+    if (!object.activeInHierarchy()) {
+        if (b.active) {
+            takeOut(b);
+            b.active = false;
+            ownersChanged_ = writeOrderChanged_ = true;
+        }
+        return;
+    }
+    if (!b.active) {
+        b.active = b.dirty = true;
+        ownersChanged_ = writeOrderChanged_ = true;
+    }
+    if (rb.mass != b.mass) {
+        b.mass = rb.mass;
+        b.dirty = true;
+        if (!(rb.mass >= kMinimumMass))
+            state_.diagnostic(object.scene().file() + ": '" + object.path() + "' " + rb.typeName() + ": mass must be at least " +
+                               "1e-07 (got " + std::to_string(rb.mass) + "); simulating 1e-07 kg");
+    }
+    if (rb.isKinematic != b.kinematic || PhysicsAccess::configuredCenterOfMass(rb) != b.explicitCenter) b.dirty = true;
+    if (rb.useGravity != b.gravity || rb.freezeRotation != b.freezeRotation) {
+        b.gravity = rb.useGravity;
+        b.freezeRotation = rb.freezeRotation;
+        if (b.inWorld() && !b.dirty) {
+            b.body->setGravity(b.gravity && !b.kinematic ? toBullet(state_.gravity) : btVector3(0, 0, 0));
+            b.body->setAngularFactor(b.freezeRotation ? 0 : 1);
+            if (b.freezeRotation) b.body->setAngularVelocity({0, 0, 0});
+            if (!b.kinematic) b.body->activate(true);
+        }
+    }
+    if (object.layer() != b.layer) {
+        state_.layersChanged |= (1u << b.layer) | (1u << object.layer());
+        b.layer = b.proxy.layer = object.layer();
+    }
+    std::uint64_t stamp = chainStamp(object);
+    if (stamp != b.stamp) {
+        b.stamp = stamp;
+        b.poseDirty = true;
+        int depth = depthOf(object);
+        if (depth != b.depth) {
+            b.depth = depth;
+            writeOrderChanged_ = true;
+        }
+    }
+}
+
+void BodySync::syncCollider(ColliderRecord& record) {
+    Collider& collider = *record.collider;
+    SceneObject& object = collider.object();
+    if (!collider.enabled() || !object.activeInHierarchy()) {
+        if (record.active) {
+            detach(record);
+            record.active = false;
+        }
+        return;
+    }
+    ColliderShape shape = collider.shape();
+    std::uint64_t stamp = chainStamp(object);
+    if (record.active && !ownersChanged_ && stamp == record.stamp && shape == record.applied &&
+        collider.isTrigger == record.trigger && collider.characterBody() == record.character && object.layer() == record.layer)
+        return;
+    record.active = true;
+    refreshCollider(record, shape, stamp);
+}
+
+BodyRecord* BodySync::ownerOf(const SceneObject& object) const {
+    for (const SceneObject* o = &object; o; o = o->parent())
+        if (RigidBody* rb = o->find<RigidBody>())
+            if (auto* record = static_cast<BodyRecord*>(PhysicsAccess::link(*rb)); record && record->active) return record;
+    return nullptr;
+}
+
+void BodySync::refreshCollider(ColliderRecord& record, const ColliderShape& shape, std::uint64_t stamp) {
+    Collider& collider = *record.collider;
+    SceneObject& object = collider.object();
+    WorldPose pose = worldPose(object);
+    record.stamp = stamp;
+
+    bool geometryChanged = !(shape == record.applied) || !(pose.scale == record.appliedScale) ||
+                           (!record.geometry && record.problem.empty());
+    if (geometryChanged) {
+        detach(record);
+        record.applied = shape;
+        record.appliedScale = pose.scale;
+        GeometryResult result = makeGeometry(shape, pose.scale);
+        if (!result.geometry) {
+            record.geometry.reset();
+            record.shape.reset();
+            if (result.problem != record.problem) state_.report(record, result.problem);
+            record.problem = result.problem;
+            return;
+        }
+        record.problem.clear();
+        record.geometry = std::move(result.geometry);
+        record.shape = makeBulletShape(*record.geometry);
+    }
+    if (!record.geometry) return;
+
+    Placement placement{pose.placement.toWorld(scaledCenter(shape, pose.scale)), pose.placement.rotation};
+    BodyRecord* owner = ownerOf(object);
+    bool trigger = collider.isTrigger;
+    bool character = collider.characterBody();
+    int layer = object.layer();
+    bool roleChanged = trigger != record.trigger || character != record.character || owner != record.body || layer != record.layer;
+    record.trigger = trigger;
+    record.character = character;
+    record.layer = layer;
+
+    if (owner && !trigger) {
+        SceneObject& bodyObject = owner->component->object();
+        Placement bodyPlacement = &bodyObject == &object ? pose.placement : worldPose(bodyObject).placement;
+        Placement relative = bodyPlacement.inverse() * placement;
+        if (!record.solidChild() || roleChanged || geometryChanged || !near(relative, record.relative)) {
+            detach(record);
+            record.body = owner;
+            record.relative = relative;
+            owner->compound->addChildShape(toBullet(relative), record.shape.get());
+            owner->solids.push_back(&record);
+            record.childIndex = static_cast<int>(owner->solids.size()) - 1;
+            owner->dirty = true;
+        }
+        record.placement = placement;
+        return;
+    }
+    if (!record.object || roleChanged || geometryChanged) {
+        detach(record);
+        record.body = owner;
+        record.placement = placement;
+        placeStandalone(record);
+    } else if (!near(placement, record.placement)) {
+        record.placement = placement;
+        placeStandalone(record);
+    }
+}
+
+void BodySync::detach(ColliderRecord& record) {
+    if (record.solidChild()) {
+        BodyRecord& body = *record.body;
+        int index = record.childIndex;
+        // The body simulates this collider's own shape: it leaves the world until it is rebuilt.
+        if (body.direct) {
+            takeOut(body);
+            body.direct = false;
+        }
+        // Bullet removes by swapping the last child in; mirror that.
+        body.compound->removeChildShapeByIndex(index);
+        std::swap(body.solids[index], body.solids.back());
+        body.solids.pop_back();
+        if (static_cast<std::size_t>(index) < body.solids.size()) body.solids[index]->childIndex = index;
+        body.dirty = true;
+        record.childIndex = -1;
+    }
+    if (record.object) {
+        state_.wakeAround(*record.object);
+        state_.world().removeCollisionObject(record.object.get());
+        record.object.reset();
+    }
+    record.body = nullptr;
+}
+
+void BodySync::placeStandalone(ColliderRecord& record) {
+    bool moving = record.body != nullptr || record.character;
+    if (record.object) {
+        if (!moving) state_.wakeAround(*record.object);
+        record.object->setWorldTransform(toBullet(record.placement));
+        state_.world().updateSingleAabb(record.object.get());
+        if (!moving) state_.wakeAround(*record.object);
+        return;
+    }
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(record.shape.get());
+    object->setWorldTransform(toBullet(record.placement));
+    int flags = moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (record.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object->setCollisionFlags(flags);
+    // Static objects rest, so only moving bodies pay for their contacts with them.
+    object->forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    object->setFriction(0.6f);
+    record.proxy = ProxyInfo{nullptr, &record, record.body, record.layer, record.trigger, moving, false};
+    object->setUserPointer(&record.proxy);
+    state_.world().addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    ++insertions_;
+    record.object = std::move(object);
+    state_.wakeAround(*record.object);
+}
+
+void BodySync::takeOut(BodyRecord& b) {
+    if (!b.inWorld()) return;
+    b.keptVelocity = fromBullet(b.body->getLinearVelocity());
+    b.keptAngular = fromBullet(b.body->getAngularVelocity());
+    state_.wakeAround(*b.body);
+    state_.world().removeRigidBody(b.body.get());
+    if (!b.kinematic) --state_.dynamicBodies;
+}
+
+void BodySync::rebuild(BodyRecord& b) {
+    takeOut(b);
+    RigidBody& rb = *b.component;
+    SceneObject& object = rb.object();
+    WorldPose pose = worldPose(object);
+    b.appliedScale = pose.scale;
+    b.kinematic = rb.isKinematic;
+    b.explicitCenter = PhysicsAccess::configuredCenterOfMass(rb);
+    b.gravity = rb.useGravity;
+    b.freezeRotation = rb.freezeRotation;
+    b.layer = object.layer();
+    float mass = rb.mass >= kMinimumMass ? rb.mass : kMinimumMass;
+
+    std::sort(b.solids.begin(), b.solids.end(), [](const ColliderRecord* x, const ColliderRecord* y) { return x->serial < y->serial; });
+    Vec3 center;
+    if (b.explicitCenter) {
+        center = scaled(pose.scale, *b.explicitCenter);
+    } else if (!b.solids.empty()) {
+        float total = 0;
+        Vec3 weighted, plain;
+        for (ColliderRecord* s : b.solids) {
+            Vec3 c = s->relative.toWorld(shapeCentroid(*s->geometry));
+            float volume = shapeVolume(*s->geometry);
+            weighted += c * volume;
+            plain += c;
+            total += volume;
+        }
+        center = total > 0 ? weighted / total : plain / static_cast<float>(b.solids.size());
+    }
+    b.centerOffset = center;
+
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+    for (std::size_t i = 0; i < b.solids.size(); ++i) {
+        ColliderRecord& s = *b.solids[i];
+        s.childIndex = static_cast<int>(i);
+        compound->addChildShape(toBullet(Placement{s.relative.position - center, s.relative.rotation}), s.shape.get());
+    }
+
+    btVector3 inertia(0, 0, 0);
+    if (!b.kinematic) {
+        if (b.solids.size() == 1 && near(Placement{{}, b.solids.front()->relative.rotation}, Placement{})) {
+            // One unturned shape: its own inertia, moved to the centre of mass.
+            ColliderRecord& s = *b.solids.front();
+            s.shape->calculateLocalInertia(mass, inertia);
+            Vec3 d = s.relative.position - center;
+            inertia += btVector3(d.y * d.y + d.z * d.z, d.x * d.x + d.z * d.z, d.x * d.x + d.y * d.y) * mass;
+        } else if (!b.solids.empty()) {
+            compound->calculateLocalInertia(mass, inertia);
+        } else {
+            inertia = btVector3(1, 1, 1) * (0.1f * mass);
+        }
+    }
+
+    // One unturned collider at the centre of mass needs no compound around it, and Bullet's
+    // pair algorithms for plain shapes are much cheaper.
+    b.direct = b.solids.size() == 1 && near(Placement{b.solids.front()->relative.position - center, b.solids.front()->relative.rotation}, Placement{});
+    btCollisionShape* shape = b.direct ? b.solids.front()->shape.get() : compound.get();
+    btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0 : mass, nullptr, shape, inertia);
+    info.m_friction = 0.6f;
+    info.m_angularDamping = 0.05f;
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (b.kinematic) {
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->forceActivationState(DISABLE_DEACTIVATION);
+    }
+    b.proxy = ProxyInfo{&b, nullptr, &b, b.layer, false, true, !b.kinematic};
+    body->setUserPointer(&b.proxy);
+    btTransform at = toBullet(Placement{pose.placement.toWorld(center), pose.placement.rotation});
+    body->setWorldTransform(at);
+    body->setInterpolationWorldTransform(at);
+    if (!b.kinematic) {
+        body->setLinearVelocity(toBullet(b.keptVelocity));
+        body->setAngularVelocity(b.freezeRotation ? btVector3(0, 0, 0) : toBullet(b.keptAngular));
+    }
+    body->setAngularFactor(b.freezeRotation ? 0 : 1);
+    state_.world().addRigidBody(body.get());
+    if (!b.kinematic) ++state_.dynamicBodies;
+    ++insertions_;
+    body->setGravity(b.gravity && !b.kinematic ? toBullet(state_.gravity) : btVector3(0, 0, 0));
+
+    b.body = std::move(body);  // the old body, out of the world, goes before its compound
+    b.compound = std::move(compound);
+    b.dirty = b.poseDirty = false;
+    for (ColliderRecord* s : b.solids) s->placement = pose.placement * s->relative;
+    state_.wakeAround(*b.body);
+}
+
+void BodySync::placeBody(BodyRecord& b) {
+    b.poseDirty = false;
+    if (!b.inWorld()) return;
+    WorldPose pose = worldPose(b.component->object());
+    btTransform at = toBullet(Placement{pose.placement.toWorld(b.centerOffset), pose.placement.rotation});
+    b.body->setWorldTransform(at);
+    if (!b.kinematic) {  // a kinematic body takes its velocity from the move
+        b.body->setInterpolationWorldTransform(at);
+        b.body->activate(true);
+    }
+    state_.world().updateSingleAabb(b.body.get());
+}
+
+void BodySync::refilter() {
+    std::uint32_t affected = state_.layersChanged;
+    state_.layersChanged = 0;
+    auto hit = [&](int layer) { return (affected >> layer) & 1u; };
+    for (auto& b : state_.bodies)
+        if (b->inWorld() && hit(b->layer)) {
+            state_.world().refreshBroadphaseProxy(b->body.get());
+            b->body->activate(true);
+        }
+    for (auto& c : state_.colliders)
+        if (c->object && hit(c->layer)) {
+            state_.world().refreshBroadphaseProxy(c->object.get());
+            state_.wakeAround(*c->object);
+        }
+}
+
+void BodySync::applyPending(BodyRecord& b) {
+    RigidBody& rb = *b.component;
+    btRigidBody& body = *b.body;
+    if (!PhysicsAccess::hasPendingForces(rb)) {
+        if (!b.kinematic && body.isActive()) {
+            b.preStepVelocity = fromBullet(body.getLinearVelocity());
+            b.preStepAngular = fromBullet(body.getAngularVelocity());
+        }
+        return;
+    }
+    PendingForces p = PhysicsAccess::takePendingForces(rb);
+    if (b.kinematic) return;
+    float mass = rb.mass >= kMinimumMass ? rb.mass : kMinimumMass;
+    btVector3 factor = body.getAngularFactor();
+    body.applyCentralForce(toBullet(p.force + p.acceleration * mass));
+    body.applyCentralImpulse(toBullet(p.impulse));
+    body.setLinearVelocity(body.getLinearVelocity() + toBullet(p.velocityChange) * body.getLinearFactor());
+    body.applyTorque(toBullet(p.torque));
+    btVector3 invDiag = body.getInvInertiaDiagLocal();
+    btVector3 diag(invDiag.x() > 0 ? 1 / invDiag.x() : 0, invDiag.y() > 0 ? 1 / invDiag.y() : 0, invDiag.z() > 0 ? 1 / invDiag.z() : 0);
+    const btMatrix3x3& basis = body.getWorldTransform().getBasis();
+    btVector3 alpha = basis.transpose() * toBullet(p.angularAcceleration);
+    body.applyTorque(basis * (alpha * diag));
+    body.applyTorqueImpulse(toBullet(p.angularImpulse));
+    body.setAngularVelocity(body.getAngularVelocity() + toBullet(p.angularVelocityChange) * factor);
+    body.activate(true);
+    b.preStepVelocity = fromBullet(body.getLinearVelocity());
+    b.preStepAngular = fromBullet(body.getAngularVelocity());
+}
+
+void BodySync::writeBack() {
+    written_.clear();
+    // Parents first: writing a parent moves its children, which are then written over.
+    for (BodyRecord* b : writeOrder_) {
+        if (!b->inWorld() || b->kinematic || !b->body->isActive()) continue;
+        Placement at = fromBullet(b->body->getWorldTransform());
+        SceneObject& object = b->component->object();
+        object.setPosition(at.position - at.rotation * b->centerOffset);
+        object.setRotation(at.rotation);
+        written_.push_back(b);
+        if (!b->moved) {
+            b->moved = true;
+            movedBodies_.push_back(b);
+        }
+    }
+    // Physics' own moves must not look like moves by code at the next sync. Bodies below a
+    // written one that were not written themselves keep their old stamp, so they follow.
+    for (BodyRecord* b : written_) {
+        SceneObject& object = b->component->object();
+        b->stamp = chainStamp(object);
+        for (ColliderRecord* s : b->solids) {
+            SceneObject& own = s->collider->object();
+            s->stamp = &own == &object ? b->stamp : chainStamp(own);
+        }
+    }
+}
+
+void BodySync::refreshMoved() {
+    for (BodyRecord* b : movedBodies_) {
+        b->moved = false;
+        if (!b->inWorld()) continue;
+        state_.world().updateSingleAabb(b->body.get());
+        Placement at = fromBullet(b->body->getWorldTransform());
+        Placement object{at.position - at.rotation * b->centerOffset, at.rotation};
+        for (ColliderRecord* s : b->solids) s->placement = object * s->relative;
+    }
+    movedBodies_.clear();
+}
+
+void BodySync::applyForces() {
+    for (auto& body : state_.bodies) {
+        if (body->inWorld())
+            applyPending(*body);
+        else if (PhysicsAccess::hasPendingForces(*body->component))
+            PhysicsAccess::takePendingForces(*body->component);
+    }
+}
+
+void BodySync::setGravity(Vec3 gravity) {
+    state_.gravity = gravity;
+    state_.world().setGravity(toBullet(gravity));
+    for (auto& b : state_.bodies)
+        if (b->inWorld() && b->gravity && !b->kinematic) {
+            b->body->setGravity(toBullet(gravity));
+            b->body->activate(true);
+        }
+}
+
+std::size_t BodySync::activeColliderCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(state_.colliders.begin(), state_.colliders.end(), [](const auto& c) { return c->alive && c->inWorld(); }));
+}
+
+void BodySync::clear() {
+    for (auto& c : state_.colliders)
+        if (c->alive) PhysicsAccess::setLink(*c->collider, nullptr);
+    for (auto& b : state_.bodies)
+        if (b->alive) PhysicsAccess::setLink(*b->component, nullptr);
+    if (state_.delivering) {  // the hooks running now still hold records
+        for (auto& c : state_.colliders) state_.graveyard.push_back(std::move(c));
+        for (auto& b : state_.bodies) state_.bodyGraveyard.push_back(std::move(b));
+    }
+    state_.colliders.clear();
+    state_.bodies.clear();
+    writeOrder_.clear();
+    written_.clear();
+    movedBodies_.clear();
+    state_.hasDead = ownersChanged_ = writeOrderChanged_ = false;
+    state_.dynamicBodies = 0;
+    state_.changed = true;
+}

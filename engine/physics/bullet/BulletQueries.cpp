@@ -1,0 +1,138 @@
+#include "engine/physics/bullet/BulletQueries.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Slab test of a ray (origin, inverse direction) against a node's box; the entry distance, or
+// nullopt when it misses within `reach`.
+std::optional<float> entryInto(const btDbvtVolume& v, Vec3 o, Vec3 inv, float reach) {
+    float t1 = (v.Mins().x() - o.x) * inv.x, t2 = (v.Maxs().x() - o.x) * inv.x;
+    float enter = std::min(t1, t2), exit = std::max(t1, t2);
+    t1 = (v.Mins().y() - o.y) * inv.y, t2 = (v.Maxs().y() - o.y) * inv.y;
+    enter = std::max(enter, std::min(t1, t2)), exit = std::min(exit, std::max(t1, t2));
+    t1 = (v.Mins().z() - o.z) * inv.z, t2 = (v.Maxs().z() - o.z) * inv.z;
+    enter = std::max(enter, std::min(t1, t2)), exit = std::min(exit, std::max(t1, t2));
+    enter = std::max(enter, 0.0f);
+    if (exit < enter || enter > reach) return std::nullopt;
+    return enter;
+}
+
+float inverse(float d) {
+    // A zero component would give 0 * inf in the slab test.
+    if (d == 0) return std::signbit(d) ? -1e30f : 1e30f;
+    return 1 / d;
+}
+
+}  // namespace
+
+bool BulletQueries::queryable(const ColliderRecord& r, int layerMask) const {
+    return r.active && r.geometry && r.inWorld() && ((static_cast<std::uint32_t>(layerMask) >> r.layer) & 1u) &&
+           (!r.trigger || state_.queriesHitTriggers);
+}
+
+std::optional<RayHit> BulletQueries::raycast(const Ray& ray, float maxDistance, int layerMask) {
+    Vec3 direction = normalized(ray.direction);
+    if (length(direction) == 0 || !(maxDistance >= 0)) return std::nullopt;
+    prepare_();
+    Vec3 origin = ray.origin;
+    Vec3 inv{inverse(direction.x), inverse(direction.y), inverse(direction.z)};
+    float best = maxDistance;
+    const ColliderRecord* found = nullptr;
+    ShapeHit hit{};
+
+    auto test = [&](const ColliderRecord& r) {
+        if (!queryable(r, layerMask)) return;
+        Quat back = r.placement.rotation.inverse();
+        auto local = raycastShape(*r.geometry, back * (origin - r.placement.position), back * direction, best);
+        if (!local) return;
+        if (!found || local->distance < best || (local->distance == best && r.serial < found->serial)) {
+            best = local->distance;
+            found = &r;
+            hit = *local;
+        }
+    };
+    auto& stack = rayStack_;
+    for (const btDbvt& tree : state_.broadphase().m_sets) {
+        if (!tree.m_root) continue;
+        stack.clear();
+        if (auto t = entryInto(tree.m_root->volume, origin, inv, best)) stack.push_back({tree.m_root, *t});
+        while (!stack.empty()) {
+            auto [node, enter] = stack.back();
+            stack.pop_back();
+            if (enter > best) continue;
+            if (node->isleaf()) {
+                const auto* object = static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
+                const ProxyInfo* info = infoOf(object);
+                if (!info) continue;
+                if (info->collider)
+                    test(*info->collider);
+                else if (info->body)
+                    for (const ColliderRecord* s : info->body->solids) test(*s);
+                continue;
+            }
+            auto near0 = entryInto(node->childs[0]->volume, origin, inv, best);
+            auto near1 = entryInto(node->childs[1]->volume, origin, inv, best);
+            // Nearer child on top, so the nearest hits shorten the ray early.
+            if (near0 && near1) {
+                bool firstNearer = *near0 <= *near1;
+                stack.push_back(firstNearer ? std::pair{node->childs[1], *near1} : std::pair{node->childs[0], *near0});
+                stack.push_back(firstNearer ? std::pair{node->childs[0], *near0} : std::pair{node->childs[1], *near1});
+            } else if (near0) {
+                stack.push_back({node->childs[0], *near0});
+            } else if (near1) {
+                stack.push_back({node->childs[1], *near1});
+            }
+        }
+    }
+    if (!found) return std::nullopt;
+    RayHit result;
+    result.collider = found->collider;
+    result.object = &ownerObject(*found);
+    result.distance = hit.distance;
+    result.point = origin + direction * hit.distance;
+    result.normal = found->placement.rotation * hit.normal;
+    return result;
+}
+
+bool BulletQueries::checkSphere(Vec3 centre, float radius, int layerMask) {
+    if (!(radius >= 0)) return false;
+    prepare_();
+    bool touched = false;
+    Vec3 reach = Vec3::one() * radius;
+    state_.forEachNear(centre - reach, centre + reach, [&](const ProxyInfo& info, const btCollisionObject*) {
+        auto test = [&](const ColliderRecord& r) {
+            return queryable(r, layerMask) && sphereTouchesShape(*r.geometry, r.placement.toLocal(centre), radius);
+        };
+        if (info.collider)
+            touched = test(*info.collider);
+        else if (info.body)
+            touched = std::any_of(info.body->solids.begin(), info.body->solids.end(), [&](const ColliderRecord* s) { return test(*s); });
+        return !touched;
+    });
+    return touched;
+}
+
+std::vector<Collider*> BulletQueries::overlapSphere(Vec3 centre, float radius, int layerMask) {
+    std::vector<Collider*> result;
+    if (!(radius >= 0)) return result;
+    prepare_();
+    auto& found = found_;
+    found.clear();
+    Vec3 reach = Vec3::one() * radius;
+    state_.forEachNear(centre - reach, centre + reach, [&](const ProxyInfo& info, const btCollisionObject*) {
+        auto test = [&](const ColliderRecord& r) {
+            if (queryable(r, layerMask) && sphereTouchesShape(*r.geometry, r.placement.toLocal(centre), radius)) found.push_back(&r);
+        };
+        if (info.collider)
+            test(*info.collider);
+        else if (info.body)
+            for (const ColliderRecord* s : info.body->solids) test(*s);
+        return true;
+    });
+    std::sort(found.begin(), found.end(), [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
+    result.reserve(found.size());
+    for (const ColliderRecord* r : found) result.push_back(r->collider);
+    return result;
+}

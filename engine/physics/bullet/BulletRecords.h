@@ -1,0 +1,124 @@
+#pragma once
+
+// Internal to engine/physics: Bullet's types appear only in engine/physics/bullet/. Game code
+// includes PhysicsWorld.h and the component headers instead.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/PhysicsLinks.h"
+#include "engine/physics/ShapeQueries.h"
+
+class Collider;
+class RigidBody;
+class SceneObject;
+struct BodyRecord;
+struct ColliderRecord;
+
+/// Masses below this are raised to it (and reported).
+inline constexpr float kMinimumMass = 1e-7f;
+
+inline btVector3 toBullet(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 fromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btTransform toBullet(const Placement& p) {
+    return btTransform(btQuaternion(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w), toBullet(p.position));
+}
+inline Placement fromBullet(const btTransform& t) {
+    btQuaternion q = t.getRotation();
+    return {fromBullet(t.getOrigin()), {q.x(), q.y(), q.z(), q.w()}};
+}
+
+/// What the broadphase filter, the contact reader and the queries learn from a Bullet object.
+struct ProxyInfo {
+    BodyRecord* body = nullptr;          ///< set on a body's own object
+    ColliderRecord* collider = nullptr;  ///< set on a collider's own object
+    const void* owner = nullptr;         ///< the body this belongs to; nullptr when static
+    int layer = 0;
+    bool trigger = false;
+    bool moving = false;   ///< a body of any kind, a body's trigger or a character body
+    bool dynamic = false;  ///< the shape of a non-kinematic body
+};
+
+/// The physics side of one Collider.
+struct ColliderRecord final : ColliderLink {
+    Collider* collider = nullptr;
+    std::uint32_t serial = 0;
+    bool alive = true;
+
+    // As last taken from the component.
+    bool active = false;  ///< switched on, object active
+    ColliderShape applied;
+    Vec3 appliedScale;
+    bool trigger = false;
+    bool character = false;
+    int layer = 0;
+    std::uint64_t stamp = 0;
+    std::string problem;  ///< why the geometry is invalid, as reported
+
+    std::optional<ShapeGeometry> geometry;
+    std::unique_ptr<btCollisionShape> shape;
+    Placement placement;  ///< world placement of the collider's frame
+    Placement relative;   ///< placement in its body's object frame
+    BodyRecord* body = nullptr;
+    int childIndex = -1;  ///< in the body's compound shape; -1 when on its own object
+    std::unique_ptr<btCollisionObject> object;
+    ProxyInfo proxy;
+
+    bool inWorld() const { return childIndex >= 0 || object != nullptr; }
+    bool solidChild() const { return childIndex >= 0; }
+    bool simulated() const override { return alive && inWorld(); }
+};
+
+/// The physics side of one RigidBody.
+struct BodyRecord final : BodyLink {
+    RigidBody* component = nullptr;
+    std::uint32_t serial = 0;
+    bool alive = true;
+    bool active = false;  ///< its object is active
+    bool dirty = true;    ///< shape, mass or kind must be rebuilt
+    bool poseDirty = true;
+    bool moved = false;   ///< written back since queries last refreshed it
+    bool direct = false;  ///< simulates its only collider's shape, without the compound
+    std::uint64_t stamp = 0;
+    int depth = 0;
+    int layer = 0;
+
+    float mass = 1;
+    bool kinematic = false;
+    bool gravity = true;
+    bool freezeRotation = false;
+    std::optional<Vec3> explicitCenter;
+    Vec3 appliedScale;
+    Vec3 centerOffset;  ///< centre of mass from the object's origin, object's rotated frame, world units
+    Vec3 preStepVelocity, preStepAngular;
+    Vec3 keptVelocity, keptAngular;  ///< while out of the simulation; it starts with them again
+
+    std::vector<ColliderRecord*> solids;  ///< compound children, in child order
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    ProxyInfo proxy;
+
+    bool inWorld() const { return body != nullptr && body->isInWorld(); }
+
+    Vec3 velocity() const override;
+    void setVelocity(Vec3 v) override;
+    Vec3 angularVelocity() const override;
+    void setAngularVelocity(Vec3 w) override;
+    std::optional<Vec3> automaticCenterOfMass() const override;
+    bool sleeping() const override;
+    void wake() override;
+};
+
+/// The proxy information a Bullet object carries; nullptr for none.
+inline const ProxyInfo* infoOf(const btCollisionObject* object) {
+    return object ? static_cast<const ProxyInfo*>(object->getUserPointer()) : nullptr;
+}
+/// The collider of a contact point's side: a standalone collider, or the compound child.
+ColliderRecord* colliderOf(const ProxyInfo& info, int childIndex);
+/// The object that stands for the collider in hits and collisions: its body's, or its own.
+SceneObject& ownerObject(const ColliderRecord& record);

@@ -1,0 +1,99 @@
+#pragma once
+
+// Internal to engine/physics (see BulletRecords.h).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+#include "engine/physics/bullet/BulletRecords.h"
+
+class EventBus;
+class Time;
+
+/// Bullet's world and every record of the current scene, with the process-wide settings: what
+/// the synchronisation (BodySync), the contacts (ContactEvents) and the queries (BulletQueries)
+/// share. Each of those owns its own steps; none reaches into another.
+struct BulletState {
+    BulletState(const Time& time, EventBus& events);
+    ~BulletState();
+    BulletState(const BulletState&) = delete;
+    BulletState& operator=(const BulletState&) = delete;
+
+    /// Bullet's objects for one scene; made again by `resetSimulation`.
+    struct Simulation;
+
+    /// Drops Bullet's world (first: it refers to the records' objects) and makes a fresh one.
+    void resetSimulation();
+
+    /// Calls `visit(info, object)` for every broadphase leaf whose box meets [min, max] until it
+    /// returns false.
+    template <class Visit>
+    void forEachNear(Vec3 min, Vec3 max, Visit&& visit);
+    /// Wakes the dynamic bodies around `object` (a change next to them must be felt).
+    void wakeAround(const btCollisionObject& object);
+
+    /// The broadphase filter's rule for two Bullet objects.
+    bool pairAllowed(const ProxyInfo& a, const ProxyInfo& b) const;
+    /// False for a layer outside 0..31.
+    bool layersCollide(int a, int b) const;
+    /// Writes a line to the engine's diagnostic channel.
+    void diagnostic(const std::string& line) const;
+    /// Reports a collider that cannot take part, naming its scene file, object and type.
+    void report(const ColliderRecord& record, const std::string& problem) const;
+
+    btDiscreteDynamicsWorld& world();
+    btCollisionDispatcher& dispatcher();
+    btDbvtBroadphase& broadphase();
+
+    const Time& time;
+    EventBus& events;
+    std::unique_ptr<Simulation> sim;
+
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::vector<std::unique_ptr<BodyRecord>> bodies;
+    std::array<std::uint32_t, 32> layerMasks;
+    std::uint32_t layersChanged = 0;  ///< layers whose pairs must be filtered again
+    Vec3 gravity{0, -9.81f, 0};
+    bool queriesHitTriggers = false;
+    std::uint32_t nextSerial = 1;
+    int dynamicBodies = 0;     ///< in the world; with none, nothing can need waking
+    std::uint64_t epoch = 0;   ///< counts clears, so delivery notices one made by a hook
+    std::int64_t syncedFrame = -1;
+    bool changed = true;       ///< something queries must see changed since the last sync
+    bool hasDead = false;      ///< records of removed components wait to be dropped
+    bool delivering = false;   ///< hooks are running; records must outlive them
+    std::vector<std::unique_ptr<ColliderRecord>> graveyard;
+    std::vector<std::unique_ptr<BodyRecord>> bodyGraveyard;
+
+private:
+    std::vector<const btDbvtNode*> boxStack_;
+};
+
+template <class Visit>
+void BulletState::forEachNear(Vec3 min, Vec3 max, Visit&& visit) {
+    const btDbvtVolume box = btDbvtVolume::FromMM(toBullet(min), toBullet(max));
+    auto& stack = boxStack_;
+    for (const btDbvt& tree : broadphase().m_sets) {
+        if (!tree.m_root) continue;
+        stack.clear();
+        stack.push_back(tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            if (!Intersect(node->volume, box)) continue;
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+                continue;
+            }
+            const auto* object = static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
+            if (const ProxyInfo* info = infoOf(object))
+                if (!visit(*info, object)) return;
+        }
+    }
+}

@@ -1,0 +1,55 @@
+#include "engine/physics/bullet/BulletWorld.h"
+
+#include <string>
+
+#include "engine/core/Time.h"
+
+BulletWorld::BulletWorld(const Time& time, EventBus& events) : state_(time, events) {}
+
+BulletWorld::~BulletWorld() { clear(); }
+
+void BulletWorld::clear() {
+    state_.resetSimulation();  // first: the old Bullet world still refers to the records' objects
+    bodies_.clear();
+    contacts_.clear();
+    ++state_.epoch;
+}
+
+void BulletWorld::sync() {
+    if (state_.hasDead && !state_.delivering) {
+        contacts_.dropDead();
+        bodies_.compact();
+    }
+    bodies_.sync();
+}
+
+void BulletWorld::step(float dt) {
+    sync();
+    bodies_.applyForces();
+    state_.world().stepSimulation(dt, 0, dt);
+    bodies_.writeBack();
+    contacts_.afterStep();
+}
+
+void BulletWorld::prepareQueries() {
+    if (state_.changed || state_.syncedFrame != state_.time.frame()) sync();
+    if (bodies_.bodiesMoved()) bodies_.refreshMoved();
+}
+
+void BulletWorld::setLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        state_.diagnostic("setLayersCollide(" + std::to_string(a) + ", " + std::to_string(b) +
+                          "): layers are 0 to 31; the layer-collision table is unchanged");
+        return;
+    }
+    if (layersCollide(a, b) == collide) return;
+    if (collide) {
+        state_.layerMasks[a] |= 1u << b;
+        state_.layerMasks[b] |= 1u << a;
+    } else {
+        state_.layerMasks[a] &= ~(1u << b);
+        state_.layerMasks[b] &= ~(1u << a);
+    }
+    state_.layersChanged |= (1u << a) | (1u << b);
+    state_.changed = true;
+}

@@ -1,0 +1,160 @@
+#include "engine/media/DrawList.h"
+
+#include <gtest/gtest.h>
+
+#include "support/EngineFixture.h"
+#include "engine/media/Camera.h"
+#include "engine/media/Light.h"
+#include "engine/media/MeshRenderer.h"
+#include "engine/media/TextLabel3D.h"
+
+namespace {
+
+class DrawListTest : public EngineFixture {
+protected:
+    SceneObject& camera(const std::string& name, Vec3 at, Vec3 euler, SceneObject* parent = nullptr) {
+        SceneObject& o = scene().createObject(name, parent);
+        o.setPosition(at);
+        o.setEulerAngles(euler);
+        o.add<Camera>();
+        return o;
+    }
+    MeshRenderer& drawn(const std::string& name, Vec3 at, SceneObject* parent = nullptr) {
+        SceneObject& o = scene().createObject(name, parent);
+        o.setPosition(at);
+        auto& renderer = o.add<MeshRenderer>();
+        renderer.mesh = mesh;
+        renderer.material = std::make_shared<Material>("paint", Rgba{0.2f, 0.4f, 0.6f, 1});
+        return renderer;
+    }
+    std::vector<std::string> drawnNames() const {
+        std::vector<std::string> names;
+        for (const DrawItem& i : list.items()) names.push_back(i.object->name());
+        return names;
+    }
+
+    std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>(Mesh::cube());
+    DrawList list;
+    ScreenSize screen{1280, 720};
+};
+
+// Where the picture shows a point must be where taps find it: the same projection both ways.
+TEST_F(DrawListTest, PointsAppearWhereTheCameraProjectsTaps) {
+    emptyScene();
+    Camera& cam = camera("Main Camera", {0, 24, -20}, {50, 10, 0}).get<Camera>();
+    cam.fieldOfView = 55;
+    drawn("Prop", {0, 0, 0});
+    list.build(scene(), screen);
+    ASSERT_TRUE(list.view().hasCamera);
+    const Matrix4 clip = list.view().projection * list.view().view;
+    for (Vec3 p : {Vec3{0, 0, 0}, Vec3{-9, 0.25f, -6}, Vec3{10, 1, 3}, Vec3{3, 4, 11}}) {
+        const Vec3 c = clip.transformPoint(p);
+        const float w = clip.at(3, 0) * p.x + clip.at(3, 1) * p.y + clip.at(3, 2) * p.z + clip.at(3, 3);
+        ASSERT_GT(w, 0);
+        const ScreenPoint expected = *cam.worldToScreen(p, screen);
+        EXPECT_NEAR((c.x / w + 1) * 0.5f * screen.width, expected.x, 0.05f);
+        EXPECT_NEAR((1 - c.y / w) * 0.5f * screen.height, expected.y, 0.05f);
+        EXPECT_GT(c.z / w, -1);
+        EXPECT_LT(c.z / w, 1);
+    }
+}
+
+TEST_F(DrawListTest, OnlySwitchedOnRenderersWithAMeshOnActiveObjectsAreDrawnInSceneOrder) {
+    emptyScene();
+    camera("Main Camera", {0, 0, -10}, {});
+    drawn("First", {0, 0, 0});
+    SceneObject& hidden = scene().createObject("Hidden");
+    drawn("Child of hidden", {0, 0, 0}, &hidden);
+    hidden.setActive(false);
+    drawn("Switched off", {0, 0, 0}).setEnabled(false);
+    drawn("No mesh", {0, 0, 0}).mesh = nullptr;
+    SceneObject& parent = scene().createObject("Parent");
+    drawn("Child", {0, 0, 0}, &parent);
+    MeshRenderer& glowing = drawn("Glowing", {0, 0, 0});
+    glowing.ownMaterial().setColor("_EmissionColor", {0, 1, 0, 1});
+
+    list.build(scene(), screen);
+    EXPECT_EQ(drawnNames(), (std::vector<std::string>{"First", "Child", "Glowing"}));
+    EXPECT_EQ(list.items()[0].color, (Rgba{0.2f, 0.4f, 0.6f, 1}));
+    EXPECT_EQ(list.items()[0].emission, (Rgba{0, 0, 0, 1}));
+    EXPECT_EQ(list.items()[2].emission, (Rgba{0, 1, 0, 1}));
+
+    hidden.setActive(true);
+    list.build(scene(), screen);
+    EXPECT_EQ(list.items().size(), 4u);
+}
+
+TEST_F(DrawListTest, ObjectsAreDrawnWithTheirWholeTransformThroughTheirParents) {
+    emptyScene();
+    SceneObject& parent = scene().createObject("Parent");
+    parent.setPosition({1, 2, 3});
+    parent.setEulerAngles({0, 90, 0});
+    parent.setLocalScale({2, 2, 2});
+    MeshRenderer& child = drawn("Child", {0, 0, 0}, &parent);
+    child.object().setLocalPosition({0, 0, 1});
+    list.build(scene(), screen);
+    ASSERT_EQ(list.items().size(), 1u);
+    const Matrix4& model = list.items()[0].model;
+    for (Vec3 local : {Vec3{0, 0, 0}, Vec3{0.5f, 0.5f, 0.5f}, Vec3{-0.5f, 0, 0.5f}}) {
+        Vec3 expected = child.object().toWorld(local);
+        Vec3 seen = model.transformPoint(local);
+        EXPECT_NEAR(seen.x, expected.x, 1e-4f);
+        EXPECT_NEAR(seen.y, expected.y, 1e-4f);
+        EXPECT_NEAR(seen.z, expected.z, 1e-4f);
+    }
+}
+
+TEST_F(DrawListTest, TheCloseUpCameraTakesOverWhileItIsOnAndTheSkyIsItsBackground) {
+    emptyScene();
+    SceneObject& closeUp = camera("Lock Camera", {0, 2.5f, -4}, {12, 0, 0});
+    closeUp.get<Camera>().background = {0.1f, 0.1f, 0.1f, 1};
+    closeUp.setActive(false);
+    camera("Main Camera", {0, 24, -20}, {50, 0, 0});
+    list.build(scene(), screen);
+    EXPECT_NEAR(list.view().eye.y, 24, 1e-4f);
+    EXPECT_EQ(list.view().sky, Camera{}.background);
+
+    closeUp.setActive(true);
+    list.build(scene(), screen);
+    EXPECT_NEAR(list.view().eye.y, 2.5f, 1e-4f);
+    EXPECT_EQ(list.view().sky, (Rgba{0.1f, 0.1f, 0.1f, 1}));
+}
+
+TEST_F(DrawListTest, WithoutACameraNothingIsLookedThrough) {
+    emptyScene();
+    drawn("Prop", {0, 0, 0});
+    list.build(scene(), screen);
+    EXPECT_FALSE(list.view().hasCamera);
+}
+
+TEST_F(DrawListTest, TheFirstSwitchedOnLightShinesAlongItsForwardElseADefaultFromAbove) {
+    emptyScene();
+    list.build(scene(), screen);
+    EXPECT_LT(list.view().lightDirection.y, -0.5f);
+
+    SceneObject& off = scene().createObject("Off");
+    off.add<Light>().setEnabled(false);
+    SceneObject& sun = scene().createObject("Sun");
+    sun.setEulerAngles({90, 0, 0});  // forward turned to straight down
+    Light& light = sun.add<Light>();
+    light.color = {1, 0.5f, 0.5f, 1};
+    light.intensity = 2;
+    list.build(scene(), screen);
+    EXPECT_NEAR(list.view().lightDirection.y, -1, 1e-4f);
+    EXPECT_EQ(list.view().lightColor, (Rgba{2, 1, 1, 1}));
+}
+
+TEST_F(DrawListTest, LabelsWithTextAreListedWithTheirColourAndSize) {
+    emptyScene();
+    SceneObject& digit = scene().createObject("Digit");
+    auto& label = digit.add<TextLabel3D>();
+    label.text = "7";
+    label.color = {1, 0, 0, 1};
+    scene().createObject("Blank").add<TextLabel3D>();
+    list.build(scene(), screen);
+    ASSERT_EQ(list.labels().size(), 1u);
+    EXPECT_EQ(*list.labels()[0].text, "7");
+    EXPECT_EQ(list.labels()[0].color, (Rgba{1, 0, 0, 1}));
+}
+
+}  // namespace
