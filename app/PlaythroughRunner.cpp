@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/media/Animator.h"
+#include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Material.h"
 #include "engine/media/MeshRenderer.h"
@@ -107,6 +108,8 @@ std::optional<ScriptFailure> PlaythroughRunner::run() {
         tracePanels();
         if (seen) failure = ScriptFailure{line.number, line.source, *seen};
     }
+    // Diagnostics still repeating when the script ends get their count before the result.
+    engine_.events().closeRepeats();
     if (failure) engine_.events().publish(EventKind::Result, "failed", std::to_string(failure->line), failure->seen);
     else engine_.events().publish(EventKind::Result, "passed");
     return failure;
@@ -561,6 +564,41 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectParam& c) {
     const bool seen = animator->getBool(c.parameter);
     if (seen == c.value) return std::nullopt;
     return "the Animator on " + inQuotes(c.name) + " has " + c.parameter + " " + (seen ? "true" : "false");
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectState& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    Animator* animator = object->find<Animator>();
+    if (!animator) return inQuotes(c.name) + " has no Animator";
+    const std::string& current = animator->currentState();
+    const bool playing = animator->isPlaying(current);
+    if (c.state == "none" ? !playing : animator->isPlaying(c.state)) return std::nullopt;
+    if (current.empty()) return "the Animator on " + inQuotes(c.name) + " has played no state";
+    return "the Animator on " + inQuotes(c.name) + (playing ? " plays " : " has finished ") + current;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectNear& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    SceneObject* other = activeObject(engine_.scene(), c.other, whyNot);
+    if (!other) return whyNot;
+    float apart = distance(object->position(), other->position());
+    if (apart <= c.distance) return std::nullopt;
+    return inQuotes(c.name) + " is " + number(apart) + " from " + inQuotes(c.other);
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectClip& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    AudioSource* source = object->find<AudioSource>();
+    if (!source) return inQuotes(c.name) + " has no AudioSource";
+    const std::string seen = source->clip ? source->clip->name : std::string{};
+    if (c.clip ? seen == *c.clip : seen.empty()) return std::nullopt;
+    return "the AudioSource on " + inQuotes(c.name) + (seen.empty() ? " has no clip" : " has the clip " + seen);
 }
 
 PlaythroughRunner::Outcome PlaythroughRunner::execute(const Shot& c) {

@@ -97,6 +97,9 @@ private:
     Outcome execute(const script::ExpectSlider& c);
     Outcome execute(const script::ExpectText& c);
     Outcome execute(const script::ExpectParam& c);
+    Outcome execute(const script::ExpectState& c);
+    Outcome execute(const script::ExpectNear& c);
+    Outcome execute(const script::ExpectClip& c);
     Outcome execute(const script::Shot& c);
 
     Outcome tapAt(ScreenPoint point, const std::string& tapped);

@@ -338,6 +338,24 @@ const std::map<std::string, CommandParser, std::less<>>& expectations() {
              return Command{ExpectCount{std::move(name), count}};
          }},
         {"broken", named<ExpectBroken>()},
+        {"state",
+         [](ArgumentReader& r) {
+             std::string name = r.name(false);
+             return Command{ExpectState{std::move(name), r.restOfLine("state")}};
+         }},
+        {"near",
+         [](ArgumentReader& r) {
+             std::string name = r.name(false);
+             std::string other = r.name(false);
+             return Command{ExpectNear{std::move(name), std::move(other), static_cast<float>(r.nonNegative("distance"))}};
+         }},
+        {"clip",
+         [](ArgumentReader& r) {
+             std::string name = r.name(false);
+             std::string clip = r.restOfLine("clip", false);
+             if (clip.empty() || clip == "none") return Command{ExpectClip{std::move(name), std::nullopt}};
+             return Command{ExpectClip{std::move(name), std::move(clip)}};
+         }},
     };
     return commands;
 }

@@ -61,6 +61,11 @@ struct ExpectEnabled { std::string name; std::string component; bool enabled; };
 struct ExpectSlider { std::string name; float value; };
 struct ExpectText { std::string name; std::string text; };
 struct ExpectParam { std::string name; std::string parameter; bool value; };
+/// "none" expects no state playing.
+struct ExpectState { std::string name; std::string state; };
+struct ExpectNear { std::string name; std::string other; float distance; };
+/// No clip means the audio source is expected to have none.
+struct ExpectClip { std::string name; std::optional<std::string> clip; };
 /// Takes a picture of this moment (offscreen) into a PNG file.
 struct Shot { std::filesystem::path file; };
 
@@ -68,7 +73,8 @@ using Command = std::variant<Wait, Frames, UntilScene, Press, Tap, TapScreen, Ho
                              Walk, Throw, SetAds, SetTimeScale, LoadScene, ExpectScene, ExpectTimeScale, ExpectActive,
                              ExpectInactive, ExpectLog, ExpectNoLog, ExpectStore, ExpectPosition, ExpectParent,
                              ExpectPlayed, ExpectCount, ExpectBroken, ExpectDiagnostic, ExpectMaterial, ExpectColor,
-                             ExpectTag, ExpectLayer, ExpectEnabled, ExpectSlider, ExpectText, ExpectParam, Shot>;
+                             ExpectTag, ExpectLayer, ExpectEnabled, ExpectSlider, ExpectText, ExpectParam, Shot,
+                             ExpectState, ExpectNear, ExpectClip>;
 
 /// One command with the line it came from.
 struct Line {

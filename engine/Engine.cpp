@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/core/RepeatedDiagnostics.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -14,6 +15,7 @@ Engine::Engine(std::uint32_t seed) : random_(seed) {
     // The engine's own systems, each at its place in the frame; a new one is one line here.
     physics_ = &addSystem(std::make_unique<PhysicsWorld>(time_, events_), StepPlace::Physics);
     navigation_ = &addSystem(std::make_unique<Navigation>(time_, events_), StepPlace::AfterPhysics);
+    addSystem(std::make_unique<RepeatedDiagnostics>(events_), StepPlace::AfterPhysics);
     scene_ = makeScene(-1, "empty");
 }
 

@@ -1,6 +1,7 @@
 #include "engine/content/ContentLibrary.h"
 
 #include <cmath>
+#include <climits>
 #include <cstdint>
 #include <fstream>
 #include <limits>
@@ -389,12 +390,25 @@ public:
         if (!component) where.fail("object '" + target->path() + "' has no component '" + typeName + "'");
         BoundCall call;
         call.target = Ref<Component>(component);
-        call.operation = op->second;
         call.description = target->path() + "/" + typeName + "." + operationName;
+        const OperationSpec& spec = op->second;
+        int number = 0;
         if (auto arg = v.find("argument"); arg != v.end() && !arg->is_null()) {
-            if (!arg->is_string()) where.fail("a call's 'argument' must name an object");
-            call.argument = Ref<SceneObject>(resolveObject(arg->get<std::string>(), self, where));
+            const std::string operation = "'" + typeName + "." + operationName + "'";
+            switch (spec.argument) {
+                case ArgumentKind::None: where.fail(operation + " takes no argument; leave 'argument' out");
+                case ArgumentKind::Object:
+                    if (!arg->is_string()) where.fail(operation + " takes an object as its 'argument' (a name or path), not " + typeOf(*arg));
+                    call.argument = Ref<SceneObject>(resolveObject(arg->get<std::string>(), self, where));
+                    break;
+                case ArgumentKind::Int:
+                    if (!arg->is_number_integer() || *arg < INT_MIN || *arg > INT_MAX)
+                        where.fail(operation + " takes a whole number as its 'argument', not " + typeOf(*arg));
+                    number = arg->get<int>();
+                    break;
+            }
         }
+        call.operation = [run = spec.call, number](Component& c, SceneObject* object) { run(c, object, number); };
         return call;
     }
 

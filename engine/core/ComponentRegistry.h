@@ -29,12 +29,22 @@ struct FieldSpec {
     std::function<void(Component&, FieldReader&)> read;
 };
 
+/// What a control passes to an operation: nothing, an object, or a whole number.
+enum class ArgumentKind { None, Object, Int };
+
+/// A public operation of a component type, callable from controls.
+struct OperationSpec {
+    ArgumentKind argument = ArgumentKind::None;
+    /// Calls it on a component of the type: `object` for an object argument, `number` for an int one.
+    std::function<void(Component&, SceneObject* object, int number)> call;
+};
+
 /// A registered component type: how to make one, its configured fields and its operations.
 struct ComponentType {
     std::string name;
     std::function<std::unique_ptr<Component>()> make;
     std::vector<FieldSpec> fields;
-    std::map<std::string, Operation, std::less<>> operations;
+    std::map<std::string, OperationSpec, std::less<>> operations;
 
     const FieldSpec* field(std::string_view fieldName) const;
 };
@@ -74,7 +84,7 @@ public:
     TypeBuilder& operation(std::string name, void (T::*fn)());
     /// A public operation with one object argument (empty when the control gives none).
     TypeBuilder& operation(std::string name, void (T::*fn)(Ref<SceneObject>));
-    /// An operation with one int argument; controls give it as their argument (default 0).
+    /// An operation with one int argument; controls give it as their `argument`, a whole number (default 0).
     TypeBuilder& operation(std::string name, void (T::*fn)(int));
 
 private:
@@ -192,20 +202,21 @@ TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M T::*member, Check prob
 
 template <class T>
 TypeBuilder<T>& TypeBuilder<T>::operation(std::string name, void (T::*fn)()) {
-    type_.operations[std::move(name)] = [fn](Component& c, SceneObject*) { (static_cast<T&>(c).*fn)(); };
+    type_.operations[std::move(name)] = {ArgumentKind::None, [fn](Component& c, SceneObject*, int) { (static_cast<T&>(c).*fn)(); }};
     return *this;
 }
 
 template <class T>
 TypeBuilder<T>& TypeBuilder<T>::operation(std::string name, void (T::*fn)(Ref<SceneObject>)) {
-    type_.operations[std::move(name)] = [fn](Component& c, SceneObject* arg) {
-        (static_cast<T&>(c).*fn)(Ref<SceneObject>(arg));
-    };
+    type_.operations[std::move(name)] = {ArgumentKind::Object, [fn](Component& c, SceneObject* arg, int) {
+                                             (static_cast<T&>(c).*fn)(Ref<SceneObject>(arg));
+                                         }};
     return *this;
 }
 
 template <class T>
 TypeBuilder<T>& TypeBuilder<T>::operation(std::string name, void (T::*fn)(int)) {
-    type_.operations[std::move(name)] = [fn](Component& c, SceneObject*) { (static_cast<T&>(c).*fn)(0); };
+    type_.operations[std::move(name)] = {ArgumentKind::Int,
+                                         [fn](Component& c, SceneObject*, int number) { (static_cast<T&>(c).*fn)(number); }};
     return *this;
 }

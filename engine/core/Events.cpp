@@ -35,7 +35,37 @@ void EventBus::unsubscribe(int id) {
 
 void EventBus::publish(EventKind kind, std::string subject, std::string detail, std::string value) {
     if (listeners_.empty()) return;
+    if (kind == EventKind::Diagnostic) {
+        auto at = repeats_.try_emplace(subject, Repeat{time_.frame(), 0}).first;
+        at->second.lastFrame = time_.frame();
+        if (++at->second.count > 1) return;
+    }
+    deliver(kind, std::move(subject), std::move(detail), std::move(value));
+}
+
+void EventBus::deliver(EventKind kind, std::string subject, std::string detail, std::string value) {
     EngineEvent event{kind, std::move(subject), std::move(detail), std::move(value),
                       time_.frame(), time_.unscaledTime(), time_.scaledTime()};
     for (const auto& [id, listener] : listeners_) listener(event);
+}
+
+void EventBus::close(const std::string& line, const Repeat& repeat) {
+    if (repeat.count > 1) deliver(EventKind::Diagnostic, line + " (repeated " + std::to_string(repeat.count) + " times)", {}, {});
+}
+
+void EventBus::endFrame() {
+    for (auto it = repeats_.begin(); it != repeats_.end();) {
+        if (it->second.lastFrame >= time_.frame()) {
+            ++it;
+            continue;
+        }
+        auto closed = repeats_.extract(it++);
+        close(closed.key(), closed.mapped());
+    }
+}
+
+void EventBus::closeRepeats() {
+    auto closing = std::move(repeats_);
+    repeats_.clear();
+    for (const auto& [line, repeat] : closing) close(line, repeat);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ struct EngineEvent {
 class Time;
 
 /// Fans engine events out to every subscriber, in subscription order.
+///
+/// A diagnostic that repeats frame after frame (a hook failing the same way every frame) is
+/// handed on once; its repeats in the same and the following frames are counted, and when a frame
+/// ends without it, or the scene ends, one more line gives the count: "<line> (repeated N times)",
+/// N counting every report. Every other kind, the game log included, is handed on as it comes.
 class EventBus {
 public:
     using Listener = std::function<void(const EngineEvent&)>;
@@ -51,8 +57,21 @@ public:
     /// Stamps the event with the current frame and times and hands it to every listener.
     void publish(EventKind kind, std::string subject, std::string detail = {}, std::string value = {});
 
+    /// End of a frame: closes the repeated diagnostics that this frame did not report.
+    void endFrame();
+    /// The scene or the run ends: closes every repeated diagnostic.
+    void closeRepeats();
+
 private:
+    struct Repeat {
+        std::int64_t lastFrame;
+        int count;
+    };
+    void deliver(EventKind kind, std::string subject, std::string detail, std::string value);
+    void close(const std::string& line, const Repeat& repeat);
+
     const Time& time_;
     std::vector<std::pair<int, Listener>> listeners_;
     int nextId_ = 1;
+    std::map<std::string, Repeat, std::less<>> repeats_;  // by the diagnostic's text
 };

@@ -52,6 +52,9 @@ TEST(Script, ParsesEveryCommandIntoItsKind) {
         {"expect position Player 1 2 3 0.1", Command(ExpectPosition{}).index()},
         {"expect parent Egg HoldPoint", Command(ExpectParent{}).index()},
         {"expect played Speaker", Command(ExpectPlayed{}).index()},
+        {"throw Ball 0 1 5", Command(Throw{}).index()},
+        {"expect count \"Glass Splinter\" 50", Command(ExpectCount{}).index()},
+        {"expect broken Pane", Command(ExpectBroken{}).index()},
         {"expect diagnostic scene load refused", Command(ExpectDiagnostic{}).index()},
         {"expect material Part779 red", Command(ExpectMaterial{}).index()},
         {"expect color Part779 0 1 0 1", Command(ExpectColor{}).index()},
@@ -137,6 +140,7 @@ TEST(Script, NamesTheLineAndTheFaultOfABadCommand) {
     };
     const Case cases[] = {
         {"jump 3", "t.play:1: unknown command 'jump'"},
+        {"expect count Splinter -1", "t.play:1: expect count: the count must be 0 or more"},
         {"wait 1\n\nwait soon", "t.play:3: wait: seconds must be a number, not 'soon'"},
         {"wait -1", "t.play:1: wait: seconds must not be negative"},
         {"wait nan", "t.play:1: wait: seconds must be a number, not 'nan'"},

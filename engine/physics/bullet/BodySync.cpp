@@ -451,6 +451,7 @@ void BodySync::rebuild(BodyRecord& b) {
     btCollisionShape* shape = b.direct ? b.solids.front()->shape.get() : compound.get();
     btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0 : mass, nullptr, shape, inertia);
     info.m_friction = 0.6f;
+    info.m_rollingFriction = 0.02f;  // slivers and balls rolling on an edge come to rest
     info.m_angularDamping = 0.05f;
     auto body = std::make_unique<btRigidBody>(info);
     body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);

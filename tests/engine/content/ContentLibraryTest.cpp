@@ -11,6 +11,7 @@
 #include "engine/media/Animator.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TriggerRelay.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +32,9 @@ public:
     Curve curve;
     int even = 0;
     int pokes = 0;
+    std::vector<int> stepsTaken;
     void Poke() { ++pokes; }
+    void Step(int by) { stepsTaken.push_back(by); }
     // Reaches through the reference that `label` names.
     void Reach() {
         if (label == "target") target->name();
@@ -57,6 +60,7 @@ protected:
             .field("curve", &Probe::curve)
             .field("even", &Probe::even, [](int v) { return v % 2 == 0 ? "" : std::string("must be even"); })
             .operation("Poke", &Probe::Poke)
+            .operation("Step", &Probe::Step)
             .operation("Reach", &Probe::Reach);
         folder = fs::temp_directory_path() / ("holdpoint-content-" + std::to_string(::getpid()) + "-" +
                                               testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -94,7 +98,8 @@ TEST_F(ContentLibraryTest, FieldsOfEveryKindAreReadAndReferencesResolved) {
     sceneWith(R"({"type": "Probe", "flag": true, "count": 3, "speed": 0.5, "label": "hi", "offset": [1, 2, 3],
                  "target": "Door/Panel", "animator": "Door", "targets": ["Door", "."], "material": "red",
                  "curve": [[1, 0.5], [0, 0, 2, 3]], "even": 4},
-                {"type": "Button", "onClick": {"object": "Holder", "component": "Probe", "operation": "Poke"}})");
+                {"type": "Button", "onClick": {"object": "Holder", "component": "Probe", "operation": "Poke"}},
+                {"type": "TriggerRelay", "onEnter": {"object": "Holder", "component": "Probe", "operation": "Step", "argument": -3}})");
     auto library = ContentLibrary::load(folder, registry);
     Engine engine;
     library->installInto(engine);
@@ -114,6 +119,9 @@ TEST_F(ContentLibraryTest, FieldsOfEveryKindAreReadAndReferencesResolved) {
     EXPECT_EQ(probe.even, 4);
     engine.scene().require("Holder").get<Button>().press();
     EXPECT_EQ(probe.pokes, 1);
+    BoundCall& step = engine.scene().require("Holder").get<TriggerRelay>().onEnter;
+    step.operation(*step.target, nullptr);
+    EXPECT_EQ(probe.stepsTaken, std::vector<int>{-3}) << "a control passes its whole-number argument";
 }
 
 TEST_F(ContentLibraryTest, MistakesNameTheFileObjectComponentAndField) {
@@ -140,6 +148,12 @@ TEST_F(ContentLibraryTest, MistakesNameTheFileObjectComponentAndField) {
          "field 'onClick': object 'Holder' has no component 'Probe'"},
         {R"({"type": "Button", "onClick": {"object": "Door", "component": "Animator", "operation": "Open"}})",
          "field 'onClick': 'Animator' has no operation 'Open'"},
+        {R"({"type": "Probe"}, {"type": "Button", "onClick": {"object": "Holder", "component": "Probe", "operation": "Step", "argument": "Door"}})",
+         "field 'onClick': 'Probe.Step' takes a whole number as its 'argument', not text"},
+        {R"({"type": "Probe"}, {"type": "Button", "onClick": {"object": "Holder", "component": "Probe", "operation": "Step", "argument": 1.5}})",
+         "field 'onClick': 'Probe.Step' takes a whole number as its 'argument', not a number"},
+        {R"({"type": "Probe"}, {"type": "Button", "onClick": {"object": "Holder", "component": "Probe", "operation": "Poke", "argument": 2}})",
+         "field 'onClick': 'Probe.Poke' takes no argument; leave 'argument' out"},
     };
     for (const Case& c : cases) {
         std::string error = errorOf(c.component);

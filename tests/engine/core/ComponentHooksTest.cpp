@@ -181,8 +181,11 @@ TEST_F(HookTest, AFailedStepEndsItsHookWhichIsReportedAndEverythingElseRunsOn) {
             const int times = std::string(hook) == "onFrame" ? 2 : 1;
             EXPECT_EQ(countOf(recorder.log(), std::string("before ") + hook), times) << where;
             EXPECT_EQ(countOf(recorder.log(), std::string("after ") + hook), 0) << where;
-            EXPECT_EQ(recorder.diagnostics(), std::vector<std::string>(times, prefix + step.message)) << where;
+            // A failure repeated every frame is written once, and its count when it stops.
+            EXPECT_EQ(recorder.diagnostics(), std::vector<std::string>{prefix + step.message}) << where;
             EXPECT_EQ(neighbour.frameCalls, 2) << where;
+            engine.events().closeRepeats();
+            if (times == 2) EXPECT_EQ(recorder.diagnostics().back(), prefix + step.message + " (repeated 2 times)") << where;
         }
     }
 }

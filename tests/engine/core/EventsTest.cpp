@@ -18,6 +18,41 @@ TEST_F(EventsTest, TheGameLogWarningsAndDiagnosticsAreSeparateChannels) {
     EXPECT_THAT(recorder.diagnostics(), ElementsAre("scene 9 could not be loaded"));
 }
 
+/// Writes the same diagnostic and log line in each frame while `repeating`.
+class Nagger : public Component {
+public:
+    bool repeating = true;
+    void onFrame() override {
+        if (!repeating) return;
+        engine().diagnostic("Lid: no Animator");
+        engine().log("tick");
+    }
+};
+
+TEST_F(EventsTest, ADiagnosticRepeatedEveryFrameIsWrittenOnceAndItsCountWhenItStopsOrTheSceneEnds) {
+    auto& nagger = emptyScene().createObject("Lid").add<Nagger>();
+    frames(108);
+    EXPECT_THAT(recorder.diagnostics(), ElementsAre("Lid: no Animator"));
+    EXPECT_EQ(recorder.log().size(), 108u) << "the game log stays line for line";
+    nagger.repeating = false;
+    frames(1);
+    EXPECT_THAT(recorder.diagnostics(), ElementsAre("Lid: no Animator", "Lid: no Animator (repeated 108 times)"));
+    EXPECT_EQ(recorder.events.back().frame, 109) << "written at the end of the first frame without it";
+
+    recorder.clear();
+    nagger.repeating = true;
+    frames(1);
+    nagger.repeating = false;
+    frames(2);
+    EXPECT_THAT(recorder.diagnostics(), ElementsAre("Lid: no Animator")) << "once again later is a new line, without a count";
+
+    recorder.clear();
+    nagger.repeating = true;
+    frames(3);
+    emptyScene();
+    EXPECT_THAT(recorder.diagnostics(), ElementsAre("Lid: no Animator", "Lid: no Animator (repeated 3 times)"));
+}
+
 TEST_F(EventsTest, EventsAreStampedWithTheFrameAndBothClocks) {
     emptyScene();
     engine.time().setScale(0.5f);

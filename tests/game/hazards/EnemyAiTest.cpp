@@ -286,7 +286,9 @@ TEST_F(EnemyAi, WithoutAnAudioSourceTheChaseStillWalksThenEndsAtTheClip) {
     frames(2);
     EXPECT_TRUE(agent().walking());
     EXPECT_EQ(started("walk").size(), 1u);
-    EXPECT_EQ(recorder.diagnostics().size(), 2u) << "one failed step a frame";
+    engine.events().closeRepeats();
+    ASSERT_EQ(recorder.diagnostics().size(), 2u);
+    EXPECT_TRUE(recorder.diagnostics()[1].ends_with("(repeated 2 times)")) << "one failed step a frame";
 }
 
 TEST_F(EnemyAi, SelectionDrawingShowsTheAttackRadiusInRedAndTheSightRadiusInYellow) {

@@ -145,7 +145,9 @@ TEST_F(CodeLock, ALabelThatIsNotAWholeNumberLeavesTheWheelCountingFromOneWithout
     EXPECT_EQ(label(1), "3");
     EXPECT_EQ(stored()[0], 3);
     EXPECT_TRUE(sounds().empty());
-    EXPECT_EQ(recorder.diagnostics().size(), 2u) << "each step stops at the sound";
+    frames(1);
+    ASSERT_EQ(recorder.diagnostics().size(), 2u);
+    EXPECT_TRUE(recorder.diagnostics()[1].ends_with("(repeated 2 times)")) << "each step stops at the sound";
     tap(2);
     EXPECT_EQ(label(2), "2") << "the other wheels are not affected";
 }

@@ -328,7 +328,9 @@ TEST_F(RemoteChain, WithDrone1GoneTheBoxAndBox2StepsEndAtItsLookupWithoutArmingO
         frames(3);
         EXPECT_THAT(recorder.log(), ElementsAre("Target", "Target", "Target")) << "no \"Opened\": indicators skipped";
         EXPECT_FALSE(reach()) << "the indicator keeps its last value";
-        EXPECT_EQ(recorder.diagnostics().size(), 3u);
+        engine.events().closeRepeats();
+        ASSERT_EQ(recorder.diagnostics().size(), 2u);
+        EXPECT_TRUE(recorder.diagnostics()[1].ends_with("(repeated 3 times)")) << recorder.diagnostics()[1];
         EXPECT_EQ(target.child(0).activeSelf(), std::string(tag) == "Box2") << "the Box2 step lights it before the lookup";
         EXPECT_EQ(pending(), 4u) << "each frame's routine was started first";
     }
