@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/core/RepeatedDiagnostics.h"
+#include "engine/motion/MotionSystem.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -13,6 +14,7 @@ constexpr int kMaxFixedStepsPerFrame = 1000;
 Engine::Engine(std::uint32_t seed) : random_(seed) {
     time_.attach(&events_);
     // The engine's own systems, each at its place in the frame; a new one is one line here.
+    motion_ = &addSystem(std::make_unique<MotionSystem>(playerInput_, kPhysicsStep), StepPlace::BeforePhysics);
     physics_ = &addSystem(std::make_unique<PhysicsWorld>(time_, events_), StepPlace::Physics);
     navigation_ = &addSystem(std::make_unique<Navigation>(time_, events_), StepPlace::AfterPhysics);
     addSystem(std::make_unique<RepeatedDiagnostics>(events_), StepPlace::AfterPhysics);

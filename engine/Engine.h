@@ -11,12 +11,14 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputActions.h"
 #include "engine/input/Pointer.h"
 #include "engine/scenes/SceneLoader.h"
 #include "engine/store/KeyValueStore.h"
 
 class PhysicsWorld;
 class Navigation;
+class MotionSystem;
 
 /// The running engine: the process services (time, random numbers, events, ads, store, scene
 /// loader, pointer), the ordered systems (physics first) and the current scene. Services and
@@ -40,9 +42,14 @@ public:
     void useStore(KeyValueStore store) { store_ = std::move(store); }
     SceneLoader& scenes() { return loader_; }
     Pointer& pointer() { return pointer_; }
+    /// The player's controls (movement, pitch, roll, jump, crouch): the window or a script
+    /// fills them before a frame; the player's movement states read them in every physics step.
+    InputActions& playerInput() { return playerInput_; }
     PhysicsWorld& physics() { return *physics_; }
     /// The current scene's navigation mesh and agents.
     Navigation& navigation() { return *navigation_; }
+    /// Character motion: state controllers, character bodies and following cameras.
+    MotionSystem& motion() { return *motion_; }
     /// Every system in frame order (physics among them).
     const EngineSystems& systems() const { return systems_; }
     /// Adds a system at `place` in the frame, after those already there; returns it. Systems
@@ -86,10 +93,12 @@ private:
     KeyValueStore store_;
     SceneLoader loader_{events_};
     Pointer pointer_;
+    InputActions playerInput_;
     ScreenSize screen_;
     EngineSystems systems_;
     PhysicsWorld* physics_ = nullptr;
     Navigation* navigation_ = nullptr;
+    MotionSystem* motion_ = nullptr;
     std::unique_ptr<Scene> scene_;
     float fixedStepTime_ = 0;
 };

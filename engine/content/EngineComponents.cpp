@@ -11,6 +11,7 @@
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/TextLabel3D.h"
 #include "engine/effects/EffectsComponents.h"
+#include "engine/motion/MotionComponents.h"
 #include "engine/navigation/NavigationComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/ActiveSwitch.h"
@@ -61,5 +62,6 @@ void registerEngineComponents(ComponentRegistry& registry) {
     registry.add<TriggerRelay>("TriggerRelay").field("onEnter", &TriggerRelay::onEnter).field("tag", &TriggerRelay::tag);
     registerPhysicsComponents(registry);
     registerNavigationComponents(registry);
+    registerMotionComponents(registry);
     registerEffectsComponents(registry);
 }

@@ -18,6 +18,14 @@ bool PhysicsWorld::checkSphere(Vec3 centre, float radius, int layerMask) { retur
 std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 centre, float radius, int layerMask) {
     return bullet_->overlapSphere(centre, radius, layerMask);
 }
+std::optional<SweepHit> PhysicsWorld::sweepCapsule(const Capsule& capsule, Vec3 direction, float maxDistance, int layerMask,
+                                                   const SceneObject* ignore) {
+    return bullet_->sweepCapsule(capsule, direction, maxDistance, layerMask, ignore);
+}
+std::vector<CapsuleContact> PhysicsWorld::capsuleContacts(const Capsule& capsule, float reach, int layerMask,
+                                                          const SceneObject* ignore) {
+    return bullet_->capsuleContacts(capsule, reach, layerMask, ignore);
+}
 void PhysicsWorld::syncTransforms() { bullet_->sync(); }
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) { bullet_->setLayersCollide(a, b, collide); }

@@ -6,6 +6,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
+#include "engine/physics/ShapeSweep.h"
 
 class EventBus;
 class Time;
@@ -31,6 +32,23 @@ struct RayHit {
     Vec3 normal;
     /// From the ray's origin to `point`.
     float distance = 0;
+};
+
+/// Where a swept capsule first touches a solid collider.
+struct SweepHit {
+    Collider* collider = nullptr;
+    /// On the collider's surface.
+    Vec3 point;
+    /// Unit, from the collider towards the capsule.
+    Vec3 normal;
+    /// How far the capsule moved before touching.
+    float distance = 0;
+};
+
+/// A solid collider near a capsule, with how far apart they are.
+struct CapsuleContact {
+    Collider* collider = nullptr;
+    Separation separation;
 };
 
 /// The physics of the current scene, over Bullet: colliders and rigid bodies register
@@ -79,6 +97,16 @@ public:
     /// registration order: the order in which the colliders' creation hooks ran, which for a
     /// loaded level is scene order. Each collider of a body is listed on its own.
     std::vector<Collider*> overlapSphere(Vec3 centre, float radius, int layerMask = kAllLayers);
+    /// What a character moving along `direction` first runs into within `maxDistance`: solid
+    /// colliders on a layer of `layerMask`, static or kinematic. Triggers, the colliders of
+    /// dynamic bodies (which characters push instead) and the colliders of `ignore` and its
+    /// descendants are skipped. Exact geometry (boxes unrounded), to `kSweepTolerance`.
+    std::optional<SweepHit> sweepCapsule(const Capsule& capsule, Vec3 direction, float maxDistance,
+                                         int layerMask = kAllLayers, const SceneObject* ignore = nullptr);
+    /// The colliders `sweepCapsule` would see that lie within `reach` of the capsule (or
+    /// overlap it), in registration order; cores that cross are left out.
+    std::vector<CapsuleContact> capsuleContacts(const Capsule& capsule, float reach, int layerMask = kAllLayers,
+                                                const SceneObject* ignore = nullptr);
     /// Brings every collider and body up to date with its object now (for queries).
     void syncTransforms();
 

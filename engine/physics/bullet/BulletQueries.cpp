@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+
 namespace {
 
 // Slab test of a ray (origin, inverse direction) against a node's box; the entry distance, or
@@ -134,5 +137,75 @@ std::vector<Collider*> BulletQueries::overlapSphere(Vec3 centre, float radius, i
     std::sort(found.begin(), found.end(), [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
     result.reserve(found.size());
     for (const ColliderRecord* r : found) result.push_back(r->collider);
+    return result;
+}
+
+// --- Character sweeps ------------------------------------------------------------------------
+
+bool BulletQueries::blocksCharacters(const ColliderRecord& r, int layerMask, const SceneObject* ignore) const {
+    if (!r.active || !r.geometry || !r.inWorld() || r.trigger) return false;
+    if (!((static_cast<std::uint32_t>(layerMask) >> r.layer) & 1u)) return false;
+    if (r.body && !r.body->kinematic) return false;
+    for (const SceneObject* o = &r.collider->object(); o && ignore; o = o->parent())
+        if (o == ignore) return false;
+    return true;
+}
+
+template <class Visit>
+void BulletQueries::forEachSolidNear(Vec3 min, Vec3 max, int layerMask, const SceneObject* ignore, Visit&& visit) {
+    prepare_();
+    state_.forEachNear(min, max, [&](const ProxyInfo& info, const btCollisionObject*) {
+        if (info.collider) {
+            if (blocksCharacters(*info.collider, layerMask, ignore)) visit(*info.collider);
+        } else if (info.body) {
+            for (const ColliderRecord* s : info.body->solids)
+                if (blocksCharacters(*s, layerMask, ignore)) visit(*s);
+        }
+        return true;
+    });
+}
+
+namespace {
+Bounds capsuleBounds(const Capsule& c, float reach) {
+    Vec3 r = Vec3::one() * (c.radius + reach);
+    Vec3 lo{std::min(c.a.x, c.b.x), std::min(c.a.y, c.b.y), std::min(c.a.z, c.b.z)};
+    Vec3 hi{std::max(c.a.x, c.b.x), std::max(c.a.y, c.b.y), std::max(c.a.z, c.b.z)};
+    return {lo - r, hi + r};
+}
+}  // namespace
+
+std::optional<SweepHit> BulletQueries::sweepCapsule(const Capsule& capsule, Vec3 direction, float maxDistance, int layerMask,
+                                                    const SceneObject* ignore) {
+    Vec3 unit = normalized(direction);
+    if (length(unit) == 0 || !(maxDistance >= 0) || !(capsule.radius >= 0)) return std::nullopt;
+    Capsule to{capsule.a + unit * maxDistance, capsule.b + unit * maxDistance, capsule.radius};
+    Bounds swept = capsuleBounds(capsule, 0).merged(capsuleBounds(to, 0));
+    std::optional<SweepHit> best;
+    const ColliderRecord* bestRecord = nullptr;
+    forEachSolidNear(swept.min, swept.max, layerMask, ignore, [&](const ColliderRecord& r) {
+        float reach = best ? best->distance : maxDistance;
+        auto contact = ::sweepCapsule(*r.geometry, r.placement, capsule, unit, reach);
+        if (!contact) return;
+        if (best && (contact->distance > best->distance || (contact->distance == best->distance && r.serial > bestRecord->serial)))
+            return;
+        best = SweepHit{r.collider, contact->point, contact->normal, contact->distance};
+        bestRecord = &r;
+    });
+    return best;
+}
+
+std::vector<CapsuleContact> BulletQueries::capsuleContacts(const Capsule& capsule, float reach, int layerMask,
+                                                           const SceneObject* ignore) {
+    std::vector<std::pair<std::uint32_t, CapsuleContact>> found;
+    if (!(reach >= 0) || !(capsule.radius >= 0)) return {};
+    Bounds near = capsuleBounds(capsule, reach);
+    forEachSolidNear(near.min, near.max, layerMask, ignore, [&](const ColliderRecord& r) {
+        auto s = separation(*r.geometry, r.placement, capsule);
+        if (s && s->gap <= reach) found.push_back({r.serial, {r.collider, *s}});
+    });
+    std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<CapsuleContact> result;
+    result.reserve(found.size());
+    for (auto& [serial, contact] : found) result.push_back(contact);
     return result;
 }

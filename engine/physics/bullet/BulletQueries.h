@@ -24,9 +24,17 @@ public:
     bool checkSphere(Vec3 centre, float radius, int layerMask);
     /// As `PhysicsWorld::overlapSphere`.
     std::vector<Collider*> overlapSphere(Vec3 centre, float radius, int layerMask);
+    /// As `PhysicsWorld::sweepCapsule`.
+    std::optional<SweepHit> sweepCapsule(const Capsule& capsule, Vec3 direction, float maxDistance, int layerMask,
+                                         const SceneObject* ignore);
+    /// As `PhysicsWorld::capsuleContacts`.
+    std::vector<CapsuleContact> capsuleContacts(const Capsule& capsule, float reach, int layerMask, const SceneObject* ignore);
 
 private:
     bool queryable(const ColliderRecord& record, int layerMask) const;
+    bool blocksCharacters(const ColliderRecord& record, int layerMask, const SceneObject* ignore) const;
+    template <class Visit>
+    void forEachSolidNear(Vec3 min, Vec3 max, int layerMask, const SceneObject* ignore, Visit&& visit);
 
     BulletState& state_;
     std::function<void()> prepare_;

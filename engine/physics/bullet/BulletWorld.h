@@ -47,6 +47,13 @@ public:
     std::vector<Collider*> overlapSphere(Vec3 centre, float radius, int layerMask) {
         return queries_.overlapSphere(centre, radius, layerMask);
     }
+    std::optional<SweepHit> sweepCapsule(const Capsule& capsule, Vec3 direction, float maxDistance, int layerMask,
+                                         const SceneObject* ignore) {
+        return queries_.sweepCapsule(capsule, direction, maxDistance, layerMask, ignore);
+    }
+    std::vector<CapsuleContact> capsuleContacts(const Capsule& capsule, float reach, int layerMask, const SceneObject* ignore) {
+        return queries_.capsuleContacts(capsule, reach, layerMask, ignore);
+    }
 
     /// The layer-collision table; changes reach Bullet's pairs at the next sync.
     void setLayersCollide(int a, int b, bool collide);

@@ -52,3 +52,13 @@ TEST_F(AnimatorTest, AStateWithALengthStartsAgainOnlyOnceItHasFinished) {
     animator->play("Attack");
     EXPECT_EQ(statesStarted(), (std::vector<std::string>{"Attack", "Attack", "walk", "Attack"}));
 }
+
+TEST_F(AnimatorTest, ABoolIsReportedOnlyWhenItChanges) {
+    for (bool value : {false, true, true, false, false, true}) animator->setBool("play", value);
+    std::vector<std::string> reported;
+    for (const auto& e : recorder.events)
+        if (e.kind == EventKind::AnimatorParameter && e.detail == "play") reported.push_back(e.value);
+    EXPECT_EQ(reported, (std::vector<std::string>{"true", "false", "true"}));
+    EXPECT_TRUE(animator->getBool("play"));
+    EXPECT_FALSE(animator->getBool("kick")) << "a bool never set reads false";
+}

@@ -1,0 +1,28 @@
+#include "engine/motion/CameraFollow.h"
+
+#include "engine/core/Scene.h"
+#include "engine/motion/MotionSystem.h"
+
+CameraFollow::~CameraFollow() {
+    if (system_) system_->removeCamera(*this);
+}
+
+void CameraFollow::onCreate() {
+    if (system_) return;
+    system_ = &scene().systems().require<MotionSystem>();
+    system_->addCamera(*this);
+    if (const SceneObject* t = target.get()) {
+        offset_ = object().position() - t->position();
+        hasOffset_ = true;
+    }
+}
+
+void CameraFollow::follow() {
+    const SceneObject* t = target.get();
+    if (!t) return;
+    if (!hasOffset_) {
+        offset_ = object().position() - t->position();
+        hasOffset_ = true;
+    }
+    object().setPosition(t->position() + offset_);
+}

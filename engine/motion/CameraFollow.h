@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+class MotionSystem;
+
+/// Keeps its object (a camera) at the offset from `target` that it had when it was created,
+/// without turning it. It moves once a frame, after the frame's hooks.
+class CameraFollow : public Component {
+public:
+    /// The object followed, usually the player.
+    Ref<SceneObject> target;
+
+    ~CameraFollow() override;
+    /// Joins the motion system and takes the offset to the target.
+    void onCreate() override;
+    /// Moves to the target's position plus the offset. Called by the motion system.
+    void follow();
+
+private:
+    MotionSystem* system_ = nullptr;
+    Vec3 offset_;
+    bool hasOffset_ = false;
+};

@@ -1,0 +1,28 @@
+#include "engine/motion/MotionComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/motion/CameraFollow.h"
+#include "engine/motion/CharacterInput.h"
+#include "engine/motion/CharacterMotor.h"
+#include "engine/motion/MovementController.h"
+#include "engine/motion/WalkingState.h"
+
+void registerMotionComponents(ComponentRegistry& registry) {
+    registry.add<CharacterMotor>("CharacterMotor")
+        .field("slopeLimit", &CharacterMotor::slopeLimit)
+        .field("stepHeight", &CharacterMotor::stepHeight)
+        .field("skinWidth", &CharacterMotor::skinWidth)
+        .field("useRootMotion", &CharacterMotor::useRootMotion)
+        .field("alwaysNotGrounded", &CharacterMotor::alwaysNotGrounded)
+        .field("constrainRotation", &CharacterMotor::constrainRotation)
+        .field("constrainedUp", &CharacterMotor::constrainedUp);
+    registry.add<MovementController>("MovementController")
+        .field("reference", &MovementController::reference)
+        .field("initialState", &MovementController::initialState);
+    registry.add<CharacterInput>("CharacterInput").field("player", &CharacterInput::player);
+    registerMovementState<WalkingState>(registry, "WalkingState")
+        .field("speed", &WalkingState::speed)
+        .field("jumpSpeed", &WalkingState::jumpSpeed)
+        .field("gravity", &WalkingState::gravity);
+    registry.add<CameraFollow>("CameraFollow").field("target", &CameraFollow::target);
+}

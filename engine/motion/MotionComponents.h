@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/motion/MovementStateBase.h"
+
+/// Registers the character controller's component types and their configured fields.
+void registerMotionComponents(ComponentRegistry& registry);
+
+/// Registers movement state type S under `name` with the base's field `triggerTag`; add the
+/// state's own fields to the builder it returns.
+template <class S>
+TypeBuilder<S> registerMovementState(ComponentRegistry& registry, std::string name) {
+    auto type = registry.add<S>(std::move(name));
+    type.field("triggerTag", static_cast<std::string S::*>(&MovementStateBase::triggerTag));
+    return type;
+}
