@@ -288,7 +288,7 @@ TEST_F(ContentLibraryTest, ShapesScaledToNothingAndReferencesThatMatchTwoObjects
     for (const auto& [objects, expected] : cases) {
         write("scenes/a.json", R"({"objects": )" + objects + "}");
         try {
-            ContentLibrary::load(folder, registry);
+            ContentLibrary::load(folder.path(), registry);
             ADD_FAILURE() << objects << " loaded";
         } catch (const ContentError& e) {
             EXPECT_EQ(std::string(e.what()).find((folder / "scenes/a.json").string() + ": object '"), 0u) << e.what();
