@@ -17,6 +17,7 @@
 #include "app/Startup.h"
 #include "app/TraceWriter.h"
 #include "app/window/GameView.h"
+#include "app/window/WindowSession.h"
 #include "engine/Engine.h"
 #include "engine/content/ContentError.h"
 
@@ -172,6 +173,20 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
     shotCommand->add_option("--seed", shot.seed, "Seed of the random numbers (default 1)");
     shotCommand->add_option("OUT.png", shot.output, "The picture file to write")->required();
 
+    WindowOptions window;
+    std::string windowSize = "1280x720";
+    CLI::App* windowCommand = app.add_subcommand(
+        "window", "Play in a desktop window (the default where there is a display); with a script, watch it play");
+    windowCommand->add_option("--content", window.content, "Content folder (default: the bundled content)")
+        ->check(CLI::ExistingDirectory);
+    windowCommand->add_option("--scene", window.scene, "Build index of the first scene (default 0)")->check(CLI::NonNegativeNumber);
+    windowCommand->add_option("--script", window.script, "Playthrough script to play in frames of 1/60 s");
+    windowCommand->add_option("--seed", window.seed, "Seed of the random numbers (default 1)");
+    windowCommand->add_option("--store", window.store, "Store file (default: the user's store)");
+    windowCommand->add_option("--trace", window.trace, "Write every event as a JSON line to this file ('-': stdout)");
+    windowCommand->add_option("--size", windowSize, "Window size WxH (default 1280x720)")
+        ->check([](const std::string& text) { return parsePixelSize(text) ? std::string{} : "expected WxH, as 1280x720"; });
+
     fs::path demoContent;
     CLI::App* demoCommand = app.add_subcommand("demo", "Run every playthrough of the demo list (the default command)");
     demoCommand->add_option("--content", demoContent, "Content folder (default: the bundled content)")
@@ -185,9 +200,19 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
     }
 
     if (*runCommand) return run(options, out, err);
+    if (*windowCommand) {
+        PixelSize size = *parsePixelSize(windowSize);
+        window.width = size.width;
+        window.height = size.height;
+        return playInWindow(window, out, err);
+    }
     if (*shotCommand) {
         shot.size = *parsePixelSize(shotSize);
         return takeShot(shot, err);
+    }
+    if (!*demoCommand) {
+        if (displayAvailable()) return playInWindow(window, out, err);
+        err << "holdpoint: no display, so the headless demo runs instead (xvfb-run -a scripts/play opens the window without a screen)\n";
     }
     return runDemo(demoContent.empty() ? defaultContentFolder() : demoContent, out, err);
 }

@@ -10,6 +10,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/EngineComponents.h"
 #include "game/GameComponents.h"
+#include "support/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -45,9 +46,8 @@ TEST_F(BundledContent, LoadsAndEveryLevelRunsWithoutADiagnostic) {
 // Whatever a level file is cut down to, loading it gives a content error naming the file, never
 // a crash or an error of another kind.
 TEST_F(BundledContent, DamagedLevelFilesAreRefusedWithTheirName) {
-    fs::path folder = fs::temp_directory_path() / ("holdpoint-damaged-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::copy(HOLDPOINT_CONTENT_DIR, folder, fs::copy_options::recursive);
+    TemporaryFolder folder;
+    fs::copy(HOLDPOINT_CONTENT_DIR, folder.path(), fs::copy_options::recursive);
     std::stringstream original;
     original << std::ifstream(folder / "scenes/level1.json").rdbuf();
     const std::string text = original.str();
@@ -61,12 +61,11 @@ TEST_F(BundledContent, DamagedLevelFilesAreRefusedWithTheirName) {
             damaged.erase(at, std::uniform_int_distribution<std::size_t>(1, 40)(random));
         std::ofstream(folder / "scenes/level1.json", std::ios::trunc) << damaged;
         try {
-            ContentLibrary::load(folder, registry);
+            ContentLibrary::load(folder.path(), registry);
         } catch (const ContentError& e) {
             EXPECT_NE(std::string(e.what()).find("level1.json"), std::string::npos) << e.what();
         }
     }
-    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -31,6 +31,19 @@ public:
             if (e.kind == EventKind::AdRequest) out.push_back(e.subject + ":" + e.detail);
         return out;
     }
+    /// "object path:clip" for every sound played, in order.
+    std::vector<std::string> sounds() const {
+        std::vector<std::string> out;
+        for (const auto& e : events)
+            if (e.kind == EventKind::AudioPlay) out.push_back(e.subject + ":" + e.detail);
+        return out;
+    }
+    /// How many sounds `object` played.
+    int plays(const SceneObject& object) const {
+        int n = 0;
+        for (const auto& e : events) n += e.kind == EventKind::AudioPlay && e.subject == object.path();
+        return n;
+    }
     void clear() { events.clear(); }
 
     std::vector<EngineEvent> events;

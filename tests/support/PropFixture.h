@@ -55,11 +55,7 @@ protected:
         return o;
     }
 
-    int plays(const SceneObject& o) const {
-        int n = 0;
-        for (const auto& e : recorder.events) n += e.kind == EventKind::AudioPlay && e.subject == o.path();
-        return n;
-    }
+    int plays(const SceneObject& o) const { return recorder.plays(o); }
 
     SceneObject* holdPoint = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "engine/media/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TriggerRelay.h"
+#include "support/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -62,14 +63,10 @@ protected:
             .operation("Poke", &Probe::Poke)
             .operation("Step", &Probe::Step)
             .operation("Reach", &Probe::Reach);
-        folder = fs::temp_directory_path() / ("holdpoint-content-" + std::to_string(::getpid()) + "-" +
-                                              testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder / "scenes");
         write("build.json", R"({"scenes": ["scenes/a.json"], "assets": "assets.json"})");
         write("assets.json", R"({"materials": {"red": {"color": [1, 0, 0, 1]}}})");
     }
-    ~ContentLibraryTest() override { fs::remove_all(folder); }
-
     void write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
 
     /// The scene file holds one object "Holder" with the given component JSON and a few others.
@@ -83,7 +80,7 @@ protected:
     std::string errorOf(const std::string& component) {
         sceneWith(component);
         try {
-            ContentLibrary::load(folder, registry);
+            ContentLibrary::load(folder.path(), registry);
         } catch (const ContentError& e) {
             return e.what();
         }
@@ -91,7 +88,7 @@ protected:
     }
 
     ComponentRegistry registry;
-    fs::path folder;
+    TemporaryFolder folder;
 };
 
 TEST_F(ContentLibraryTest, FieldsOfEveryKindAreReadAndReferencesResolved) {
@@ -100,7 +97,7 @@ TEST_F(ContentLibraryTest, FieldsOfEveryKindAreReadAndReferencesResolved) {
                  "curve": [[1, 0.5], [0, 0, 2, 3]], "even": 4},
                 {"type": "Button", "onClick": {"object": "Holder", "component": "Probe", "operation": "Poke"}},
                 {"type": "TriggerRelay", "onEnter": {"object": "Holder", "component": "Probe", "operation": "Step", "argument": -3}})");
-    auto library = ContentLibrary::load(folder, registry);
+    auto library = ContentLibrary::load(folder.path(), registry);
     Engine engine;
     library->installInto(engine);
     engine.activate(0);
@@ -137,6 +134,9 @@ TEST_F(ContentLibraryTest, MistakesNameTheFileObjectComponentAndField) {
         {R"({"type": "Probe", "animator": "Holder"})", "field 'animator': object 'Holder' has no Animator"},
         {R"({"type": "Probe", "material": "blue"})", "field 'material': refers to an asset 'blue'"},
         {R"({"type": "Prob"})", "object 'Holder', component 'Prob': unknown component type"},
+        {R"({"type": "Probe", "count": 4294967297})", "field 'count': must be a whole number from -2147483648 to 2147483647"},
+        {R"({"type": "Probe", "speed": 1e39})", "field 'speed': is 1e+39, beyond the ±1000000 a number in content may be"},
+        {R"({"type": "CapsuleCollider", "direction": 3})", "field 'direction': must be from 0 to 2, not 3"},
         {R"({"type": "Probe", "curve": 0.5})", "field 'curve': must be a list of keys, each [time, value] or"},
         {R"({"type": "Probe", "curve": [[0, 1, 2]]})", "field 'curve': must be a list of keys"},
         {R"({"type": "Probe", "curve": [[0, "a"]]})", "field 'curve': must be a list of keys"},
@@ -172,7 +172,7 @@ TEST_F(ContentLibraryTest, AFailedStepThroughAConfiguredReferenceNamesItsCompone
     for (const Case& c : cases) {
         sceneWith(std::string(R"({"type": "Probe", )") + c.fields + R"(},
                   {"type": "Button", "onClick": {"object": "Holder", "component": "Probe", "operation": "Reach"}})");
-        auto library = ContentLibrary::load(folder, registry);
+        auto library = ContentLibrary::load(folder.path(), registry);
         Engine engine;
         library->installInto(engine);
         engine.activate(0);
@@ -191,20 +191,20 @@ TEST_F(ContentLibraryTest, AFailedStepThroughAConfiguredReferenceNamesItsCompone
 TEST_F(ContentLibraryTest, BrokenFilesAreReportedWithTheirName) {
     write("scenes/a.json", R"({"objects": [ {"name": "A", )");
     try {
-        ContentLibrary::load(folder, registry);
+        ContentLibrary::load(folder.path(), registry);
         FAIL() << "a truncated scene loaded";
     } catch (const ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("a.json: not valid JSON"), std::string::npos) << e.what();
     }
     write("build.json", R"({"scenes": ["scenes/missing.json"]})");
-    EXPECT_THROW(ContentLibrary::load(folder, registry), ContentError);
+    EXPECT_THROW(ContentLibrary::load(folder.path(), registry), ContentError);
 }
 
 TEST_F(ContentLibraryTest, TemplatesGiveCopiesWhoseOwnKeysWin) {
     write("scenes/a.json", R"({
         "templates": {"Egg": {"name": "Egg", "tag": "Egg", "position": [0, 1, 0], "components": [{"type": "Animator"}]}},
         "objects": [{"template": "Egg", "name": "Egg 1"}, {"template": "Egg", "name": "Egg 2", "position": [5, 1, 0]}]})");
-    auto library = ContentLibrary::load(folder, registry);
+    auto library = ContentLibrary::load(folder.path(), registry);
     Engine engine;
     library->installInto(engine);
     engine.activate(0);
@@ -218,7 +218,7 @@ TEST_F(ContentLibraryTest, EachSceneLoadGetsItsOwnMaterialsAndInactiveObjectsWai
     write("scenes/a.json", R"({"objects": [
         {"name": "Box", "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "red"}]},
         {"name": "Hidden", "active": false, "components": [{"type": "Animator"}]}]})");
-    auto library = ContentLibrary::load(folder, registry);
+    auto library = ContentLibrary::load(folder.path(), registry);
     Engine engine;
     library->installInto(engine);
     engine.activate(0);
@@ -239,7 +239,7 @@ std::string chainOfObjects(int depth) {
 
 TEST_F(ContentLibraryTest, ObjectsNestUpToTheLimitAndDeeperIsRefusedWithThePathWhereItHappened) {
     write("scenes/a.json", chainOfObjects(ContentLimits::kObjectDepth));
-    auto library = ContentLibrary::load(folder, registry);
+    auto library = ContentLibrary::load(folder.path(), registry);
     Engine engine;
     library->installInto(engine);
     engine.activate(0);
@@ -249,7 +249,7 @@ TEST_F(ContentLibraryTest, ObjectsNestUpToTheLimitAndDeeperIsRefusedWithThePathW
     std::string path = "L0";
     for (int i = 1; i < ContentLimits::kObjectDepth; ++i) path += "/L" + std::to_string(i);
     try {
-        ContentLibrary::load(folder, registry);
+        ContentLibrary::load(folder.path(), registry);
         FAIL() << "too deep a scene loaded";
     } catch (const ContentError& e) {
         EXPECT_EQ(std::string(e.what()), (folder / "scenes/a.json").string() + ": object '" + path +
@@ -267,10 +267,33 @@ TEST_F(ContentLibraryTest, TemplatesThatMultiplyAreStoppedBeforeTheyFillMemory) 
     }
     write("scenes/a.json", R"({"templates": {)" + templates + R"("T8": {"name": "leaf"}}, "objects": [{"template": "T0"}]})");
     try {
-        ContentLibrary::load(folder, registry);
+        ContentLibrary::load(folder.path(), registry);
         FAIL() << "the scene loaded";
     } catch (const ContentError& e) {
         EXPECT_NE(std::string(e.what()).find((folder / "scenes/a.json").string() + ": object '"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(ContentLibraryTest, ShapesScaledToNothingAndReferencesThatMatchTwoObjectsAreRefused) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"([{"name": "Shelf", "scale": [1, 0, 1], "children": [{"name": "Box", "components": [{"type": "BoxCollider"}]}]}])",
+         "object 'Shelf', field 'scale': a zero scale above 'Shelf/Box', which has a collider or a body"},
+        {R"([{"name": "Chest", "children": [{"name": "Lid"}, {"name": "Lid"}],
+              "components": [{"type": "Probe", "target": "./Lid"}]}])",
+         "field 'target': './Lid': 'Chest' has 2 children named 'Lid'; give them different names"},
+        {R"([{"name": "Door", "components": [{"type": "Animator"}]}, {"name": "Door"},
+             {"name": "Holder", "components": [{"type": "Probe", "animator": "Door"}]}])",
+         "field 'animator': 'Door' names 2 objects; use its path"},
+    };
+    for (const auto& [objects, expected] : cases) {
+        write("scenes/a.json", R"({"objects": )" + objects + "}");
+        try {
+            ContentLibrary::load(folder.path(), registry);
+            ADD_FAILURE() << objects << " loaded";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()).find((folder / "scenes/a.json").string() + ": object '"), 0u) << e.what();
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+        }
     }
 }
 

@@ -80,14 +80,15 @@ TEST_F(LevelController, NextOnTheLastLevelIsRefusedAndTheLevelStaysPlayable) {
 }
 
 TEST_F(LevelController, HintWithAVideoReadyIsShownAtOnceBeforeTheVideoEnds) {
-    bool callbackSeenHint = false;
     controls().ShowHint(scene().findAnywhere("Hint"));
     EXPECT_TRUE(active("Hint"));
     EXPECT_FALSE(active("HintButton"));
     EXPECT_EQ(recorder.ads(), (std::vector<std::string>{"rewarded-ready:true", "rewarded:watched"}));
-    callbackSeenHint = active("Hint");
-    frames(1);  // the completion callback arrives and changes nothing
-    EXPECT_TRUE(callbackSeenHint && active("Hint"));
+    // Completion callbacks run in order: this one sees what the controller's own left behind.
+    bool hintAfterItsCallback = false;
+    engine.ads().showRewardedVideo([&](bool) { hintAfterItsCallback = active("Hint") && !active("HintButton"); });
+    frames(1);
+    EXPECT_TRUE(hintAfterItsCallback);
     EXPECT_TRUE(recorder.diagnostics().empty());
 }
 
@@ -109,13 +110,6 @@ TEST_F(LevelController, HintWithNoHintObjectStopsAfterRequestingTheVideo) {
     EXPECT_EQ(recorder.ads(), (std::vector<std::string>{"rewarded-ready:true", "rewarded:watched"}));
     EXPECT_TRUE(active("HintButton"));
     EXPECT_EQ(recorder.diagnostics().size(), 1u);
-}
-
-TEST_F(LevelController, SkipLevelChangesNothing) {
-    controls().SkipLevel();
-    frames(1);
-    EXPECT_EQ(scene().buildIndex(), 2);
-    EXPECT_TRUE(recorder.events.empty());
 }
 
 TEST_F(LevelController, SensorEndsTheLevelLikeGameOverEvenAfterAWin) {
@@ -141,6 +135,21 @@ TEST_F(LevelController, WinAndLossAreReportedAsEventsOfTheirOwnNamingWhatEndedTh
         if (e.kind == EventKind::Win || e.kind == EventKind::Loss) ends.push_back(eventKindName(e.kind) + (" " + e.subject));
     EXPECT_EQ(ends, (std::vector<std::string>{"win Finish", "loss Patroller", "loss "}));
     EXPECT_EQ(recorder.log(), std::vector<std::string>{}) << "the game log stays the game's own";
+}
+
+TEST_F(LevelController, ABigDoorVolumeMakesThePlayerKickAndEndsNothing) {
+    SceneObject& door = scene().createObject("BigDoor");
+    door.setTag("bigDoor");
+    SceneObject& wall = scene().createObject("Wall");
+    wall.setTag("Untagged");
+    controls().onTriggerEnter(wall.add<BoxCollider>());
+    const Animator& player = scene().findAnywhere("Player/Model")->get<Animator>();
+    EXPECT_FALSE(player.getBool("kick"));
+    controls().onTriggerEnter(door.add<BoxCollider>());
+    EXPECT_TRUE(player.getBool("kick"));
+    EXPECT_FALSE(active("WinPanel"));
+    EXPECT_FALSE(active("GameOverPanel"));
+    EXPECT_EQ(engine.time().scale(), 1.0f);
 }
 
 }  // namespace

@@ -1,16 +1,10 @@
 #include "game/hazards/HazardComponents.h"
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
+#include "support/ContentFixture.h"
 
 #include <gmock/gmock.h>
 
-#include "support/EngineFixture.h"
-
 #include "engine/content/ContentError.h"
-#include "engine/content/ContentLibrary.h"
-#include "engine/content/EngineComponents.h"
 #include "game/hazards/BreakableWindow.h"
 #include "game/hazards/MovableObs.h"
 #include "game/hazards/Shake.h"
@@ -18,27 +12,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class HazardComponents : public EngineFixture {
+class HazardComponents : public ContentFixture {
 protected:
-    HazardComponents() {
-        registerEngineComponents(registry);
-        registerHazardComponents(registry);
-        folder = fs::temp_directory_path() / ("holdpoint-hazards-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-    }
-    ~HazardComponents() override { fs::remove_all(folder); }
-
-    void load(const std::string& sceneJson) {
-        const fs::path file = folder / "hazards.json";
-        std::ofstream(file) << sceneJson;
-        engine.scenes().setBuildList(ContentLibrary::loadScene(file, registry)->buildList());
-        engine.activate(0);
-    }
-
-    ComponentRegistry registry;
-    fs::path folder;
+    HazardComponents() { registerHazardComponents(registry); }
+    void load(const std::string& sceneJson) { loadScene(sceneJson, "hazards.json"); }
 };
 
 TEST_F(HazardComponents, LevelContentSetsEveryConfiguredFieldByItsName) {

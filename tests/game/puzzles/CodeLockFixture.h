@@ -129,12 +129,7 @@ protected:
     void tap(int i, int times = 1) {
         for (int t = 0; t < times; ++t) tapAt(wheel(i).position());
     }
-    std::vector<std::string> sounds() {
-        std::vector<std::string> out;
-        for (const auto& e : recorder.events)
-            if (e.kind == EventKind::AudioPlay) out.push_back(e.subject + ":" + e.detail);
-        return out;
-    }
+    std::vector<std::string> sounds() { return recorder.sounds(); }
     int count(const std::vector<std::string>& lines, const std::string& line) {
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }

@@ -1,13 +1,7 @@
 #include "game/puzzles/PuzzleComponents.h"
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
+#include "support/ContentFixture.h"
 
-#include "support/EngineFixture.h"
-
-#include "engine/content/ContentLibrary.h"
-#include "engine/content/EngineComponents.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Material.h"
 #include "engine/media/TextLabel3D.h"
@@ -18,8 +12,6 @@
 #include "game/puzzles/codepuzzlecam.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kScene = R"({
   "materials": {"gris": {"color": [0.5, 0.5, 0.5]}, "green": {"color": [0, 1, 0]}},
@@ -41,26 +33,13 @@ constexpr const char* kScene = R"({
   ]
 })";
 
-class PuzzleComponents : public EngineFixture {
+class PuzzleComponents : public ContentFixture {
 protected:
-    PuzzleComponents() {
-        registerEngineComponents(registry);
-        registerPuzzleComponents(registry);
-        folder = fs::temp_directory_path() / ("holdpoint-puzzles-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-    }
-    ~PuzzleComponents() override { fs::remove_all(folder); }
-
-    ComponentRegistry registry;
-    fs::path folder;
+    PuzzleComponents() { registerPuzzleComponents(registry); }
 };
 
 TEST_F(PuzzleComponents, LevelContentSetsEveryConfiguredFieldByItsName) {
-    const fs::path file = folder / "lock.json";
-    std::ofstream(file) << kScene;
-    engine.scenes().setBuildList(ContentLibrary::loadScene(file, registry)->buildList());
-    engine.activate(0);
-    Scene& s = scene();
+    Scene& s = loadScene(kScene, "lock.json");
     auto object = [&](const char* name) { return s.findAnywhere(name); };
 
     const TextLabel3D* label = &object("Label")->get<TextLabel3D>();

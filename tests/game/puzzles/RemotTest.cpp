@@ -77,11 +77,7 @@ public:  // for the chain table's checks
     /// Puts the remote 1.5 m from the box: within reach and sight.
     void bring(const SceneObject& target) { remote->setPosition(target.position() + Vec3{0, 0, 1.5f}); }
 
-    int plays(const SceneObject& o) const {
-        int n = 0;
-        for (const auto& e : recorder.events) n += e.kind == EventKind::AudioPlay && e.subject == o.path();
-        return n;
-    }
+    int plays(const SceneObject& o) const { return recorder.plays(o); }
     long logged(const std::string& line) const {
         auto lines = recorder.log();
         return std::count(lines.begin(), lines.end(), line);
