@@ -66,8 +66,6 @@ public:
     ContentLibrary(std::filesystem::path folder, const ComponentRegistry& registry);
 
 private:
-    void checkEveryAsset() const;
-
     std::filesystem::path folder_;
     const ComponentRegistry& registry_;
     ProjectSettings settings_;
