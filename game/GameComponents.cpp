@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/carry/CarryComponents.h"
+#include "game/character/CharacterComponents.h"
 #include "game/carry/EggHolder.h"
 #include "game/carry/PickUpController.h"
 #include "game/carry/PickUpEgg.h"
@@ -33,6 +34,7 @@ void registerGameComponents(ComponentRegistry& registry) {
         .operation("gameOver", &characterControls::gameOver);
     registry.add<sansor>("sansor").field("characterControls", &sansor::characterControls).operation("gameover", &sansor::gameover);
     registerCarryComponents(registry);
+    registerCharacterComponents(registry);
     registerHazardComponents(registry);
     registerPuzzleComponents(registry);
 }
