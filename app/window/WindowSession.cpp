@@ -14,6 +14,7 @@
 #include "app/StandInWalker.h"
 #include "app/Startup.h"
 #include "app/TraceWriter.h"
+#include "app/window/AudioPlayer.h"
 #include "app/window/GameView.h"
 #include "engine/Engine.h"
 #include "engine/core/Gizmos.h"
@@ -199,9 +200,10 @@ bool displayAvailable() {
 int playInWindow(const WindowOptions& options, std::ostream& out, std::ostream& err) {
     Script script;
     std::optional<GameContent> content;
+    const std::filesystem::path contentFolder = options.content.empty() ? defaultContentFolder() : options.content;
     try {
         if (options.script) script = readScriptFile(*options.script);
-        content = GameContent::load(options.content.empty() ? defaultContentFolder() : options.content);
+        content = GameContent::load(contentFolder);
     } catch (const std::exception& e) {
         err << e.what() << '\n';
         return kBadInput;
@@ -235,6 +237,7 @@ int playInWindow(const WindowOptions& options, std::ostream& out, std::ostream& 
         return kNoWindow;
     }
     view->setLive(true);
+    AudioPlayer audio(engine.events(), contentFolder, err);
     WindowInput input(engine, *view);
     DebugOverlay overlay(engine);
     view->setOverlay([&] {

@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <climits>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -14,7 +17,9 @@
 #include "engine/media/AudioClip.h"
 #include "engine/media/Material.h"
 #include "engine/core/Mesh.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -48,11 +53,14 @@ struct Where {
     std::string field;
 
     [[noreturn]] void fail(const std::string& problem) const {
-        std::string message = file;
-        if (!object.empty()) message += ": object '" + object + "'";
-        if (!component.empty()) message += ", component '" + component + "'";
-        if (!field.empty()) message += ", field '" + field + "'";
-        throw ContentError(message + ": " + problem);
+        std::string place;
+        auto add = [&place](const char* what, const std::string& name) {
+            if (!name.empty()) place += (place.empty() ? "" : ", ") + std::string(what) + " '" + name + "'";
+        };
+        add("object", object);
+        add("component", component);
+        add("field", field);
+        throw ContentError(file + ": " + (place.empty() ? "" : place + ": ") + problem);
     }
 };
 
@@ -68,9 +76,29 @@ void checkKeys(const json& node, std::initializer_list<const char*> allowed, con
     }
 }
 
+// Every number in content lies within this, so that nothing later computes with infinities or
+// turns a double too large for a float into one.
+constexpr double kNumberLimit = 1e6;
+
+// "x must ..." for a part of a value; "must ..." for the value of the field itself (`what` empty).
+std::string subject(const char* what) { return *what ? std::string(what) + " " : std::string(); }
+
 float number(const json& v, const Where& where, const char* what) {
-    if (!v.is_number()) where.fail(std::string(what) + " must be a number, not " + typeOf(v));
-    return v.get<float>();
+    if (!v.is_number()) where.fail(subject(what) + "must be a number, not " + typeOf(v));
+    const double value = v.get<double>();
+    if (!std::isfinite(value) || std::abs(value) > kNumberLimit)
+        where.fail(subject(what) + "is " + v.dump() + ", beyond the ±1000000 a number in content may be");
+    return static_cast<float>(value);
+}
+
+long long wholeNumber(const json& v, const Where& where, const char* what, long long min, long long max) {
+    if (!v.is_number_integer()) where.fail(subject(what) + "must be a whole number, not " + typeOf(v));
+    const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max)
+                                             : v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
+    if (!fits)
+        where.fail(subject(what) + "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                   ", not " + v.dump());
+    return v.get<std::int64_t>();
 }
 
 Vec3 vec3(const json& v, const Where& where) {
@@ -79,10 +107,14 @@ Vec3 vec3(const json& v, const Where& where) {
 }
 
 Rgba rgba(const json& v, const Where& where) {
-    if (!v.is_array() || (v.size() != 3 && v.size() != 4))
-        where.fail("must be a colour [r, g, b] or [r, g, b, a] of numbers in 0..1, not " + typeOf(v));
-    return {number(v[0], where, "r"), number(v[1], where, "g"), number(v[2], where, "b"),
-            v.size() == 4 ? number(v[3], where, "a") : 1.0f};
+    const char* expected = "must be a colour [r, g, b] or [r, g, b, a] of numbers in 0..1";
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) where.fail(std::string(expected) + ", not " + typeOf(v));
+    float channels[4] = {0, 0, 0, 1};
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        channels[i] = number(v[i], where, "a channel");
+        if (channels[i] < 0 || channels[i] > 1) where.fail(std::string(expected) + ", not " + v.dump());
+    }
+    return {channels[0], channels[1], channels[2], channels[3]};
 }
 
 /// Asset definitions by name, merged from the shared assets file and the scene's own.
@@ -121,7 +153,10 @@ std::shared_ptr<AudioClip> makeClip(const std::string& name, const json& def, co
     checkKeys(def, {"length"}, where, "a clip");
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
-    if (auto l = def.find("length"); l != def.end()) clip->length = number(*l, where, "length");
+    if (auto l = def.find("length"); l != def.end()) {
+        clip->length = number(*l, where, "length");
+        if (clip->length < 0) where.fail("length must be 0 or more seconds, not " + l->dump());
+    }
     return clip;
 }
 
@@ -145,16 +180,26 @@ std::shared_ptr<Mesh> makeMesh(const std::string& name, const json& def, const s
     };
     points("vertices", mesh->vertices);
     points("normals", mesh->normals);
+    if (!mesh->normals.empty() && mesh->normals.size() != mesh->vertices.size())
+        where.fail("'normals' must give one normal for each vertex, or none");
     if (auto t = def.find("triangles"); t != def.end()) {
         if (!t->is_array()) where.fail("'triangles' must be a list of vertex indices");
         for (const auto& i : *t) {
-            if (!i.is_number_integer() || i.get<int>() < 0 || i.get<std::size_t>() >= mesh->vertices.size())
-                where.fail("triangle index out of range");
-            mesh->triangles.push_back(i.get<int>());
+            if (mesh->vertices.empty()) where.fail("'triangles' index vertices, and there are none");
+            mesh->triangles.push_back(static_cast<int>(
+                wholeNumber(i, where, "a triangle's vertex index", 0, static_cast<long long>(mesh->vertices.size()) - 1)));
         }
         if (mesh->triangles.size() % 3 != 0) where.fail("'triangles' must hold whole triples");
     }
     return mesh;
+}
+
+// Makes every asset `defs` defines once, so that a broken one is refused at start even when
+// nothing uses it yet.
+void checkEveryAsset(const AssetDefs& defs) {
+    for (const auto& [name, def] : defs.materials) makeMaterial(name, def.first, def.second);
+    for (const auto& [name, def] : defs.clips) makeClip(name, def.first, def.second);
+    for (const auto& [name, def] : defs.meshes) makeMesh(name, def.first, def.second);
 }
 
 }  // namespace
@@ -255,6 +300,7 @@ public:
     void run(const json& document) {
         for (const auto& object : document.at("objects")) createObject(object, nullptr);
         for (auto& pending : pending_) configure(pending);
+        checkShapesHaveSize();
     }
 
     SceneObject* resolveObject(const std::string& ref, SceneObject& self, const Where& where) {
@@ -267,21 +313,26 @@ public:
                 std::string_view part = rest.substr(0, slash);
                 rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
                 SceneObject* next = nullptr;
+                int matches = 0;
                 for (SceneObject* c : at->children())
-                    if (c->name() == part) next = c;
+                    if (c->name() == part && ++matches == 1) next = c;
                 if (!next) where.fail("'" + ref + "': '" + at->path() + "' has no child named '" + std::string(part) + "'");
+                if (matches > 1)
+                    where.fail("'" + ref + "': '" + at->path() + "' has " + std::to_string(matches) + " children named '" +
+                               std::string(part) + "'; give them different names");
                 at = next;
             }
             return at;
         }
-        if (ref.find('/') == std::string::npos) {
-            int matches = 0;
-            for (SceneObject* o : scene_.objectsInOrder()) matches += o->name() == ref;
-            if (matches > 1) where.fail("'" + ref + "' names " + std::to_string(matches) + " objects; use its path");
-        }
-        SceneObject* found = scene_.findAnywhere(ref);
-        if (!found) where.fail("refers to an object '" + ref + "' that does not exist");
-        return found;
+        indexObjects();
+        const bool bare = ref.find('/') == std::string::npos;
+        const auto& index = bare ? byName_ : byPath_;
+        auto found = index.find(ref);
+        if (found == index.end()) where.fail("refers to an object '" + ref + "' that does not exist");
+        if (found->second.count > 1)
+            where.fail("'" + ref + "' names " + std::to_string(found->second.count) + " objects; " +
+                       (bare ? "use its path" : "give them different names"));
+        return found->second.first;
     }
 
     template <class T>
@@ -390,16 +441,15 @@ private:
             auto it = node.find(key);
             return it == node.end() ? nullptr : &*it;
         };
+        Where sub = where;
         if (auto* tag = field("tag")) {
             if (!tag->is_string()) where.fail("'tag' must be text");
             object.setTag(tag->get<std::string>());
         }
         if (auto* layer = field("layer")) {
-            if (!layer->is_number_integer() || layer->get<int>() < 0 || layer->get<int>() > 31)
-                where.fail("'layer' must be a whole number 0..31");
-            object.setLayer(layer->get<int>());
+            sub.field = "layer";
+            object.setLayer(static_cast<int>(wholeNumber(*layer, sub, "", 0, 31)));
         }
-        Where sub = where;
         if (auto* p = field("position")) {
             sub.field = "position";
             object.setLocalPosition(vec3(*p, sub));
@@ -444,12 +494,44 @@ private:
 
     void configure(const Pending& pending);
 
+    // Every object by name and by path, for references; built once all objects exist.
+    void indexObjects() {
+        if (indexed_) return;
+        indexed_ = true;
+        for (SceneObject* o : scene_.objectsInOrder()) {
+            for (auto* index : {&byName_, &byPath_}) {
+                Matches& m = (*index)[index == &byName_ ? o->name() : o->path()];
+                if (m.count++ == 0) m.first = o;
+            }
+        }
+    }
+
+    // A collider or body scaled to nothing on some axis has no shape the physics can work with.
+    void checkShapesHaveSize() const {
+        for (SceneObject* o : scene_.objectsInOrder()) {
+            if (!o->find<Collider>() && !o->find<RigidBody>()) continue;
+            for (SceneObject* at = o; at; at = at->parent()) {
+                const Vec3 scale = at->localScale();
+                if (scale.x != 0 && scale.y != 0 && scale.z != 0) continue;
+                Where where{file_, at->path(), {}, "scale"};
+                where.fail(at == o ? "a zero scale on an object with a collider or a body"
+                                   : "a zero scale above '" + o->path() + "', which has a collider or a body");
+            }
+        }
+    }
+
     Scene& scene_;
     const ComponentRegistry& registry_;
     const std::string& file_;
     const AssetDefs& shared_;
     const AssetDefs& local_;
     std::vector<Pending> pending_;
+    struct Matches {
+        int count = 0;
+        SceneObject* first = nullptr;
+    };
+    bool indexed_ = false;
+    std::unordered_map<std::string, Matches> byName_, byPath_;
     std::map<std::string, std::shared_ptr<Material>> materials_;
     std::map<std::string, std::shared_ptr<AudioClip>> clips_;
     std::map<std::string, std::shared_ptr<Mesh>> meshes_;
@@ -465,13 +547,9 @@ public:
         return value_.get<bool>();
     }
     int readInt() override {
-        if (!value_.is_number_integer()) wrong("a whole number");
-        return value_.get<int>();
+        return static_cast<int>(wholeNumber(value_, where_, "", std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
-    float readFloat() override {
-        if (!value_.is_number()) wrong("a number");
-        return value_.get<float>();
-    }
+    float readFloat() override { return number(value_, where_, ""); }
     std::string readText() override {
         if (!value_.is_string()) wrong("text");
         return value_.get<std::string>();
@@ -487,8 +565,7 @@ public:
             float numbers[4] = {0, 0, 0, 0};
             for (std::size_t i = 0; i < key.size(); ++i) {
                 if (!key[i].is_number()) wrong(expected);
-                numbers[i] = key[i].get<float>();
-                if (!std::isfinite(numbers[i])) where_.fail("a curve key holds a number that is not finite");
+                numbers[i] = number(key[i], where_, "a curve key's number");
             }
             keys.push_back({numbers[0], numbers[1], numbers[2], numbers[3]});
         }
@@ -608,6 +685,7 @@ void addScene(ContentLibrary::Impl& impl, const std::string& file, std::string n
         ContentLibrary::Impl::SceneSource source{file, readContentJson(file), {}, std::move(name)};
         checkScene(source.document, source.file, templates);
         source.assets.add(source.document, source.file);
+        checkEveryAsset(source.assets);
         impl.scenes.push_back(std::move(source));
     });
 }
@@ -630,6 +708,7 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, con
                 Where assetsWhere{assetsFile.string(), {}, {}, {}};
                 checkKeys(doc, {"materials", "clips", "meshes", "templates", "note"}, assetsWhere, "the assets file");
                 library->impl_->sharedAssets.add(doc, assetsFile.string());
+                checkEveryAsset(library->impl_->sharedAssets);
                 if (auto t = doc.find("templates"); t != doc.end()) {
                     if (!t->is_object()) assetsWhere.fail("'templates' must map template names to objects");
                     for (auto& [name, def] : t->items()) templates[name] = std::move(def);

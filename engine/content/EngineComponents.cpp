@@ -20,6 +20,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TriggerRelay.h"
+#include "engine/core/FieldRange.h"
 
 namespace {
 // Every UI element is placed by the same four fields.
@@ -34,17 +35,17 @@ void placement(TypeBuilder<T>& type) {
 
 void registerEngineComponents(ComponentRegistry& registry) {
     registry.add<Animator>("Animator");
-    registry.add<AnimatorState>("AnimatorState").field("state", &AnimatorState::state).field("seconds", &AnimatorState::seconds);
+    registry.add<AnimatorState>("AnimatorState").field("state", &AnimatorState::state).field("seconds", &AnimatorState::seconds, kNonNegative);
     registry.add<AnimatedMotion>("AnimatedMotion")
         .field("parameter", &AnimatedMotion::parameter)
         .field("offset", &AnimatedMotion::offset)
         .field("turn", &AnimatedMotion::turn)
-        .field("seconds", &AnimatedMotion::seconds);
+        .field("seconds", &AnimatedMotion::seconds, kNonNegative);
     registry.add<AudioSource>("AudioSource").field("clip", &AudioSource::clip).field("playOnStart", &AudioSource::playOnStart);
     registry.add<Camera>("Camera")
-        .field("fieldOfView", &Camera::fieldOfView)
-        .field("nearPlane", &Camera::nearPlane)
-        .field("farPlane", &Camera::farPlane)
+        .field("fieldOfView", &Camera::fieldOfView, FieldRange{0, 180, false})
+        .field("nearPlane", &Camera::nearPlane, kPositive)
+        .field("farPlane", &Camera::farPlane, kPositive)
         .field("background", &Camera::background);
     registry.add<Light>("Light").field("color", &Light::color).field("intensity", &Light::intensity).field("ambient", &Light::ambient);
     registry.add<MeshHolder>("MeshHolder").field("mesh", &MeshHolder::mesh);

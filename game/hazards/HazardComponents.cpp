@@ -10,6 +10,7 @@
 #include "game/hazards/WallMovable.h"
 #include "game/hazards/headLook.h"
 #include "game/hazards/trigger.h"
+#include "engine/core/FieldRange.h"
 
 namespace {
 constexpr int kMostPartsPerSide = 100;
@@ -41,11 +42,11 @@ void registerHazardComponents(ComponentRegistry& registry) {
     registry.add<WallMovable>("WallMovable")
         .field("isDown", &WallMovable::isDown)
         .field("isRandom", &WallMovable::isRandom)
-        .field("speed", &WallMovable::speed);
+        .field("speed", &WallMovable::speed, kNonNegative);
     registry.add<MovableObs>("MovableObs")
-        .field("distance", &MovableObs::distance)
+        .field("distance", &MovableObs::distance, kNonNegative)
         .field("horizontal", &MovableObs::horizontal)
-        .field("speed", &MovableObs::speed)
+        .field("speed", &MovableObs::speed, kNonNegative)
         .field("offset", &MovableObs::offset);
     registry.add<BreakableWindow>("BreakableWindow")
         .field("layer", &BreakableWindow::layer, layerProblem)
@@ -64,7 +65,7 @@ void registerHazardComponents(ComponentRegistry& registry) {
         .field("splinters", &BreakableWindow::splinters);
     registry.add<Teleporter>("Teleporter").field("target", &Teleporter::target);
     registry.add<trigger>("trigger").field("Info", &trigger::Info);
-    registry.add<Shake>("Shake").field("start", &Shake::start).field("curve", &Shake::curve).field("duration", &Shake::duration);
+    registry.add<Shake>("Shake").field("start", &Shake::start).field("curve", &Shake::curve).field("duration", &Shake::duration, kNonNegative);
     registry.add<headLook>("headLook").field("player", &headLook::player);
     registry.add<Drone>("Drone");
 }

@@ -9,6 +9,7 @@
 #include "game/puzzles/buttonLock2.h"
 #include "game/puzzles/buttonLock3.h"
 #include "game/puzzles/codepuzzlecam.h"
+#include "engine/core/FieldRange.h"
 
 namespace {
 template <class Wheel>
@@ -36,8 +37,8 @@ void registerPuzzleComponents(ComponentRegistry& registry) {
         .field("coins", &ButtonLockManager::coins);
     // BoxInSightRange and BoxOpenRange are outputs, written every frame: not configured.
     registry.add<Remot>("Remot")
-        .field("sightRange", &Remot::sightRange)
-        .field("attackRange", &Remot::attackRange)
+        .field("sightRange", &Remot::sightRange, kNonNegative)
+        .field("attackRange", &Remot::attackRange, kNonNegative)
         .field("Animation1", &Remot::Animation1)
         .field("Animation2", &Remot::Animation2)
         .field("red", &Remot::red)

@@ -178,6 +178,7 @@ void BodySync::sync() {
             placeBody(*body);
     }
     if (state_.layersChanged) refilter();
+    state_.wakePending();
     // A scene load adds its colliders one by one, which leaves the broadphase trees lopsided;
     // queries walk them far more often than steps reshape them.
     if (insertions_ > 256 && insertions_ * 4 > state_.colliders.size()) {

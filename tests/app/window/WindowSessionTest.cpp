@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,9 @@ TEST(WindowSessionTest, AScriptPlayedInTheWindowGivesTheHeadlessTrace) {
     std::ofstream(script) << "frames 2\npress PauseButton\nexpect active PausePanel\nwait 0.2\npress ResumeButton\n"
                              "tap Egg 7\nframes 10\nexpect parent \"Egg 7\" HoldPoint\n";
     auto holdpoint = [&](const std::string& command, const std::string& trace) {
-        const std::string line = "SDL_VIDEODRIVER=offscreen \"" HOLDPOINT_BINARY "\" " + command + " --scene 2 --script \"" +
+        // Sound goes to a file, through SDL's disk audio driver.
+        const std::string line = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=\"" +
+                                 (folder / (trace + ".raw")).string() + "\" \"" HOLDPOINT_BINARY "\" " + command + " --scene 2 --script \"" +
                                  script.string() + "\" --store \"" + (folder / (trace + ".store")).string() +
                                  "\" --trace \"" + (folder / trace).string() + "\" 2>\"" + (folder / (trace + ".err")).string() + "\"";
         return std::system(line.c_str());
@@ -39,6 +42,9 @@ TEST(WindowSessionTest, AScriptPlayedInTheWindowGivesTheHeadlessTrace) {
     const std::string windowTrace = read("window.jsonl");
     EXPECT_NE(windowTrace.find("\"Egg 7\""), std::string::npos);
     EXPECT_EQ(windowTrace, read("headless.jsonl"));
+    // The egg's pickup clip was heard: the sound written holds more than silence.
+    const std::string sound = read("window.jsonl.raw");
+    EXPECT_TRUE(std::any_of(sound.begin(), sound.end(), [](char c) { return c != 0; }));
     fs::remove_all(folder);
 }
 

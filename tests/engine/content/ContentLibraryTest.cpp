@@ -134,6 +134,9 @@ TEST_F(ContentLibraryTest, MistakesNameTheFileObjectComponentAndField) {
         {R"({"type": "Probe", "animator": "Holder"})", "field 'animator': object 'Holder' has no Animator"},
         {R"({"type": "Probe", "material": "blue"})", "field 'material': refers to an asset 'blue'"},
         {R"({"type": "Prob"})", "object 'Holder', component 'Prob': unknown component type"},
+        {R"({"type": "Probe", "count": 4294967297})", "field 'count': must be a whole number from -2147483648 to 2147483647"},
+        {R"({"type": "Probe", "speed": 1e39})", "field 'speed': is 1e+39, beyond the ±1000000 a number in content may be"},
+        {R"({"type": "CapsuleCollider", "direction": 3})", "field 'direction': must be from 0 to 2, not 3"},
         {R"({"type": "Probe", "curve": 0.5})", "field 'curve': must be a list of keys, each [time, value] or"},
         {R"({"type": "Probe", "curve": [[0, 1, 2]]})", "field 'curve': must be a list of keys"},
         {R"({"type": "Probe", "curve": [[0, "a"]]})", "field 'curve': must be a list of keys"},
@@ -268,6 +271,29 @@ TEST_F(ContentLibraryTest, TemplatesThatMultiplyAreStoppedBeforeTheyFillMemory) 
         FAIL() << "the scene loaded";
     } catch (const ContentError& e) {
         EXPECT_NE(std::string(e.what()).find((folder / "scenes/a.json").string() + ": object '"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(ContentLibraryTest, ShapesScaledToNothingAndReferencesThatMatchTwoObjectsAreRefused) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"([{"name": "Shelf", "scale": [1, 0, 1], "children": [{"name": "Box", "components": [{"type": "BoxCollider"}]}]}])",
+         "object 'Shelf', field 'scale': a zero scale above 'Shelf/Box', which has a collider or a body"},
+        {R"([{"name": "Chest", "children": [{"name": "Lid"}, {"name": "Lid"}],
+              "components": [{"type": "Probe", "target": "./Lid"}]}])",
+         "field 'target': './Lid': 'Chest' has 2 children named 'Lid'; give them different names"},
+        {R"([{"name": "Door", "components": [{"type": "Animator"}]}, {"name": "Door"},
+             {"name": "Holder", "components": [{"type": "Probe", "animator": "Door"}]}])",
+         "field 'animator': 'Door' names 2 objects; use its path"},
+    };
+    for (const auto& [objects, expected] : cases) {
+        write("scenes/a.json", R"({"objects": )" + objects + "}");
+        try {
+            ContentLibrary::load(folder.path(), registry);
+            ADD_FAILURE() << objects << " loaded";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()).find((folder / "scenes/a.json").string() + ": object '"), 0u) << e.what();
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+        }
     }
 }
 
