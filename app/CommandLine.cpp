@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
@@ -50,9 +51,27 @@ struct RunOptions {
     fs::path store;
     std::string ads;
     std::optional<fs::path> trace;
+    std::optional<fs::path> replay;
+    bool sceneGiven = false, seedGiven = false;
 };
 
-int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
+// A recording names the scene and seed it began with on its first line.
+void takeRecordingStart(const fs::path& file, RunOptions& options) {
+    std::ifstream in(file);
+    std::string first;
+    std::getline(in, first);
+    int scene = 0;
+    unsigned long seed = 1;
+    if (std::sscanf(first.c_str(), "# holdpoint recording: scene %d seed %lu", &scene, &seed) != 2) return;
+    if (!options.sceneGiven) options.scene = std::to_string(scene);
+    if (!options.seedGiven) options.seed = std::to_string(seed);
+}
+
+int run(RunOptions options, std::ostream& out, std::ostream& err) {
+    if (options.replay) {
+        takeRecordingStart(*options.replay, options);
+        options.script = options.replay;
+    }
     Script script;
     StartSettings settings;
     try {
@@ -60,7 +79,9 @@ int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
         script = options.script ? readScriptFile(*options.script) : parseScript("wait 10", "(no script)");
         settings = {sceneIndex(options.scene),
                     wholeNumber("--seed", options.seed, "a seed, a whole number from 0 to 4294967295", UINT32_MAX),
-                    options.store.empty() ? KeyValueStore::defaultFile() : options.store, parseAdSettings(options.ads)};
+                    // A replay starts from an empty store, as its recording did.
+                    options.store.empty() && !options.replay ? KeyValueStore::defaultFile() : options.store,
+                    parseAdSettings(options.ads)};
     } catch (const std::exception& e) {
         err << e.what() << '\n';
         return kBadInput;
@@ -93,6 +114,8 @@ int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     std::optional<TraceWriter> trace;
     if (traceOut) trace.emplace(engine.events(), *traceOut);
     PlaythroughRunner runner(engine, script);
+    // A replay's lines are the recorded hands, not a script: its trace is the session's.
+    runner.announceLines(!options.replay);
     EventPrinter diagnostics(engine.events(), nullptr, err, [&runner](const std::string& d) { return runner.expects(d); });
     if (trace) runner.afterEachFrame([&trace] { trace->flush(); });
     // A script that takes pictures draws them offscreen, on the rendering system of the run.
@@ -155,6 +178,9 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
     runCommand->add_option("--store", options.store, "Store file (default: the user's store)");
     runCommand->add_option("--ads", options.ads, "Ads: interstitial=on|off,rewarded=on|off|skip|fail (default: both on, videos watched)");
     runCommand->add_option("--trace", options.trace, "Write every event as a JSON line to this file ('-': stdout)");
+    runCommand->add_option("--replay", options.replay,
+                           "Play back a recording of holdpoint window --record (same trace; its scene and seed unless given)")
+        ->excludes("--script");
 
     ShotOptions shot;
     std::string shotSize = "1280x720";
@@ -184,6 +210,8 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
     windowCommand->add_option("--seed", window.seed, "Seed of the random numbers (default 1)");
     windowCommand->add_option("--store", window.store, "Store file (default: the user's store)");
     windowCommand->add_option("--trace", window.trace, "Write every event as a JSON line to this file ('-': stdout)");
+    windowCommand->add_option("--record", window.record,
+                              "Write what the player does and every frame's delta to this file, for holdpoint run --replay");
     windowCommand->add_option("--size", windowSize, "Window size WxH (default 1280x720)")
         ->check([](const std::string& text) { return parsePixelSize(text) ? std::string{} : "expected WxH, as 1280x720"; });
 
@@ -199,7 +227,11 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
         return app.exit(e, out, err) == 0 ? 0 : kBadInput;
     }
 
-    if (*runCommand) return run(options, out, err);
+    if (*runCommand) {
+        options.sceneGiven = runCommand->count("--scene") > 0;
+        options.seedGiven = runCommand->count("--seed") > 0;
+        return run(options, out, err);
+    }
     if (*windowCommand) {
         PixelSize size = *parsePixelSize(windowSize);
         window.width = size.width;
