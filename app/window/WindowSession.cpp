@@ -159,9 +159,13 @@ public:
                      ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
         ImGui::SetWindowFontScale(0.4f);
         ImGui::Text("frame %.2f ms   game and drawing %.2f ms", frameMs_, engineMs_);
-        ImGui::Text("scene %d   objects %zu   time scale %.2f", engine_.scene().buildIndex(), engine_.scene().objectCount(),
-                    static_cast<double>(engine_.time().scale()));
-        if (!selected_.empty()) ImGui::Text("under the pointer: %s", selected_.c_str());
+        // The level editor's hide-in-hierarchy flag (glass splinters) changes nothing in play; it is only shown here.
+        std::size_t hidden = 0;
+        for (const SceneObject* o : engine_.scene().objectsInOrder()) hidden += o->hiddenInHierarchy() ? 1 : 0;
+        ImGui::Text("scene %d   objects %zu (%zu hidden in the hierarchy)   time scale %.2f", engine_.scene().buildIndex(),
+                    engine_.scene().objectCount(), hidden, static_cast<double>(engine_.time().scale()));
+        if (!selected_.empty())
+            ImGui::Text("under the pointer: %s%s", selected_.c_str(), selectedHidden_ ? "  (hidden in the hierarchy)" : "");
         ImGui::Separator();
         for (const std::string& line : log_) ImGui::TextUnformatted(("log: " + line).c_str());
         for (const std::string& line : diagnostics_) ImGui::TextColored(ImVec4(1, 0.6f, 0.4f, 1), "%s", line.c_str());
@@ -176,11 +180,13 @@ private:
 
     void drawSelection(GameView& view, ScreenPoint p) {
         selected_.clear();
+        selectedHidden_ = false;
         Camera* camera = Camera::main(engine_.scene());
         if (!camera) return;
         auto hit = engine_.physics().raycast(camera->screenRay(p, engine_.screen()), 1000);
         if (!hit || !hit->object) return;
         selected_ = hit->object->path();
+        selectedHidden_ = hit->object->hiddenInHierarchy();
         Gizmos gizmos;
         gizmos.drawSelected(*hit->object);
         if (gizmos.wireSpheres().empty()) {
@@ -195,6 +201,7 @@ private:
     int subscription_ = 0;
     std::deque<std::string> log_, diagnostics_;
     std::string selected_;
+    bool selectedHidden_ = false;
     double frameMs_ = 0, engineMs_ = 0;
 };
 
