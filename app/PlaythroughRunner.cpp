@@ -10,6 +10,7 @@
 #include "engine/media/Material.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/TextLabel3D.h"
+#include "engine/motion/CharacterMotor.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/ActiveSwitch.h"
@@ -94,25 +95,44 @@ struct Stopped {};
 std::optional<ScriptFailure> PlaythroughRunner::run() {
     std::optional<ScriptFailure> failure;
     tracePanels();
-    for (currentLine_ = 0; currentLine_ < script_.lines.size() && !failure && !stopped_; ++currentLine_) {
-        const Line& line = script_.lines[currentLine_];
-        engine_.events().publish(EventKind::Command, line.source, std::to_string(line.number));
-        Outcome seen;
-        try {
-            seen = runLine(line.command);
-        } catch (const Stopped&) {
-            break;
-        } catch (const std::exception& e) {
-            seen = std::string("the engine failed: ") + e.what();
-        }
-        tracePanels();
-        if (seen) failure = ScriptFailure{line.number, line.source, *seen};
-    }
+    for (currentLine_ = 0; currentLine_ < script_.lines.size() && !failure && !stopped_; ++currentLine_)
+        failure = runOne(script_.lines[currentLine_]);
+    finish(failure);
+    return failure;
+}
+
+void PlaythroughRunner::finish(const std::optional<ScriptFailure>& failure) {
     // Diagnostics still repeating when the script ends get their count before the result.
     engine_.events().closeRepeats();
+    if (!announce_) return;
     if (failure) engine_.events().publish(EventKind::Result, "failed", std::to_string(failure->line), failure->seen);
     else engine_.events().publish(EventKind::Result, "passed");
+}
+
+std::optional<ScriptFailure> PlaythroughRunner::play(const std::string& text) {
+    Script one = parseScript(text, "(played)");
+    std::optional<ScriptFailure> failure;
+    for (const Line& line : one.lines) {
+        failure = runOne(line);
+        if (failure) break;
+    }
     return failure;
+}
+
+std::optional<ScriptFailure> PlaythroughRunner::runOne(const Line& line) {
+    if (announce_) engine_.events().publish(EventKind::Command, line.source, std::to_string(line.number));
+    Outcome seen;
+    try {
+        seen = runLine(line.command);
+    } catch (const Stopped&) {
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        seen = std::string("the engine failed: ") + e.what();
+    }
+    tracePanels();
+    if (seen) return ScriptFailure{line.number, line.source, *seen};
+    recordLine(line);
+    return std::nullopt;
 }
 
 bool PlaythroughRunner::expects(const std::string& diagnostic) const {
@@ -122,10 +142,30 @@ bool PlaythroughRunner::expects(const std::string& diagnostic) const {
     return false;
 }
 
-void PlaythroughRunner::frame() {
+// Lines that change the game between frames, and taps (one frame each), are played again as
+// they were written; the pointer going down is written with where it went down. Other lines
+// that run frames are written as the frames they ran and the moves they made.
+void PlaythroughRunner::recordLine(const Line& line) {
+    if (!recorder_) return;
+    const Command& c = line.command;
+    if (std::holds_alternative<HoldPointer>(c)) {
+        const ScreenPoint p = engine_.pointer().position();
+        record("hold-pointer " + scriptNumber(p.x) + " " + scriptNumber(p.y));
+    } else if (std::holds_alternative<Press>(c) || std::holds_alternative<ReleasePointer>(c) ||
+               std::holds_alternative<Tap>(c) || std::holds_alternative<TapScreen>(c) || std::holds_alternative<Move>(c) ||
+               std::holds_alternative<Throw>(c) || std::holds_alternative<SetAds>(c) ||
+               std::holds_alternative<SetTimeScale>(c) || std::holds_alternative<LoadScene>(c) ||
+               std::holds_alternative<Keys>(c) || std::holds_alternative<Screen>(c)) {
+        record(line.source);
+    }
+}
+
+void PlaythroughRunner::frame(float seconds) {
     if (stopped_) throw Stopped{};
-    if (runFrame_) runFrame_();
-    else engine_.frame(kFrame);
+    walker_.move(engine_, seconds);
+    if (runFrame_) runFrame_(seconds);
+    else engine_.frame(seconds);
+    if (!inTap_) record("step " + scriptNumber(seconds));
     tracePanels();
     if (afterFrame_) afterFrame_();
     if (stopped_) throw Stopped{};
@@ -230,7 +270,14 @@ PlaythroughRunner::Outcome PlaythroughRunner::tapAt(ScreenPoint p, const std::st
     }
     engine_.events().publish(EventKind::Tap, hit, number(p.x) + " " + number(p.y), tapped);
     engine_.pointer().press(p);
-    frame();
+    inTap_ = true;
+    try {
+        frame();
+    } catch (...) {
+        inTap_ = false;
+        throw;
+    }
+    inTap_ = false;
     engine_.pointer().release();
     return std::nullopt;
 }
@@ -271,7 +318,10 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const Walk& c) {
         if (alive.expired())
             return inQuotes(c.name) + " was removed after " + number((step - 1) * static_cast<double>(kFrame)) +
                    " s of the walk";
-        object->setPosition(travelled >= length ? c.destination : start + direction * static_cast<float>(travelled));
+        const Vec3 at = travelled >= length ? c.destination : start + direction * static_cast<float>(travelled);
+        object->setPosition(at);
+        record("move " + scriptName(object->path()) + " " + scriptNumber(at.x) + " " + scriptNumber(at.y) + " " +
+               scriptNumber(at.z));
         frame();
         if (travelled >= length) return std::nullopt;
     }
@@ -409,6 +459,45 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectPosition& c) {
     float off = distance(seen, c.position);
     if (off <= c.tolerance) return std::nullopt;
     return inQuotes(c.name) + " is at " + vector(seen) + ", " + number(off) + " away";
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const SetInput& c) {
+    InputActions& in = engine_.playerInput();
+    switch (c.action) {
+        case InputAction::Move: in.moveX = c.x, in.moveY = c.y; break;
+        case InputAction::Pitch: in.pitch = c.x; break;
+        case InputAction::Roll: in.roll = c.x; break;
+        case InputAction::Jump: in.jump = c.held; break;
+        case InputAction::Crouch: in.crouch = c.held; break;
+        case InputAction::Clear: in = {}; break;
+    }
+    return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectVelocity& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    Vec3 seen;
+    if (const auto* motor = object->find<CharacterMotor>())
+        seen = motor->velocity();
+    else if (const auto* body = object->find<RigidBody>())
+        seen = body->velocity();
+    else
+        return inQuotes(c.name) + " has no CharacterMotor or RigidBody";
+    float off = distance(seen, c.velocity);
+    if (off <= c.tolerance) return std::nullopt;
+    return inQuotes(c.name) + " moves at " + vector(seen) + ", " + number(off) + " off";
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectGrounded& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    const auto* motor = object->find<CharacterMotor>();
+    if (!motor) return inQuotes(c.name) + " has no CharacterMotor";
+    if (motor->grounded() == c.grounded) return std::nullopt;
+    return inQuotes(c.name) + (motor->grounded() ? " is on the ground" : " is not on the ground");
 }
 
 PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectParent& c) {
@@ -604,4 +693,19 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectClip& c) {
 PlaythroughRunner::Outcome PlaythroughRunner::execute(const Shot& c) {
     if (!photographer_) return "no pictures can be taken in this run";
     return photographer_(c.file);
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const Step& c) {
+    frame(c.seconds);
+    return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const Keys& c) {
+    walker_.setAxes(c.x, c.y);
+    return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const Screen& c) {
+    engine_.screen() = {c.width, c.height};
+    return std::nullopt;
 }

@@ -66,15 +66,28 @@ struct ExpectState { std::string name; std::string state; };
 struct ExpectNear { std::string name; std::string other; float distance; };
 /// No clip means the audio source is expected to have none.
 struct ExpectClip { std::string name; std::optional<std::string> clip; };
+/// Changes the player's controls, as the keyboard or the on-screen stick would; they stay until
+/// changed. `Clear` lets go of everything.
+enum class InputAction { Move, Pitch, Roll, Jump, Crouch, Clear };
+struct SetInput { InputAction action; float x = 0, y = 0; bool held = false; };
+struct ExpectVelocity { std::string name; Vec3 velocity; float tolerance; };
+struct ExpectGrounded { std::string name; bool grounded; };
 /// Takes a picture of this moment (offscreen) into a PNG file.
 struct Shot { std::filesystem::path file; };
+/// One frame of `seconds` of unscaled time (a recorded frame of the window).
+struct Step { float seconds; };
+/// The movement keys from now on: x to the right, y forward, each -1..1.
+struct Keys { float x; float y; };
+/// The screen's size in pixels from now on (a recorded window's size).
+struct Screen { float width; float height; };
 
 using Command = std::variant<Wait, Frames, UntilScene, Press, Tap, TapScreen, HoldPointer, ReleasePointer, Move,
                              Walk, Throw, SetAds, SetTimeScale, LoadScene, ExpectScene, ExpectTimeScale, ExpectActive,
                              ExpectInactive, ExpectLog, ExpectNoLog, ExpectStore, ExpectPosition, ExpectParent,
                              ExpectPlayed, ExpectCount, ExpectBroken, ExpectDiagnostic, ExpectMaterial, ExpectColor,
                              ExpectTag, ExpectLayer, ExpectEnabled, ExpectSlider, ExpectText, ExpectParam, Shot,
-                             ExpectState, ExpectNear, ExpectClip>;
+                             ExpectState, ExpectNear, ExpectClip, Step, Keys, Screen, SetInput, ExpectVelocity,
+                             ExpectGrounded>;
 
 /// One command with the line it came from.
 struct Line {
@@ -96,6 +109,11 @@ class ScriptError : public std::runtime_error {
 public:
     explicit ScriptError(const std::string& what) : std::runtime_error(what) {}
 };
+
+/// `value` as the shortest text a script reads back as exactly `value` (recordings use it).
+std::string scriptNumber(float value);
+/// A name as a script argument: in double quotes when it holds a blank.
+std::string scriptName(const std::string& name);
 
 /// Parses a whole script; throws ScriptError at the first bad line.
 Script parseScript(std::string_view text, std::string name);

@@ -1,20 +1,29 @@
 #include "engine/content/ContentLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <climits>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
+#include <tuple>
 
 #include "engine/Engine.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentJson.h"
+#include "engine/core/Text.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/Material.h"
 #include "engine/core/Mesh.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -48,11 +57,14 @@ struct Where {
     std::string field;
 
     [[noreturn]] void fail(const std::string& problem) const {
-        std::string message = file;
-        if (!object.empty()) message += ": object '" + object + "'";
-        if (!component.empty()) message += ", component '" + component + "'";
-        if (!field.empty()) message += ", field '" + field + "'";
-        throw ContentError(message + ": " + problem);
+        std::string place;
+        auto add = [&place](const char* what, const std::string& name) {
+            if (!name.empty()) place += (place.empty() ? "" : ", ") + std::string(what) + " '" + name + "'";
+        };
+        add("object", object);
+        add("component", component);
+        add("field", field);
+        throw ContentError(file + ": " + (place.empty() ? "" : place + ": ") + problem);
     }
 };
 
@@ -63,14 +75,34 @@ void checkKeys(const json& node, std::initializer_list<const char*> allowed, con
         for (const char* a : allowed) known = known || key == a;
         if (!known) {
             std::vector<std::string> names(allowed.begin(), allowed.end());
-            where.fail("unknown key '" + key + "' in " + what + " (known keys: " + joinKeys(names) + ")");
+            where.fail("unknown key '" + key + "' in " + what + " (" + nearestFirst(key, names, "keys") + ")");
         }
     }
 }
 
+// Every number in content lies within this, so that nothing later computes with infinities or
+// turns a double too large for a float into one.
+constexpr double kNumberLimit = 1e6;
+
+// "x must ..." for a part of a value; "must ..." for the value of the field itself (`what` empty).
+std::string subject(const char* what) { return *what ? std::string(what) + " " : std::string(); }
+
 float number(const json& v, const Where& where, const char* what) {
-    if (!v.is_number()) where.fail(std::string(what) + " must be a number, not " + typeOf(v));
-    return v.get<float>();
+    if (!v.is_number()) where.fail(subject(what) + "must be a number, not " + typeOf(v));
+    const double value = v.get<double>();
+    if (!std::isfinite(value) || std::abs(value) > kNumberLimit)
+        where.fail(subject(what) + "is " + v.dump() + ", beyond the ±1000000 a number in content may be");
+    return static_cast<float>(value);
+}
+
+long long wholeNumber(const json& v, const Where& where, const char* what, long long min, long long max) {
+    if (!v.is_number_integer()) where.fail(subject(what) + "must be a whole number, not " + typeOf(v));
+    const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max)
+                                             : v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
+    if (!fits)
+        where.fail(subject(what) + "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                   ", not " + v.dump());
+    return v.get<std::int64_t>();
 }
 
 Vec3 vec3(const json& v, const Where& where) {
@@ -79,10 +111,14 @@ Vec3 vec3(const json& v, const Where& where) {
 }
 
 Rgba rgba(const json& v, const Where& where) {
-    if (!v.is_array() || (v.size() != 3 && v.size() != 4))
-        where.fail("must be a colour [r, g, b] or [r, g, b, a] of numbers in 0..1, not " + typeOf(v));
-    return {number(v[0], where, "r"), number(v[1], where, "g"), number(v[2], where, "b"),
-            v.size() == 4 ? number(v[3], where, "a") : 1.0f};
+    const char* expected = "must be a colour [r, g, b] or [r, g, b, a] of numbers in 0..1";
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) where.fail(std::string(expected) + ", not " + typeOf(v));
+    float channels[4] = {0, 0, 0, 1};
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        channels[i] = number(v[i], where, "a channel");
+        if (channels[i] < 0 || channels[i] > 1) where.fail(std::string(expected) + ", not " + v.dump());
+    }
+    return {channels[0], channels[1], channels[2], channels[3]};
 }
 
 /// Asset definitions by name, merged from the shared assets file and the scene's own.
@@ -121,7 +157,10 @@ std::shared_ptr<AudioClip> makeClip(const std::string& name, const json& def, co
     checkKeys(def, {"length"}, where, "a clip");
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
-    if (auto l = def.find("length"); l != def.end()) clip->length = number(*l, where, "length");
+    if (auto l = def.find("length"); l != def.end()) {
+        clip->length = number(*l, where, "length");
+        if (clip->length < 0) where.fail("length must be 0 or more seconds, not " + l->dump());
+    }
     return clip;
 }
 
@@ -145,16 +184,26 @@ std::shared_ptr<Mesh> makeMesh(const std::string& name, const json& def, const s
     };
     points("vertices", mesh->vertices);
     points("normals", mesh->normals);
+    if (!mesh->normals.empty() && mesh->normals.size() != mesh->vertices.size())
+        where.fail("'normals' must give one normal for each vertex, or none");
     if (auto t = def.find("triangles"); t != def.end()) {
         if (!t->is_array()) where.fail("'triangles' must be a list of vertex indices");
         for (const auto& i : *t) {
-            if (!i.is_number_integer() || i.get<int>() < 0 || i.get<std::size_t>() >= mesh->vertices.size())
-                where.fail("triangle index out of range");
-            mesh->triangles.push_back(i.get<int>());
+            if (mesh->vertices.empty()) where.fail("'triangles' index vertices, and there are none");
+            mesh->triangles.push_back(static_cast<int>(
+                wholeNumber(i, where, "a triangle's vertex index", 0, static_cast<long long>(mesh->vertices.size()) - 1)));
         }
         if (mesh->triangles.size() % 3 != 0) where.fail("'triangles' must hold whole triples");
     }
     return mesh;
+}
+
+// Makes every asset `defs` defines once, so that a broken one is refused at start even when
+// nothing uses it yet.
+void checkEveryAsset(const AssetDefs& defs) {
+    for (const auto& [name, def] : defs.materials) makeMaterial(name, def.first, def.second);
+    for (const auto& [name, def] : defs.clips) makeClip(name, def.first, def.second);
+    for (const auto& [name, def] : defs.meshes) makeMesh(name, def.first, def.second);
 }
 
 }  // namespace
@@ -165,9 +214,13 @@ struct ContentLibrary::Impl {
         json document;
         AssetDefs assets;
         std::string name;  ///< the file relative to the content folder, as the build list gives it
+        int buildIndex = 0;
     };
     std::vector<SceneSource> scenes;
     AssetDefs sharedAssets;
+    /// The assets some scene build asked for: (kind, file that defines it, name).
+    mutable std::set<std::tuple<std::string, std::string, std::string>> usedAssets;
+    std::string sharedAssetsName;  ///< the shared assets file relative to the content folder
 };
 
 namespace {
@@ -186,6 +239,15 @@ std::size_t valueCount(const json& root) {
     return count;
 }
 
+/// How messages name an object: its path, or where it sits when it has no name yet
+/// ("Canvas/children[2]", "objects[4]").
+std::string objectPath(const json& object, const std::string& parentPath, std::size_t index) {
+    const std::string prefix = parentPath.empty() ? "" : parentPath + "/";
+    if (object.is_object())
+        if (auto name = object.find("name"); name != object.end() && name->is_string()) return prefix + name->get<std::string>();
+    return parentPath.empty() ? "objects[" + std::to_string(index) + "]" : prefix + "children[" + std::to_string(index) + "]";
+}
+
 /// Expands object templates in place: an object with "template" starts as a copy of that
 /// template and the keys it gives itself replace the template's. Also holds a scene to the
 /// nesting and size limits, so that nothing later walks deeper or builds more than they allow.
@@ -194,22 +256,20 @@ public:
     TemplateExpansion(const std::map<std::string, json>& templates, const json& document, const std::string& file)
         : templates_(templates), file_(file), budget_(ContentLimits::kExpansionFactor * valueCount(document) + ContentLimits::kExpansionSpare) {}
 
-    void expand(json& object, const std::string& parentPath, int depth) {
-        Where where{file_, parentPath.empty() ? "?" : parentPath + "/?", {}, {}};
+    void expand(json& object, const std::string& parentPath, int depth, std::size_t index) {
+        Where where{file_, objectPath(object, parentPath, index), {}, {}};
         if (!object.is_object()) where.fail("every entry of 'objects' and 'children' must be a JSON object");
         if (++objects_ > ContentLimits::kSceneObjects)
             where.fail("the scene has more than " + std::to_string(ContentLimits::kSceneObjects) + " objects");
         if (object.contains("template")) applyTemplate(object, where);
-        const auto name = object.find("name");
-        const std::string path = (parentPath.empty() ? "" : parentPath + "/") +
-                                 (name != object.end() && name->is_string() ? name->get<std::string>() : "?");
+        const std::string path = objectPath(object, parentPath, index);
         auto children = object.find("children");
         if (children == object.end()) return;
         where.object = path;
         if (!children->is_array()) where.fail("'children' must be a list of objects");
         if (!children->empty() && depth + 1 >= ContentLimits::kObjectDepth)
             where.fail("objects nest deeper than " + std::to_string(ContentLimits::kObjectDepth) + " levels here");
-        for (auto& child : *children) expand(child, path, depth + 1);
+        for (std::size_t i = 0; i < children->size(); ++i) expand((*children)[i], path, depth + 1, i);
     }
 
 private:
@@ -221,7 +281,12 @@ private:
             if (!name.is_string()) where.fail("'template' must be the name of a template");
             if (chain.size() > 16) where.fail("templates nest too deeply (a template that uses itself?)");
             auto found = templates_.find(name.get<std::string>());
-            if (found == templates_.end()) where.fail("no template named '" + name.get<std::string>() + "'");
+            if (found == templates_.end()) {
+                std::vector<std::string> names;
+                for (const auto& [n, t] : templates_) names.push_back(n);
+                where.fail("no template named '" + name.get<std::string>() + "' (" +
+                           nearestFirst(name.get<std::string>(), names, "templates") + ")");
+            }
             if (!found->second.is_object()) where.fail("template '" + found->first + "' must be a JSON object");
             chain.push_back(&found->second);
             at = &found->second;
@@ -248,13 +313,16 @@ private:
 /// One scene build: the objects made so far and the assets instantiated for this scene.
 class SceneBuild {
 public:
+    using UsedAssets = std::set<std::tuple<std::string, std::string, std::string>>;
     SceneBuild(Scene& scene, const ComponentRegistry& registry, const std::string& file, const AssetDefs& shared,
-               const AssetDefs& local)
-        : scene_(scene), registry_(registry), file_(file), shared_(shared), local_(local) {}
+               const AssetDefs& local, UsedAssets& used)
+        : scene_(scene), registry_(registry), file_(file), shared_(shared), local_(local), used_(used) {}
 
     void run(const json& document) {
-        for (const auto& object : document.at("objects")) createObject(object, nullptr);
+        const json& objects = document.at("objects");
+        for (std::size_t i = 0; i < objects.size(); ++i) createObject(objects[i], nullptr, i);
         for (auto& pending : pending_) configure(pending);
+        checkShapesHaveSize();
     }
 
     SceneObject* resolveObject(const std::string& ref, SceneObject& self, const Where& where) {
@@ -267,21 +335,26 @@ public:
                 std::string_view part = rest.substr(0, slash);
                 rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
                 SceneObject* next = nullptr;
+                int matches = 0;
                 for (SceneObject* c : at->children())
-                    if (c->name() == part) next = c;
+                    if (c->name() == part && ++matches == 1) next = c;
                 if (!next) where.fail("'" + ref + "': '" + at->path() + "' has no child named '" + std::string(part) + "'");
+                if (matches > 1)
+                    where.fail("'" + ref + "': '" + at->path() + "' has " + std::to_string(matches) + " children named '" +
+                               std::string(part) + "'; give them different names");
                 at = next;
             }
             return at;
         }
-        if (ref.find('/') == std::string::npos) {
-            int matches = 0;
-            for (SceneObject* o : scene_.objectsInOrder()) matches += o->name() == ref;
-            if (matches > 1) where.fail("'" + ref + "' names " + std::to_string(matches) + " objects; use its path");
-        }
-        SceneObject* found = scene_.findAnywhere(ref);
-        if (!found) where.fail("refers to an object '" + ref + "' that does not exist");
-        return found;
+        indexObjects();
+        const bool bare = ref.find('/') == std::string::npos;
+        const auto& index = bare ? byName_ : byPath_;
+        auto found = index.find(ref);
+        if (found == index.end()) where.fail("refers to an object '" + ref + "' that does not exist");
+        if (found->second.count > 1)
+            where.fail("'" + ref + "' names " + std::to_string(found->second.count) + " objects; " +
+                       (bare ? "use its path" : "give them different names"));
+        return found->second.first;
     }
 
     template <class T>
@@ -302,13 +375,33 @@ public:
                 if (std::optional<Mesh> builtIn = Mesh::builtIn(name)) made = std::make_shared<Mesh>(std::move(*builtIn));
         }
         if (!made) {
-            if (!def) where.fail("refers to an asset '" + name + "' that no assets file or scene defines");
+            if (!def) {
+                std::vector<std::string> names;
+                auto add = [&](const auto& defs) {
+                    for (const auto& [n, d] : defs) names.push_back(n);
+                };
+                if constexpr (std::is_same_v<T, Material>) add(local_.materials), add(shared_.materials);
+                if constexpr (std::is_same_v<T, AudioClip>) add(local_.clips), add(shared_.clips);
+                if constexpr (std::is_same_v<T, Mesh>) add(local_.meshes), add(shared_.meshes);
+                std::sort(names.begin(), names.end());
+                names.erase(std::unique(names.begin(), names.end()), names.end());
+                where.fail("refers to an asset '" + name + "' that no assets file or scene defines (" +
+                           nearestFirst(name, names, kindOf<T>()) + ")");
+            }
             if constexpr (std::is_same_v<T, Material>) made = makeMaterial(name, def->first, def->second);
             if constexpr (std::is_same_v<T, AudioClip>) made = makeClip(name, def->first, def->second);
             if constexpr (std::is_same_v<T, Mesh>) made = makeMesh(name, def->first, def->second);
+            used_.emplace(kindOf<T>(), def->second, name);
         }
         cache[name] = made;
         return made;
+    }
+
+    template <class T>
+    static const char* kindOf() {
+        if constexpr (std::is_same_v<T, Material>) return "materials";
+        else if constexpr (std::is_same_v<T, AudioClip>) return "clips";
+        else return "meshes";
     }
 
     BoundCall resolveCall(const json& v, SceneObject& self, const Where& where) {
@@ -326,12 +419,14 @@ public:
         std::string typeName = text("component");
         std::string operationName = text("operation");
         const ComponentType* type = registry_.find(typeName);
-        if (!type) where.fail("calls an unknown component type '" + typeName + "'");
+        if (!type)
+            where.fail("calls an unknown component type '" + typeName + "' (" + nearestFirst(typeName, registry_.names(), "component types") + ")");
         auto op = type->operations.find(operationName);
         if (op == type->operations.end()) {
             std::vector<std::string> names;
             for (const auto& [n, o] : type->operations) names.push_back(n);
-            where.fail("'" + typeName + "' has no operation '" + operationName + "' (it has: " + joinKeys(names) + ")");
+            where.fail("'" + typeName + "' has no operation '" + operationName + "' (" +
+                       nearestFirst(operationName, names, "operations of " + typeName) + ")");
         }
         Component* component = nullptr;
         for (const auto& c : target->components())
@@ -378,8 +473,8 @@ private:
         else return meshes_;
     }
 
-    void createObject(const json& node, SceneObject* parent) {
-        Where where{file_, parent ? parent->path() + "/?" : "?", {}, {}};
+    void createObject(const json& node, SceneObject* parent, std::size_t index) {
+        Where where{file_, objectPath(node, parent ? parent->path() : std::string{}, index), {}, {}};
         checkKeys(node, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "note"},
                   where, "an object");
         auto name = node.find("name");
@@ -390,16 +485,15 @@ private:
             auto it = node.find(key);
             return it == node.end() ? nullptr : &*it;
         };
+        Where sub = where;
         if (auto* tag = field("tag")) {
             if (!tag->is_string()) where.fail("'tag' must be text");
             object.setTag(tag->get<std::string>());
         }
         if (auto* layer = field("layer")) {
-            if (!layer->is_number_integer() || layer->get<int>() < 0 || layer->get<int>() > 31)
-                where.fail("'layer' must be a whole number 0..31");
-            object.setLayer(layer->get<int>());
+            sub.field = "layer";
+            object.setLayer(static_cast<int>(wholeNumber(*layer, sub, "", 0, 31)));
         }
-        Where sub = where;
         if (auto* p = field("position")) {
             sub.field = "position";
             object.setLocalPosition(vec3(*p, sub));
@@ -421,7 +515,7 @@ private:
             for (const auto& def : *components) createComponent(object, def, where);
         }
         if (auto* children = field("children"))
-            for (const auto& child : *children) createObject(child, &object);
+            for (std::size_t i = 0; i < children->size(); ++i) createObject((*children)[i], &object, i);
     }
 
     void createComponent(SceneObject& object, const json& def, Where where) {
@@ -430,7 +524,7 @@ private:
         if (type == def.end() || !type->is_string()) where.fail("a component needs a 'type' as text");
         where.component = type->get<std::string>();
         const ComponentType* spec = registry_.find(where.component);
-        if (!spec) where.fail("unknown component type");
+        if (!spec) where.fail("unknown component type (" + nearestFirst(where.component, registry_.names(), "component types") + ")");
         Component& component = object.attach(spec->make(), spec->name);
         if (auto enabled = def.find("enabled"); enabled != def.end()) {
             if (!enabled->is_boolean()) {
@@ -444,12 +538,45 @@ private:
 
     void configure(const Pending& pending);
 
+    // Every object by name and by path, for references; built once all objects exist.
+    void indexObjects() {
+        if (indexed_) return;
+        indexed_ = true;
+        for (SceneObject* o : scene_.objectsInOrder()) {
+            for (auto* index : {&byName_, &byPath_}) {
+                Matches& m = (*index)[index == &byName_ ? o->name() : o->path()];
+                if (m.count++ == 0) m.first = o;
+            }
+        }
+    }
+
+    // A collider or body scaled to nothing on some axis has no shape the physics can work with.
+    void checkShapesHaveSize() const {
+        for (SceneObject* o : scene_.objectsInOrder()) {
+            if (!o->find<Collider>() && !o->find<RigidBody>()) continue;
+            for (SceneObject* at = o; at; at = at->parent()) {
+                const Vec3 scale = at->localScale();
+                if (scale.x != 0 && scale.y != 0 && scale.z != 0) continue;
+                Where where{file_, at->path(), {}, "scale"};
+                where.fail(at == o ? "a zero scale on an object with a collider or a body"
+                                   : "a zero scale above '" + o->path() + "', which has a collider or a body");
+            }
+        }
+    }
+
     Scene& scene_;
     const ComponentRegistry& registry_;
     const std::string& file_;
     const AssetDefs& shared_;
     const AssetDefs& local_;
+    UsedAssets& used_;
     std::vector<Pending> pending_;
+    struct Matches {
+        int count = 0;
+        SceneObject* first = nullptr;
+    };
+    bool indexed_ = false;
+    std::unordered_map<std::string, Matches> byName_, byPath_;
     std::map<std::string, std::shared_ptr<Material>> materials_;
     std::map<std::string, std::shared_ptr<AudioClip>> clips_;
     std::map<std::string, std::shared_ptr<Mesh>> meshes_;
@@ -465,13 +592,9 @@ public:
         return value_.get<bool>();
     }
     int readInt() override {
-        if (!value_.is_number_integer()) wrong("a whole number");
-        return value_.get<int>();
+        return static_cast<int>(wholeNumber(value_, where_, "", std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
-    float readFloat() override {
-        if (!value_.is_number()) wrong("a number");
-        return value_.get<float>();
-    }
+    float readFloat() override { return number(value_, where_, ""); }
     std::string readText() override {
         if (!value_.is_string()) wrong("text");
         return value_.get<std::string>();
@@ -487,8 +610,7 @@ public:
             float numbers[4] = {0, 0, 0, 0};
             for (std::size_t i = 0; i < key.size(); ++i) {
                 if (!key[i].is_number()) wrong(expected);
-                numbers[i] = key[i].get<float>();
-                if (!std::isfinite(numbers[i])) where_.fail("a curve key holds a number that is not finite");
+                numbers[i] = number(key[i], where_, "a curve key's number");
             }
             keys.push_back({numbers[0], numbers[1], numbers[2], numbers[3]});
         }
@@ -540,7 +662,7 @@ void SceneBuild::configure(const Pending& pending) {
             std::vector<std::string> names;
             for (const auto& f : pending.type->fields) names.push_back(f.name);
             where.fail(names.empty() ? "unknown field (this component has no configured fields)"
-                                     : "unknown field (known fields: " + joinKeys(names) + ")");
+                                     : "unknown field (" + nearestFirst(key, names, "fields") + ")");
         }
         JsonFieldReader reader(*this, *pending.object, value, where);
         try {
@@ -596,7 +718,7 @@ void checkScene(json& document, const std::string& file, const std::map<std::str
         for (const auto& [name, def] : t->items()) templates[name] = def;
     }
     TemplateExpansion expansion(templates, document, file);
-    for (auto& object : *objects) expansion.expand(object, "", 0);
+    for (std::size_t i = 0; i < objects->size(); ++i) expansion.expand((*objects)[i], "", 0, i);
 }
 }  // namespace
 
@@ -608,12 +730,14 @@ void addScene(ContentLibrary::Impl& impl, const std::string& file, std::string n
         ContentLibrary::Impl::SceneSource source{file, readContentJson(file), {}, std::move(name)};
         checkScene(source.document, source.file, templates);
         source.assets.add(source.document, source.file);
+        checkEveryAsset(source.assets);
         impl.scenes.push_back(std::move(source));
     });
 }
 }  // namespace
 
-std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, const ComponentRegistry& registry) {
+std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, const ComponentRegistry& registry,
+                                                     std::vector<MissingScene>* missing) {
     auto library = std::make_shared<ContentLibrary>(folder, registry);
     const fs::path buildFile = folder / "build.json";
     std::map<std::string, json> templates;
@@ -625,11 +749,13 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, con
         if (auto assets = build.find("assets"); assets != build.end()) {
             if (!assets->is_string()) where.fail("'assets' must be the path of the assets file");
             const fs::path assetsFile = folder / contentPath(*assets, where);
+            library->impl_->sharedAssetsName = fs::path(contentPath(*assets, where)).lexically_normal().generic_string();
             readingFile(assetsFile.string(), [&] {
                 json doc = readContentJson(assetsFile);
                 Where assetsWhere{assetsFile.string(), {}, {}, {}};
                 checkKeys(doc, {"materials", "clips", "meshes", "templates", "note"}, assetsWhere, "the assets file");
                 library->impl_->sharedAssets.add(doc, assetsFile.string());
+                checkEveryAsset(library->impl_->sharedAssets);
                 if (auto t = doc.find("templates"); t != doc.end()) {
                     if (!t->is_object()) assetsWhere.fail("'templates' must map template names to objects");
                     for (auto& [name, def] : t->items()) templates[name] = std::move(def);
@@ -654,7 +780,16 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, con
             sceneFiles.emplace_back(folder / relative, relative.generic_string());
         }
     });
-    for (const auto& [file, name] : sceneFiles) addScene(*library->impl_, file.string(), name, templates);
+    for (std::size_t i = 0; i < sceneFiles.size(); ++i) {
+        const auto& [file, name] = sceneFiles[i];
+        std::error_code ec;
+        if (missing && !fs::exists(file, ec)) {
+            missing->push_back({static_cast<int>(i), name});
+            continue;
+        }
+        addScene(*library->impl_, file.string(), name, templates);
+        library->impl_->scenes.back().buildIndex = static_cast<int>(i);
+    }
     // Build every scene once, without running any hook, so a mistake stops the game at start.
     Engine scratch;
     for (int i = 0; i < library->sceneCount(); ++i) {
@@ -664,6 +799,25 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, con
     }
     return library;
 }
+
+std::vector<ContentLibrary::UnusedAsset> ContentLibrary::unusedAssets() const {
+    std::vector<UnusedAsset> unused;
+    auto collect = [&](const AssetDefs& defs, const std::string& shownFile) {
+        auto kind = [&](const char* kindName, const auto& map) {
+            for (const auto& [name, def] : map)
+                if (!impl_->usedAssets.contains({kindName, def.second, name})) unused.push_back({shownFile, kindName, name});
+        };
+        kind("materials", defs.materials);
+        kind("clips", defs.clips);
+        kind("meshes", defs.meshes);
+    };
+    if (!impl_->sharedAssetsName.empty()) collect(impl_->sharedAssets, impl_->sharedAssetsName);
+    for (const auto& scene : impl_->scenes) collect(scene.assets, scene.name);
+    return unused;
+}
+
+const std::string& ContentLibrary::sceneName(int index) const { return impl_->scenes.at(static_cast<std::size_t>(index)).name; }
+int ContentLibrary::buildIndex(int index) const { return impl_->scenes.at(static_cast<std::size_t>(index)).buildIndex; }
 
 std::shared_ptr<ContentLibrary> ContentLibrary::loadScene(const fs::path& sceneFile, const ComponentRegistry& registry) {
     auto library = std::make_shared<ContentLibrary>(sceneFile.parent_path(), registry);
@@ -682,7 +836,7 @@ const std::string& ContentLibrary::sceneFile(int index) const { return impl_->sc
 void ContentLibrary::build(int index, Scene& scene) const {
     const auto& source = impl_->scenes.at(static_cast<std::size_t>(index));
     readingFile(source.file, [&] {
-        SceneBuild build(scene, registry_, source.file, impl_->sharedAssets, source.assets);
+        SceneBuild build(scene, registry_, source.file, impl_->sharedAssets, source.assets, impl_->usedAssets);
         build.run(source.document);
     });
 }

@@ -6,29 +6,34 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/core/FieldRange.h"
 
 namespace {
 // The base's field, named through the derived type so the builder can deduce it.
 template <class C>
 TypeBuilder<C> collider(ComponentRegistry& registry, std::string name) {
     auto type = registry.add<C>(std::move(name));
-    type.field("isTrigger", static_cast<bool C::*>(&Collider::isTrigger));
+    type.field("isTrigger", static_cast<bool C::*>(&Collider::isTrigger))
+        .field("friction", static_cast<float C::*>(&Collider::friction), kNonNegative)
+        .field("restitution", static_cast<float C::*>(&Collider::restitution), FieldRange{0, 1});
     return type;
 }
 }  // namespace
 
 void registerPhysicsComponents(ComponentRegistry& registry) {
-    collider<BoxCollider>(registry, "BoxCollider").field("center", &BoxCollider::center).field("size", &BoxCollider::size);
-    collider<SphereCollider>(registry, "SphereCollider").field("center", &SphereCollider::center).field("radius", &SphereCollider::radius);
+    collider<BoxCollider>(registry, "BoxCollider").field("center", &BoxCollider::center).field("size", &BoxCollider::size, kNonNegative);
+    collider<SphereCollider>(registry, "SphereCollider").field("center", &SphereCollider::center).field("radius", &SphereCollider::radius, kNonNegative);
     collider<CapsuleCollider>(registry, "CapsuleCollider")
         .field("center", &CapsuleCollider::center)
-        .field("radius", &CapsuleCollider::radius)
-        .field("height", &CapsuleCollider::height)
-        .field("direction", &CapsuleCollider::direction);
+        .field("radius", &CapsuleCollider::radius, kNonNegative)
+        .field("height", &CapsuleCollider::height, kNonNegative)
+        .field("direction", &CapsuleCollider::direction, FieldRange{0, 2});
     collider<MeshCollider>(registry, "MeshCollider").field("mesh", &MeshCollider::mesh);
     registry.add<RigidBody>("RigidBody")
-        .field("mass", &RigidBody::mass)
+        .field("mass", &RigidBody::mass, kPositive)
         .field("useGravity", &RigidBody::useGravity)
         .field("isKinematic", &RigidBody::isKinematic)
-        .field("freezeRotation", &RigidBody::freezeRotation);
+        .field("freezeRotation", &RigidBody::freezeRotation)
+        .field("linearDamping", &RigidBody::linearDamping, FieldRange{0, 1})
+        .field("angularDamping", &RigidBody::angularDamping, FieldRange{0, 1});
 }

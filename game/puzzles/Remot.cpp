@@ -16,11 +16,13 @@
 namespace {
 constexpr const char* kPlay = "play";
 
+// A finished box: nothing checks it again.
 void finish(SceneObject& box) {
     box.setLayer(Layers::Default);
     box.setTag(std::string(Tags::Untagged));
 }
 
+// The next box of the chain: the remote works on it by its new tag, the indicators see its layer.
 void makeReady(SceneObject& box, std::string_view tag) {
     box.setTag(std::string(tag));
     box.setLayer(Layers::ReadyBox);

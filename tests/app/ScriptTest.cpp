@@ -64,6 +64,14 @@ TEST(Script, ParsesEveryCommandIntoItsKind) {
         {"expect slider Loading 0.5", Command(ExpectSlider{}).index()},
         {"expect text Digit 7", Command(ExpectText{}).index()},
         {"expect param Lid play true", Command(ExpectParam{}).index()},
+        {"input move 0.5 -1", Command(SetInput{}).index()},
+        {"input jump on", Command(SetInput{}).index()},
+        {"input clear", Command(SetInput{}).index()},
+        {"expect velocity Player 0 0 4 0.1", Command(ExpectVelocity{}).index()},
+        {"expect grounded Player true", Command(ExpectGrounded{}).index()},
+        {"expect state Enemy Attack", Command(ExpectState{}).index()},
+        {"expect near Enemy Player 2.5", Command(ExpectNear{}).index()},
+        {"expect clip Enemy scary", Command(ExpectClip{}).index()},
     };
     for (const Case& c : cases) EXPECT_EQ(only(c.line).index(), c.kind) << c.line;
 }
@@ -82,6 +90,16 @@ TEST(Script, ReadsNamesWithBlanksQuotedOrAsTheRestOfTheLine) {
     auto position = std::get<ExpectPosition>(only("expect position Canvas/Panel 0 1 2 0.25"));
     EXPECT_EQ(position.name, "Canvas/Panel");
     EXPECT_EQ(position.tolerance, 0.25f);
+}
+
+TEST(Script, ReadsTheArgumentsOfStateNearAndClipExpectations) {
+    auto near = std::get<ExpectNear>(only("expect near \"Ledge Guard\" Player 1.5"));
+    EXPECT_EQ(near.name, "Ledge Guard");
+    EXPECT_EQ(near.other, "Player");
+    EXPECT_EQ(near.distance, 1.5f);
+    EXPECT_EQ(std::get<ExpectState>(only("expect state \"Ledge Guard\" none")).state, "none");
+    EXPECT_EQ(std::get<ExpectClip>(only("expect clip Enemy none")).clip, std::nullopt);
+    EXPECT_EQ(std::get<ExpectClip>(only("expect clip Enemy scary")).clip, "scary");
 }
 
 TEST(Script, TakesLogTextAndStoreValuesAsTheRestOfTheLine) {
@@ -170,6 +188,14 @@ TEST(Script, NamesTheLineAndTheFaultOfABadCommand) {
         {"expect scene 1 2", "t.play:1: expect scene: unexpected '2'"},
         {"release-pointer now", "t.play:1: release-pointer: unexpected 'now'"},
         {"expect position P 1 2 3", "t.play:1: expect position: missing tolerance"},
+        {"input walk 1", "t.play:1: input: expected move, pitch, roll, jump, crouch or clear, not 'walk'"},
+        {"input move 2 0", "t.play:1: input: x must be -1 to 1"},
+        {"input move 0", "t.play:1: input: missing y"},
+        {"input roll -1.5", "t.play:1: input: roll must be -1 to 1"},
+        {"input crouch yes", "t.play:1: input: expected on or off, not 'yes'"},
+        {"input clear now", "t.play:1: input: unexpected 'now'"},
+        {"expect velocity P 1 2 3", "t.play:1: expect velocity: missing tolerance"},
+        {"expect grounded P maybe", "t.play:1: expect grounded: expected true or false, not 'maybe'"},
     };
     for (const Case& c : cases) EXPECT_EQ(errorOf(c.text), c.message) << c.text;
 }

@@ -134,6 +134,9 @@ TEST_F(ContentLibraryTest, MistakesNameTheFileObjectComponentAndField) {
         {R"({"type": "Probe", "animator": "Holder"})", "field 'animator': object 'Holder' has no Animator"},
         {R"({"type": "Probe", "material": "blue"})", "field 'material': refers to an asset 'blue'"},
         {R"({"type": "Prob"})", "object 'Holder', component 'Prob': unknown component type"},
+        {R"({"type": "Probe", "count": 4294967297})", "field 'count': must be a whole number from -2147483648 to 2147483647"},
+        {R"({"type": "Probe", "speed": 1e39})", "field 'speed': is 1e+39, beyond the ±1000000 a number in content may be"},
+        {R"({"type": "CapsuleCollider", "direction": 3})", "field 'direction': must be from 0 to 2, not 3"},
         {R"({"type": "Probe", "curve": 0.5})", "field 'curve': must be a list of keys, each [time, value] or"},
         {R"({"type": "Probe", "curve": [[0, 1, 2]]})", "field 'curve': must be a list of keys"},
         {R"({"type": "Probe", "curve": [[0, "a"]]})", "field 'curve': must be a list of keys"},
@@ -182,6 +185,42 @@ TEST_F(ContentLibraryTest, AFailedStepThroughAConfiguredReferenceNamesItsCompone
         engine.scene().require("Holder").get<Button>().press();
         ASSERT_EQ(diagnostics.size(), 1u) << c.fields;
         EXPECT_EQ(diagnostics[0], std::string("scenes/a.json: Holder/Button.press: step failed: ") + c.failure);
+    }
+}
+
+TEST_F(ContentLibraryTest, UnknownNamesListTheKnownOnesNearestFirstAndObjectsAreNamedByTheirPath) {
+    struct Case {
+        const char* objects;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"name": "Egg", "posiiton": [0, 0, 0]})",
+         "object 'Egg': unknown key 'posiiton' in an object (did you mean 'position'? known keys, nearest first: position,"},
+        {R"({"name": "Canvas", "children": [{"name": "Panel"}, {"tag": "x"}]})",
+         "object 'Canvas/children[1]': every object needs a 'name' as text"},
+        {R"({"name": "Egg", "components": [{"type": "BoxColider"}]})",
+         "object 'Egg', component 'BoxColider': unknown component type (did you mean 'BoxCollider'? known component types, "
+         "nearest first: BoxCollider,"},
+        {R"({"name": "Egg", "components": [{"type": "Probe", "sped": 1}]})",
+         "field 'sped': unknown field (did you mean 'speed'? known fields, nearest first: speed,"},
+        {R"({"name": "Egg", "components": [{"type": "Probe", "material": "rde"}]})",
+         "refers to an asset 'rde' that no assets file or scene defines (did you mean 'red'? known materials, nearest first: red)"},
+        {R"({"name": "Egg 2", "template": "egg"})",
+         "object 'Egg 2': no template named 'egg' (did you mean 'Egg'? known templates, nearest first: Egg)"},
+        {R"({"name": "Egg", "components": [{"type": "Button", "onClick": {"object": "Egg", "component": "Animatr", "operation": "x"}}]})",
+         "calls an unknown component type 'Animatr' (did you mean 'Animator'?"},
+    };
+    write("assets.json", R"({"materials": {"red": {"color": [1, 0, 0, 1]}}, "templates": {"Egg": {"name": "Egg"}}})");
+    for (const Case& c : cases) {
+        write("scenes/a.json", std::string(R"({"objects": [)") + c.objects + "]}");
+        std::string error = "no error";
+        try {
+            ContentLibrary::load(folder.path(), registry);
+        } catch (const ContentError& e) {
+            error = e.what();
+        }
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_EQ(error.find("'?'"), std::string::npos) << error;
     }
 }
 
@@ -268,6 +307,29 @@ TEST_F(ContentLibraryTest, TemplatesThatMultiplyAreStoppedBeforeTheyFillMemory) 
         FAIL() << "the scene loaded";
     } catch (const ContentError& e) {
         EXPECT_NE(std::string(e.what()).find((folder / "scenes/a.json").string() + ": object '"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(ContentLibraryTest, ShapesScaledToNothingAndReferencesThatMatchTwoObjectsAreRefused) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"([{"name": "Shelf", "scale": [1, 0, 1], "children": [{"name": "Box", "components": [{"type": "BoxCollider"}]}]}])",
+         "object 'Shelf', field 'scale': a zero scale above 'Shelf/Box', which has a collider or a body"},
+        {R"([{"name": "Chest", "children": [{"name": "Lid"}, {"name": "Lid"}],
+              "components": [{"type": "Probe", "target": "./Lid"}]}])",
+         "field 'target': './Lid': 'Chest' has 2 children named 'Lid'; give them different names"},
+        {R"([{"name": "Door", "components": [{"type": "Animator"}]}, {"name": "Door"},
+             {"name": "Holder", "components": [{"type": "Probe", "animator": "Door"}]}])",
+         "field 'animator': 'Door' names 2 objects; use its path"},
+    };
+    for (const auto& [objects, expected] : cases) {
+        write("scenes/a.json", R"({"objects": )" + objects + "}");
+        try {
+            ContentLibrary::load(folder.path(), registry);
+            ADD_FAILURE() << objects << " loaded";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()).find((folder / "scenes/a.json").string() + ": object '"), 0u) << e.what();
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+        }
     }
 }
 

@@ -1,0 +1,334 @@
+#include "app/window/WindowSession.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <imgui.h>
+#include <thread>
+
+#include "app/EventPrinter.h"
+#include "app/PlaythroughRunner.h"
+#include "app/Script.h"
+#include "app/StandInWalker.h"
+#include "app/Startup.h"
+#include "app/TraceWriter.h"
+#include "app/window/AudioPlayer.h"
+#include "app/window/GameView.h"
+#include "engine/Engine.h"
+#include "engine/core/Gizmos.h"
+#include "engine/media/Camera.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Button.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBadInput = 2;
+constexpr int kNoWindow = 3;
+// A stall (a dragged window, a slow disk) must not become one giant step that carries bodies
+// through walls: longer frames are cut to this.
+constexpr float kLongestFrame = 0.05f;
+constexpr std::size_t kOverlayLines = 6;
+
+// The active, switched-on button bound to `operation` ("Pause", "Resume"), or nullptr.
+Button* buttonFor(Scene& scene, std::string_view operation) {
+    for (SceneObject* o : scene.objectsInOrder()) {
+        if (!o->activeInHierarchy() || o->destroyed()) continue;
+        for (Button* b : o->all<Button>())
+            if (b->enabled() && b->onClick && b->onClick.description.ends_with("." + std::string(operation))) return b;
+    }
+    return nullptr;
+}
+
+// What the player's hands do to the game in the window, between two frames.
+// Every action becomes a script line played on the runner, so a recording of them plays back
+// exactly as it went.
+class WindowInput {
+public:
+    WindowInput(Engine& engine, GameView& view, PlaythroughRunner& runner) : engine_(engine), view_(view), runner_(runner) {}
+
+    bool quit = false;
+    bool overlay = false;
+
+    void handle(const WindowEvent& e) {
+        switch (e.kind) {
+            case WindowEvent::Kind::Quit: quit = true; break;
+            case WindowEvent::Kind::KeyDown:
+            case WindowEvent::Kind::KeyUp: key(e.key, e.kind == WindowEvent::Kind::KeyDown); break;
+            case WindowEvent::Kind::PointerDown: pointerDown({e.x, e.y}); break;
+            case WindowEvent::Kind::PointerUp: pointerUp({e.x, e.y}); break;
+            case WindowEvent::Kind::PointerMove:
+                pointer_ = ScreenPoint{e.x, e.y};
+                engine_.pointer().moveTo(*pointer_);
+                break;
+            case WindowEvent::Kind::Resized: break;
+        }
+        view_.setPointer(pointer_, held_);
+    }
+
+    std::optional<ScreenPoint> pointer() const { return pointer_; }
+    void play(const std::string& line) { runner_.play(line); }
+
+private:
+    void press(const Button& b) { play("press " + scriptName(b.object().path())); }
+
+    void key(WindowEvent::Key k, bool down) {
+        using Key = WindowEvent::Key;
+        if (down && k == Key::Escape) {
+            // Esc is the pause control; a second Esc the resume control.
+            Button* b = buttonFor(engine_.scene(), "Resume");
+            if (!b) b = buttonFor(engine_.scene(), "Pause");
+            if (b) press(*b);
+            return;
+        }
+        if (down && k == Key::F1) {
+            overlay = !overlay;
+            return;
+        }
+        auto held = [&](Key a, Key b) { return keys_[static_cast<int>(a)] || keys_[static_cast<int>(b)]; };
+        keys_[static_cast<int>(k)] = down;
+        float x = (held(Key::Right, Key::D) ? 1.0f : 0.0f) - (held(Key::Left, Key::A) ? 1.0f : 0.0f);
+        float y = (held(Key::Up, Key::W) ? 1.0f : 0.0f) - (held(Key::Down, Key::S) ? 1.0f : 0.0f);
+        if (x != axes_[0] || y != axes_[1]) play("keys " + scriptNumber(x) + " " + scriptNumber(y));
+        axes_[0] = x;
+        axes_[1] = y;
+    }
+
+
+    void pointerDown(ScreenPoint p) {
+        pointer_ = p;
+        held_ = true;
+        // A press on the UI belongs to the UI: the game's pointer does not see it.
+        if (view_.layout().covers(p)) {
+            uiPress_ = view_.layout().buttonAt(p);
+            uiHeld_ = true;
+            return;
+        }
+        play("hold-pointer " + scriptNumber(p.x) + " " + scriptNumber(p.y));
+    }
+
+    void pointerUp(ScreenPoint p) {
+        pointer_ = p;
+        held_ = false;
+        if (uiHeld_) {
+            uiHeld_ = false;
+            // A button acts when the pointer is lifted over the button it went down on.
+            if (uiPress_ && view_.layout().buttonAt(p) == uiPress_) press(*uiPress_);
+            uiPress_ = nullptr;
+            return;
+        }
+        play("release-pointer");
+    }
+
+    Engine& engine_;
+    GameView& view_;
+    PlaythroughRunner& runner_;
+    float axes_[2] = {0, 0};
+    std::optional<ScreenPoint> pointer_;
+    bool held_ = false;
+    bool uiHeld_ = false;
+    Button* uiPress_ = nullptr;
+    bool keys_[16] = {};
+};
+
+// F1: frame time, physics time, objects, the last lines of the log and the diagnostics, and the
+// selection drawing of the object under the pointer.
+class DebugOverlay {
+public:
+    explicit DebugOverlay(Engine& engine) : engine_(engine) {
+        subscription_ = engine.events().subscribe([this](const EngineEvent& e) {
+            if (e.kind == EventKind::Log || e.kind == EventKind::Warning) keep(log_, e.subject);
+            if (e.kind == EventKind::Diagnostic) keep(diagnostics_, e.subject);
+        });
+    }
+    ~DebugOverlay() { engine_.events().unsubscribe(subscription_); }
+
+    void frameTook(double frameSeconds, double engineSeconds) {
+        frameMs_ = frameMs_ * 0.9 + frameSeconds * 100;
+        engineMs_ = engineMs_ * 0.9 + engineSeconds * 100;
+    }
+
+    void draw(GameView& view, std::optional<ScreenPoint> pointer) {
+        if (pointer) drawSelection(view, *pointer);
+        ImGui::SetNextWindowPos(ImVec2(12, 12), ImGuiCond_Always);
+        ImGui::SetNextWindowBgAlpha(0.75f);
+        ImGui::Begin("Debug (F1)", nullptr,
+                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+        ImGui::SetWindowFontScale(0.4f);
+        ImGui::Text("frame %.2f ms   game and drawing %.2f ms", frameMs_, engineMs_);
+        // The level editor's hide-in-hierarchy flag (glass splinters) changes nothing in play; it is only shown here.
+        std::size_t hidden = 0;
+        for (const SceneObject* o : engine_.scene().objectsInOrder()) hidden += o->hiddenInHierarchy() ? 1 : 0;
+        ImGui::Text("scene %d   objects %zu (%zu hidden in the hierarchy)   time scale %.2f", engine_.scene().buildIndex(),
+                    engine_.scene().objectCount(), hidden, static_cast<double>(engine_.time().scale()));
+        if (!selected_.empty())
+            ImGui::Text("under the pointer: %s%s", selected_.c_str(), selectedHidden_ ? "  (hidden in the hierarchy)" : "");
+        ImGui::Separator();
+        for (const std::string& line : log_) ImGui::TextUnformatted(("log: " + line).c_str());
+        for (const std::string& line : diagnostics_) ImGui::TextColored(ImVec4(1, 0.6f, 0.4f, 1), "%s", line.c_str());
+        ImGui::End();
+    }
+
+private:
+    static void keep(std::deque<std::string>& lines, const std::string& line) {
+        lines.push_back(line);
+        if (lines.size() > kOverlayLines) lines.pop_front();
+    }
+
+    void drawSelection(GameView& view, ScreenPoint p) {
+        selected_.clear();
+        selectedHidden_ = false;
+        Camera* camera = Camera::main(engine_.scene());
+        if (!camera) return;
+        auto hit = engine_.physics().raycast(camera->screenRay(p, engine_.screen()), 1000);
+        if (!hit || !hit->object) return;
+        selected_ = hit->object->path();
+        selectedHidden_ = hit->object->hiddenInHierarchy();
+        Gizmos gizmos;
+        gizmos.drawSelected(*hit->object);
+        if (gizmos.wireSpheres().empty()) {
+            Vec3 centre = engine_.physics().boundsCentre(*hit->object).value_or(hit->object->position());
+            gizmos.drawWireSphere(centre, 0.6f, {1, 1, 0.2f, 1});
+        }
+        for (const Gizmos::WireSphere& s : gizmos.wireSpheres())
+            view.renderer().drawWireSphere(view.drawList().view(), s.centre, s.radius, s.color);
+    }
+
+    Engine& engine_;
+    int subscription_ = 0;
+    std::deque<std::string> log_, diagnostics_;
+    std::string selected_;
+    bool selectedHidden_ = false;
+    double frameMs_ = 0, engineMs_ = 0;
+};
+
+}  // namespace
+
+bool displayAvailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    return false;
+}
+
+int playInWindow(const WindowOptions& options, std::ostream& out, std::ostream& err) {
+    Script script;
+    std::optional<GameContent> content;
+    const std::filesystem::path contentFolder = options.content.empty() ? defaultContentFolder() : options.content;
+    try {
+        if (options.script) script = readScriptFile(*options.script);
+        content = GameContent::load(contentFolder);
+    } catch (const std::exception& e) {
+        err << e.what() << '\n';
+        return kBadInput;
+    }
+    std::ofstream traceFile;
+    std::ostream* traceOut = nullptr;
+    if (options.trace) {
+        if (*options.trace == "-") {
+            traceOut = &out;
+        } else {
+            traceFile.open(*options.trace, std::ios::binary | std::ios::trunc);
+            if (!traceFile) {
+                err << options.trace->string() << ": cannot write the trace\n";
+                return kBadInput;
+            }
+            traceOut = &traceFile;
+        }
+    }
+
+    Engine engine;
+    // A script sees the screen it was written for, whatever the window's size.
+    if (!options.script) engine.screen() = {static_cast<float>(options.width), static_cast<float>(options.height)};
+    EventPrinter diagnostics(engine.events(), nullptr, err);
+    std::optional<TraceWriter> trace;
+    if (traceOut) trace.emplace(engine.events(), *traceOut);
+    GameView* view = nullptr;
+    try {
+        view = &GameView::addTo(engine, WindowSettings{options.width, options.height, false, "Holdpoint"});
+    } catch (const WindowError& e) {
+        err << "holdpoint: no window can be opened here: " << e.what() << '\n';
+        return kNoWindow;
+    }
+    view->setLive(true);
+    AudioPlayer audio(engine.events(), contentFolder, err);
+    PlaythroughRunner runner(engine, script);
+    WindowInput input(engine, *view, runner);
+    DebugOverlay overlay(engine);
+    view->setOverlay([&] {
+        if (input.overlay) overlay.draw(*view, input.pointer());
+    });
+    if (trace) runner.afterEachFrame([&trace] { trace->flush(); });
+    // The player's hands are script lines too; only a script's own lines are traced as commands,
+    // and not while recording, so that the replay's trace is the session's.
+    runner.announceLines(options.script && !options.record);
+    std::ofstream recording;
+    if (options.record) {
+        recording.open(*options.record, std::ios::binary | std::ios::trunc);
+        if (!recording) {
+            err << options.record->string() << ": cannot write the recording\n";
+            return kBadInput;
+        }
+        recording << "# holdpoint recording: scene " << options.scene << " seed " << options.seed << "\n"
+                  << "# Replay: holdpoint run --replay FILE. Every line is a playthrough script line.\n";
+        runner.recordWith([&recording](const std::string& line) { recording << line << '\n'; });
+    }
+
+    // A recorded session starts from an empty store, as its replay will.
+    const StartSettings settings{options.scene, options.seed,
+                                 options.record ? std::filesystem::path{}
+                                 : options.store.empty() ? KeyValueStore::defaultFile()
+                                                         : options.store,
+                                 {}};
+    try {
+        startGame(engine, *content, settings);
+    } catch (const std::exception& e) {
+        err << e.what() << '\n';
+        return kBadInput;
+    }
+    if (trace) trace->flush();
+
+    auto pumpEvents = [&] {
+        WindowEvent e;
+        while (view->window().nextEvent(e)) input.handle(e);
+    };
+
+    if (options.script) {
+        // The script's frames, one every 1/60 s of real time, so a person can watch them.
+        Clock::time_point next = Clock::now();
+        runner.runFramesWith([&](float seconds) {
+            pumpEvents();
+            if (input.quit) runner.stop();
+            engine.frame(seconds);
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        });
+        if (auto failure = runner.run()) {
+            err << failure->describe(script.name) << '\n';
+            return 1;
+        }
+        return 0;
+    }
+
+    Clock::time_point last = Clock::now();
+    PixelSize screen{};
+    while (!input.quit) {
+        pumpEvents();
+        // The game's screen is the window's drawable, whatever size the player gives it.
+        const PixelSize size = view->window().drawableSize();
+        if ((size.width != screen.width || size.height != screen.height) && size.width >= 16 && size.height >= 16)
+            input.play("screen " + std::to_string(size.width) + " " + std::to_string(size.height));
+        screen = size;
+        const Clock::time_point now = Clock::now();
+        const float delta = std::clamp(std::chrono::duration<float>(now - last).count(), 1e-4f, kLongestFrame);
+        last = now;
+        input.play("step " + scriptNumber(delta));
+        overlay.frameTook(delta, std::chrono::duration<double>(Clock::now() - now).count());
+        if (recording) recording.flush();
+    }
+    runner.finish(std::nullopt);
+    if (trace) trace->flush();
+    return 0;
+}

@@ -1,0 +1,110 @@
+// The breakable window:
+//   BreakPrepared        breakWindow() on a 5 x 5 pane whose splinters the start hook made: show
+//                        the holder, 50 torques, the pane's components off (target: under 1 ms)
+//   BreakUnprepared      breakWindow() on a 5 x 5 pane that makes its 50 splinters there and then
+//   FirstStepAfterBreak  the physics step right after a prepared break, which builds the 50 bodies
+//   SplintersFalling     one physics step while 10 panes' splinters (500 bodies) fall and tumble
+//                        onto a floor, over their first two seconds
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "engine/Engine.h"
+#include "engine/core/Mesh.h"
+#include "engine/media/AudioSource.h"
+#include "engine/media/MeshHolder.h"
+#include "engine/media/MeshRenderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/hazards/BreakableWindow.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kSplinterLayer = 10;
+
+using Clock = std::chrono::steady_clock;
+
+/// A scene with a floor and `panes` panes in a row, their start hooks run.
+std::vector<BreakableWindow*> buildPanes(Engine& engine, int panes, bool preCalculate) {
+    std::vector<BreakableWindow*> windows;
+    engine.activate([&](Scene& scene) {
+        SceneObject& floor = scene.createObject("Floor");
+        floor.setPosition({0, -0.5f, 0});
+        floor.add<BoxCollider>().size = {200, 1, 200};
+        auto glass = std::make_shared<Material>("glass");
+        auto mesh = std::make_shared<Mesh>(Mesh::cube());
+        for (int i = 0; i < panes; ++i) {
+            SceneObject& pane = scene.createObject("Pane");
+            pane.setPosition({static_cast<float>(i) * 3, 1.5f, 0});
+            pane.setLocalScale({2, 2, 0.05f});
+            pane.add<MeshHolder>().mesh = mesh;
+            pane.add<MeshRenderer>().material = glass;
+            pane.add<BoxCollider>();
+            pane.add<AudioSource>();
+            auto& window = pane.add<BreakableWindow>();
+            window.layer = kSplinterLayer;
+            window.preCalculate = preCalculate;
+            window.breakingSound = std::make_shared<AudioClip>(AudioClip{"crack", 0.5f});
+            windows.push_back(&window);
+        }
+    });
+    engine.frame(kFrame);
+    return windows;
+}
+
+void timeBreak(benchmark::State& state, bool preCalculate) {
+    Engine engine;
+    for (auto _ : state) {
+        BreakableWindow& window = *buildPanes(engine, 1, preCalculate).front();
+        const auto start = Clock::now();
+        auto splinters = window.breakWindow();
+        const auto end = Clock::now();
+        benchmark::DoNotOptimize(splinters.data());
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+
+void BreakPrepared(benchmark::State& state) { timeBreak(state, true); }
+void BreakUnprepared(benchmark::State& state) { timeBreak(state, false); }
+
+void FirstStepAfterBreak(benchmark::State& state) {
+    Engine engine;
+    for (auto _ : state) {
+        buildPanes(engine, 1, true).front()->breakWindow();
+        const auto start = Clock::now();
+        engine.physics().step(Engine::kPhysicsStep);
+        const auto end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+
+void SplintersFalling(benchmark::State& state) {
+    constexpr int kStepsPerFall = 100;  // two seconds
+    Engine engine;
+    int step = kStepsPerFall;
+    for (auto _ : state) {
+        if (step == kStepsPerFall) {
+            for (BreakableWindow* window : buildPanes(engine, 10, true)) window->breakWindow();
+            engine.physics().step(Engine::kPhysicsStep);  // builds the bodies: measured above
+            step = 0;
+        }
+        const auto start = Clock::now();
+        engine.physics().step(Engine::kPhysicsStep);
+        const auto end = Clock::now();
+        ++step;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["bodies"] = 500;
+}
+
+}  // namespace
+
+BENCHMARK(BreakPrepared)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BreakUnprepared)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(FirstStepAfterBreak)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(SplintersFalling)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
+BENCHMARK_MAIN();
