@@ -94,25 +94,44 @@ struct Stopped {};
 std::optional<ScriptFailure> PlaythroughRunner::run() {
     std::optional<ScriptFailure> failure;
     tracePanels();
-    for (currentLine_ = 0; currentLine_ < script_.lines.size() && !failure && !stopped_; ++currentLine_) {
-        const Line& line = script_.lines[currentLine_];
-        engine_.events().publish(EventKind::Command, line.source, std::to_string(line.number));
-        Outcome seen;
-        try {
-            seen = runLine(line.command);
-        } catch (const Stopped&) {
-            break;
-        } catch (const std::exception& e) {
-            seen = std::string("the engine failed: ") + e.what();
-        }
-        tracePanels();
-        if (seen) failure = ScriptFailure{line.number, line.source, *seen};
-    }
+    for (currentLine_ = 0; currentLine_ < script_.lines.size() && !failure && !stopped_; ++currentLine_)
+        failure = runOne(script_.lines[currentLine_]);
+    finish(failure);
+    return failure;
+}
+
+void PlaythroughRunner::finish(const std::optional<ScriptFailure>& failure) {
     // Diagnostics still repeating when the script ends get their count before the result.
     engine_.events().closeRepeats();
+    if (!announce_) return;
     if (failure) engine_.events().publish(EventKind::Result, "failed", std::to_string(failure->line), failure->seen);
     else engine_.events().publish(EventKind::Result, "passed");
+}
+
+std::optional<ScriptFailure> PlaythroughRunner::play(const std::string& text) {
+    Script one = parseScript(text, "(played)");
+    std::optional<ScriptFailure> failure;
+    for (const Line& line : one.lines) {
+        failure = runOne(line);
+        if (failure) break;
+    }
     return failure;
+}
+
+std::optional<ScriptFailure> PlaythroughRunner::runOne(const Line& line) {
+    if (announce_) engine_.events().publish(EventKind::Command, line.source, std::to_string(line.number));
+    Outcome seen;
+    try {
+        seen = runLine(line.command);
+    } catch (const Stopped&) {
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        seen = std::string("the engine failed: ") + e.what();
+    }
+    tracePanels();
+    if (seen) return ScriptFailure{line.number, line.source, *seen};
+    recordLine(line);
+    return std::nullopt;
 }
 
 bool PlaythroughRunner::expects(const std::string& diagnostic) const {
@@ -122,10 +141,30 @@ bool PlaythroughRunner::expects(const std::string& diagnostic) const {
     return false;
 }
 
-void PlaythroughRunner::frame() {
+// Lines that change the game between frames, and taps (one frame each), are played again as
+// they were written; the pointer going down is written with where it went down. Other lines
+// that run frames are written as the frames they ran and the moves they made.
+void PlaythroughRunner::recordLine(const Line& line) {
+    if (!recorder_) return;
+    const Command& c = line.command;
+    if (std::holds_alternative<HoldPointer>(c)) {
+        const ScreenPoint p = engine_.pointer().position();
+        record("hold-pointer " + scriptNumber(p.x) + " " + scriptNumber(p.y));
+    } else if (std::holds_alternative<Press>(c) || std::holds_alternative<ReleasePointer>(c) ||
+               std::holds_alternative<Tap>(c) || std::holds_alternative<TapScreen>(c) || std::holds_alternative<Move>(c) ||
+               std::holds_alternative<Throw>(c) || std::holds_alternative<SetAds>(c) ||
+               std::holds_alternative<SetTimeScale>(c) || std::holds_alternative<LoadScene>(c) ||
+               std::holds_alternative<Keys>(c) || std::holds_alternative<Screen>(c)) {
+        record(line.source);
+    }
+}
+
+void PlaythroughRunner::frame(float seconds) {
     if (stopped_) throw Stopped{};
-    if (runFrame_) runFrame_();
-    else engine_.frame(kFrame);
+    walker_.move(engine_, seconds);
+    if (runFrame_) runFrame_(seconds);
+    else engine_.frame(seconds);
+    if (!inTap_) record("step " + scriptNumber(seconds));
     tracePanels();
     if (afterFrame_) afterFrame_();
     if (stopped_) throw Stopped{};
@@ -230,7 +269,14 @@ PlaythroughRunner::Outcome PlaythroughRunner::tapAt(ScreenPoint p, const std::st
     }
     engine_.events().publish(EventKind::Tap, hit, number(p.x) + " " + number(p.y), tapped);
     engine_.pointer().press(p);
-    frame();
+    inTap_ = true;
+    try {
+        frame();
+    } catch (...) {
+        inTap_ = false;
+        throw;
+    }
+    inTap_ = false;
     engine_.pointer().release();
     return std::nullopt;
 }
@@ -271,7 +317,10 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const Walk& c) {
         if (alive.expired())
             return inQuotes(c.name) + " was removed after " + number((step - 1) * static_cast<double>(kFrame)) +
                    " s of the walk";
-        object->setPosition(travelled >= length ? c.destination : start + direction * static_cast<float>(travelled));
+        const Vec3 at = travelled >= length ? c.destination : start + direction * static_cast<float>(travelled);
+        object->setPosition(at);
+        record("move " + scriptName(object->path()) + " " + scriptNumber(at.x) + " " + scriptNumber(at.y) + " " +
+               scriptNumber(at.z));
         frame();
         if (travelled >= length) return std::nullopt;
     }
@@ -604,4 +653,19 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectClip& c) {
 PlaythroughRunner::Outcome PlaythroughRunner::execute(const Shot& c) {
     if (!photographer_) return "no pictures can be taken in this run";
     return photographer_(c.file);
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const Step& c) {
+    frame(c.seconds);
+    return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const Keys& c) {
+    walker_.setAxes(c.x, c.y);
+    return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const Screen& c) {
+    engine_.screen() = {c.width, c.height};
+    return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Script.h"
+#include "app/StandInWalker.h"
 #include "engine/Engine.h"
 
 /// The line of a script that did not hold, and what was seen instead.
@@ -37,7 +38,7 @@ public:
     void afterEachFrame(std::function<void()> callback) { afterFrame_ = std::move(callback); }
     /// Runs one frame of the game for the runner; by default `engine.frame(kFrame)`. A window
     /// plugs in here to draw each frame as it runs.
-    void runFramesWith(std::function<void()> frame) { runFrame_ = std::move(frame); }
+    void runFramesWith(std::function<void(float seconds)> frame) { runFrame_ = std::move(frame); }
 
     /// Takes the picture a `shot` line asks for; returns why it could not be taken, or nothing.
     using Photographer = std::function<std::optional<std::string>(const std::filesystem::path&)>;
@@ -47,9 +48,25 @@ public:
     void stop() { stopped_ = true; }
     bool stopped() const { return stopped_; }
 
+    /// Receives, in order, every line that changes the game (a press, the pointer going down or
+    /// up, a move, every frame as `step SECONDS`): played again on a fresh engine they do to it
+    /// exactly what this run did. `holdpoint window --record` writes them down.
+    void recordWith(std::function<void(const std::string&)> recorder) { recorder_ = std::move(recorder); }
+    /// Whether each line and the result are reported as trace events (`command`, `result`). A
+    /// replay reports none, so its trace is the recorded session's.
+    void announceLines(bool announce) { announce_ = announce; }
+    /// The stand-in player's movement keys (`keys X Y`), applied before every frame.
+    StandInWalker& walker() { return walker_; }
+
     /// Runs every line in order; stops at the first line that fails and returns it. Each line is
     /// reported as a Command event before it runs, and the outcome as a Result event at the end.
     std::optional<ScriptFailure> run();
+    /// Runs lines of script text now, as if they stood at this point of the script (the window
+    /// plays the player's hands this way, so a recording of them replays exactly); throws
+    /// ScriptError for text that is not a script line.
+    std::optional<ScriptFailure> play(const std::string& lines);
+    /// Reports the end of a run that was played line by line (diagnostics' repeat counts, the result).
+    void finish(const std::optional<ScriptFailure>& failure);
 
     /// Whether `diagnostic` is one that a coming `expect diagnostic` line of the script asks for
     /// (printed as expected rather than as a fault).
@@ -58,7 +75,7 @@ public:
 private:
     using Outcome = std::optional<std::string>;  // what was seen instead; empty when the line held
 
-    void frame();
+    void frame(float seconds = kFrame);
     std::size_t currentLine_ = 0;
     Outcome runLine(const script::Command& command);
 
@@ -101,6 +118,14 @@ private:
     Outcome execute(const script::ExpectNear& c);
     Outcome execute(const script::ExpectClip& c);
     Outcome execute(const script::Shot& c);
+    Outcome execute(const script::Step& c);
+    Outcome execute(const script::Keys& c);
+    Outcome execute(const script::Screen& c);
+    std::optional<ScriptFailure> runOne(const script::Line& line);
+    void recordLine(const script::Line& line);
+    void record(const std::string& line) {
+        if (recorder_) recorder_(line);
+    }
 
     Outcome tapAt(ScreenPoint point, const std::string& tapped);
     std::string logSinceCursor() const;
@@ -121,9 +146,13 @@ private:
     const Script& script_;
     int subscription_;
     std::function<void()> afterFrame_;
-    std::function<void()> runFrame_;
+    std::function<void(float)> runFrame_;
     Photographer photographer_;
     bool stopped_ = false;
+    std::function<void(const std::string&)> recorder_;
+    bool announce_ = true;
+    bool inTap_ = false;
+    StandInWalker walker_;
     std::vector<std::string> log_;
     std::size_t logCursor_ = 0;
     std::vector<std::string> diagnostics_;

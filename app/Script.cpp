@@ -235,6 +235,24 @@ const std::map<std::string, CommandParser, std::less<>>& plainCommands() {
          }},
         {"timescale", [](ArgumentReader& r) { return Command{SetTimeScale{static_cast<float>(r.nonNegative("time scale"))}}; }},
         {"load", [](ArgumentReader& r) { return Command{LoadScene{r.integer("build index")}}; }},
+        {"step",
+         [](ArgumentReader& r) {
+             double seconds = r.number("seconds");
+             if (!(seconds > 0 && seconds <= 1)) r.fail("a step is more than 0 and at most 1 second");
+             return Command{Step{static_cast<float>(seconds)}};
+         }},
+        {"keys",
+         [](ArgumentReader& r) {
+             double x = r.number("x"), y = r.number("y");
+             if (std::abs(x) > 1 || std::abs(y) > 1) r.fail("each axis is -1 to 1");
+             return Command{Keys{static_cast<float>(x), static_cast<float>(y)}};
+         }},
+        {"screen",
+         [](ArgumentReader& r) {
+             double w = r.number("width"), h = r.number("height");
+             if (w < 16 || h < 16 || w > 8192 || h > 8192) r.fail("a screen is 16 to 8192 pixels each way");
+             return Command{Screen{static_cast<float>(w), static_cast<float>(h)}};
+         }},
         {"shot",
          [](ArgumentReader& r) {
              std::string file = r.restOfLine("picture file");
@@ -421,4 +439,15 @@ Script readScriptFile(const std::filesystem::path& file) {
     if (!in) throw ScriptError(file.string() + ": cannot read the script");
     buffer << in.rdbuf();
     return parseScript(buffer.str(), file.string());
+}
+
+std::string scriptNumber(float value) {
+    // The float's exact value as a double, in the fewest digits that read back as that double.
+    char text[64];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, static_cast<double>(value));
+    return ec == std::errc{} ? std::string(text, end) : std::to_string(value);
+}
+
+std::string scriptName(const std::string& name) {
+    return name.find_first_of(" \t") == std::string::npos ? name : "\"" + name + "\"";
 }

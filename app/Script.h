@@ -68,13 +68,19 @@ struct ExpectNear { std::string name; std::string other; float distance; };
 struct ExpectClip { std::string name; std::optional<std::string> clip; };
 /// Takes a picture of this moment (offscreen) into a PNG file.
 struct Shot { std::filesystem::path file; };
+/// One frame of `seconds` of unscaled time (a recorded frame of the window).
+struct Step { float seconds; };
+/// The movement keys from now on: x to the right, y forward, each -1..1.
+struct Keys { float x; float y; };
+/// The screen's size in pixels from now on (a recorded window's size).
+struct Screen { float width; float height; };
 
 using Command = std::variant<Wait, Frames, UntilScene, Press, Tap, TapScreen, HoldPointer, ReleasePointer, Move,
                              Walk, Throw, SetAds, SetTimeScale, LoadScene, ExpectScene, ExpectTimeScale, ExpectActive,
                              ExpectInactive, ExpectLog, ExpectNoLog, ExpectStore, ExpectPosition, ExpectParent,
                              ExpectPlayed, ExpectCount, ExpectBroken, ExpectDiagnostic, ExpectMaterial, ExpectColor,
                              ExpectTag, ExpectLayer, ExpectEnabled, ExpectSlider, ExpectText, ExpectParam, Shot,
-                             ExpectState, ExpectNear, ExpectClip>;
+                             ExpectState, ExpectNear, ExpectClip, Step, Keys, Screen>;
 
 /// One command with the line it came from.
 struct Line {
@@ -96,6 +102,11 @@ class ScriptError : public std::runtime_error {
 public:
     explicit ScriptError(const std::string& what) : std::runtime_error(what) {}
 };
+
+/// `value` as the shortest text a script reads back as exactly `value` (recordings use it).
+std::string scriptNumber(float value);
+/// A name as a script argument: in double quotes when it holds a blank.
+std::string scriptName(const std::string& name);
 
 /// Parses a whole script; throws ScriptError at the first bad line.
 Script parseScript(std::string_view text, std::string name);

@@ -6,12 +6,12 @@
 
 namespace fs = std::filesystem;
 
-GameContent GameContent::load(const fs::path& folder) {
+GameContent GameContent::load(const fs::path& folder, std::vector<ContentLibrary::MissingScene>* missing) {
     GameContent content;
     content.registry_ = std::make_unique<ComponentRegistry>();
     registerEngineComponents(*content.registry_);
     registerGameComponents(*content.registry_);
-    content.library_ = ContentLibrary::load(folder, *content.registry_);
+    content.library_ = ContentLibrary::load(folder, *content.registry_, missing);
     return content;
 }
 

@@ -7,6 +7,8 @@
 //                                        1/50 s; time per step over the whole drop
 //   PeerQueries_{Engine,Bullet}/N        a frame over N static unit boxes: one physics step, then
 //                                        1 000 rays of length 100 and 100 sphere overlaps of radius 3
+//   PeerStaticStep_{Engine,Bullet}/N     one step of a world of N static boxes
+//   PeerBuildStatic_{Engine,Bullet}/N    building a scene of N static boxes and its first step
 //   PeerFrameHooks_{Engine,Plain}        10 000 objects with one frame hook each: a whole engine
 //                                        frame beside the same components called in a plain loop
 //   PeerTimers_{EngineCalls,Callbacks}   100 000 one-shot delayed calls (delays uniform in 0..2 s)
@@ -237,6 +239,84 @@ void PeerQueries_Bullet(benchmark::State& state) {
     state.counters["touching"] = static_cast<double>(touching) / static_cast<double>(state.iterations());
 }
 
+// ---- a step, and a build, of N static boxes ----------------------------------------------------
+
+void buildBoxes(Scene& scene, const Field& f) {
+    for (const auto& [position, rotation] : f.boxes) {
+        SceneObject& o = scene.createObject("Box");
+        o.setPosition(position);
+        o.setRotation(rotation);
+        o.add<BoxCollider>();
+    }
+}
+
+/// Bullet's world holding a field's boxes, as a game would keep them.
+struct BulletField {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    std::vector<std::unique_ptr<btBoxShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    explicit BulletField(const Field& f) {
+        world.setForceUpdateAllAabbs(false);
+        for (const auto& [position, rotation] : f.boxes) {
+            // One shape an object, as the engine keeps one per collider.
+            shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(shapes.back().get());
+            o->setWorldTransform(bt(position, rotation));
+            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            world.addCollisionObject(o.get());
+            objects.push_back(std::move(o));
+        }
+    }
+    ~BulletField() {
+        for (auto& o : objects) world.removeCollisionObject(o.get());
+    }
+};
+
+// One step of a world of static boxes, once it has settled (the first steps are untimed).
+void PeerStaticStep_Engine(benchmark::State& state) {
+    Engine engine;
+    engine.activate([&](Scene& scene) { buildBoxes(scene, field(static_cast<int>(state.range(0)))); });
+    PhysicsWorld& physics = engine.physics();
+    for (int i = 0; i < 3; ++i) physics.step(kStep);
+    for (auto _ : state) physics.step(kStep);
+}
+
+void PeerStaticStep_Bullet(benchmark::State& state) {
+    BulletField scene(field(static_cast<int>(state.range(0))));
+    for (int i = 0; i < 3; ++i) scene.world.stepSimulation(kStep, 0, kStep);
+    for (auto _ : state) scene.world.stepSimulation(kStep, 0, kStep);
+}
+
+// Building the scene and its first step, the scene's teardown untimed.
+void PeerBuildStatic_Engine(benchmark::State& state) {
+    const Field& f = field(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto engine = std::make_unique<Engine>();
+        engine->activate([&](Scene& scene) { buildBoxes(scene, f); });
+        engine->physics().step(kStep);
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+
+void PeerBuildStatic_Bullet(benchmark::State& state) {
+    const Field& f = field(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto scene = std::make_unique<BulletField>(f);
+        scene->world.stepSimulation(kStep, 0, kStep);
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+
 // ---- 10 000 objects with one frame hook each --------------------------------------------------
 
 constexpr int kHookObjects = 10'000;
@@ -428,6 +508,10 @@ BENCHMARK(PeerFallingBoxes_Engine)->Unit(benchmark::kMillisecond)->ComputeStatis
 BENCHMARK(PeerFallingBoxes_Bullet)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 BENCHMARK(PeerQueries_Engine)->Apply(sizes)->ComputeStatistics("min", fastest);
 BENCHMARK(PeerQueries_Bullet)->Apply(sizes)->ComputeStatistics("min", fastest);
+BENCHMARK(PeerStaticStep_Engine)->Apply(sizes)->ComputeStatistics("min", fastest);
+BENCHMARK(PeerStaticStep_Bullet)->Apply(sizes)->ComputeStatistics("min", fastest);
+BENCHMARK(PeerBuildStatic_Engine)->Arg(100000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(PeerBuildStatic_Bullet)->Arg(100000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 BENCHMARK(PeerFrameHooks_Engine)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 BENCHMARK(PeerFrameHooks_Plain)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 BENCHMARK(PeerTimers_EngineCalls)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);

@@ -65,7 +65,7 @@ void buildStress(Scene& s, int objects) {
             box.add<MeshRenderer>();
         }
         SceneObject& wall = s.createObject("Wall");
-        wall.setPosition(corner + Vec3{3.5f, 0, 1});
+        wall.setPosition(corner + Vec3{2.5f, 0, 1.5f});
         wall.setLocalScale({1.5f, 1, 1});
         wall.add<BoxCollider>();
         wall.add<WallMovable>().isRandom = false;
@@ -89,6 +89,10 @@ void StressFrame(benchmark::State& state) {
     engine->activate([&](Scene& s) { buildStress(s, objects); });
     // Let the props settle and fall asleep, as they have long before a player reaches them.
     for (int i = 0; i < 240; ++i) engine->frame(kFrame);
+    int awake = 0;
+    for (SceneObject* o : engine->scene().objectsInOrder())
+        if (auto* b = o->find<RigidBody>()) awake += !b->isSleeping();
+    state.counters["awake props"] = awake;
     for (auto _ : state) engine->frame(kFrame);
     state.SetItemsProcessed(state.iterations() * objects);
     state.counters["objects"] = static_cast<double>(objects);

@@ -14,6 +14,7 @@
 #include "app/StandInWalker.h"
 #include "app/Startup.h"
 #include "app/TraceWriter.h"
+#include "app/window/AudioPlayer.h"
 #include "app/window/GameView.h"
 #include "engine/Engine.h"
 #include "engine/core/Gizmos.h"
@@ -43,13 +44,14 @@ Button* buttonFor(Scene& scene, std::string_view operation) {
 }
 
 // What the player's hands do to the game in the window, between two frames.
+// Every action becomes a script line played on the runner, so a recording of them plays back
+// exactly as it went.
 class WindowInput {
 public:
-    WindowInput(Engine& engine, GameView& view) : engine_(engine), view_(view) {}
+    WindowInput(Engine& engine, GameView& view, PlaythroughRunner& runner) : engine_(engine), view_(view), runner_(runner) {}
 
     bool quit = false;
     bool overlay = false;
-    StandInWalker walker;
 
     void handle(const WindowEvent& e) {
         switch (e.kind) {
@@ -68,15 +70,18 @@ public:
     }
 
     std::optional<ScreenPoint> pointer() const { return pointer_; }
+    void play(const std::string& line) { runner_.play(line); }
 
 private:
+    void press(const Button& b) { play("press " + scriptName(b.object().path())); }
+
     void key(WindowEvent::Key k, bool down) {
         using Key = WindowEvent::Key;
         if (down && k == Key::Escape) {
             // Esc is the pause control; a second Esc the resume control.
             Button* b = buttonFor(engine_.scene(), "Resume");
             if (!b) b = buttonFor(engine_.scene(), "Pause");
-            if (b) b->press();
+            if (b) press(*b);
             return;
         }
         if (down && k == Key::F1) {
@@ -87,8 +92,11 @@ private:
         keys_[static_cast<int>(k)] = down;
         float x = (held(Key::Right, Key::D) ? 1.0f : 0.0f) - (held(Key::Left, Key::A) ? 1.0f : 0.0f);
         float y = (held(Key::Up, Key::W) ? 1.0f : 0.0f) - (held(Key::Down, Key::S) ? 1.0f : 0.0f);
-        walker.setAxes(x, y);
+        if (x != axes_[0] || y != axes_[1]) play("keys " + scriptNumber(x) + " " + scriptNumber(y));
+        axes_[0] = x;
+        axes_[1] = y;
     }
+
 
     void pointerDown(ScreenPoint p) {
         pointer_ = p;
@@ -99,7 +107,7 @@ private:
             uiHeld_ = true;
             return;
         }
-        engine_.pointer().press(p);
+        play("hold-pointer " + scriptNumber(p.x) + " " + scriptNumber(p.y));
     }
 
     void pointerUp(ScreenPoint p) {
@@ -108,15 +116,17 @@ private:
         if (uiHeld_) {
             uiHeld_ = false;
             // A button acts when the pointer is lifted over the button it went down on.
-            if (uiPress_ && view_.layout().buttonAt(p) == uiPress_) uiPress_->press();
+            if (uiPress_ && view_.layout().buttonAt(p) == uiPress_) press(*uiPress_);
             uiPress_ = nullptr;
             return;
         }
-        engine_.pointer().release();
+        play("release-pointer");
     }
 
     Engine& engine_;
     GameView& view_;
+    PlaythroughRunner& runner_;
+    float axes_[2] = {0, 0};
     std::optional<ScreenPoint> pointer_;
     bool held_ = false;
     bool uiHeld_ = false;
@@ -149,9 +159,13 @@ public:
                      ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
         ImGui::SetWindowFontScale(0.4f);
         ImGui::Text("frame %.2f ms   game and drawing %.2f ms", frameMs_, engineMs_);
-        ImGui::Text("scene %d   objects %zu   time scale %.2f", engine_.scene().buildIndex(), engine_.scene().objectCount(),
-                    static_cast<double>(engine_.time().scale()));
-        if (!selected_.empty()) ImGui::Text("under the pointer: %s", selected_.c_str());
+        // The level editor's hide-in-hierarchy flag (glass splinters) changes nothing in play; it is only shown here.
+        std::size_t hidden = 0;
+        for (const SceneObject* o : engine_.scene().objectsInOrder()) hidden += o->hiddenInHierarchy() ? 1 : 0;
+        ImGui::Text("scene %d   objects %zu (%zu hidden in the hierarchy)   time scale %.2f", engine_.scene().buildIndex(),
+                    engine_.scene().objectCount(), hidden, static_cast<double>(engine_.time().scale()));
+        if (!selected_.empty())
+            ImGui::Text("under the pointer: %s%s", selected_.c_str(), selectedHidden_ ? "  (hidden in the hierarchy)" : "");
         ImGui::Separator();
         for (const std::string& line : log_) ImGui::TextUnformatted(("log: " + line).c_str());
         for (const std::string& line : diagnostics_) ImGui::TextColored(ImVec4(1, 0.6f, 0.4f, 1), "%s", line.c_str());
@@ -166,11 +180,13 @@ private:
 
     void drawSelection(GameView& view, ScreenPoint p) {
         selected_.clear();
+        selectedHidden_ = false;
         Camera* camera = Camera::main(engine_.scene());
         if (!camera) return;
         auto hit = engine_.physics().raycast(camera->screenRay(p, engine_.screen()), 1000);
         if (!hit || !hit->object) return;
         selected_ = hit->object->path();
+        selectedHidden_ = hit->object->hiddenInHierarchy();
         Gizmos gizmos;
         gizmos.drawSelected(*hit->object);
         if (gizmos.wireSpheres().empty()) {
@@ -185,6 +201,7 @@ private:
     int subscription_ = 0;
     std::deque<std::string> log_, diagnostics_;
     std::string selected_;
+    bool selectedHidden_ = false;
     double frameMs_ = 0, engineMs_ = 0;
 };
 
@@ -199,9 +216,10 @@ bool displayAvailable() {
 int playInWindow(const WindowOptions& options, std::ostream& out, std::ostream& err) {
     Script script;
     std::optional<GameContent> content;
+    const std::filesystem::path contentFolder = options.content.empty() ? defaultContentFolder() : options.content;
     try {
         if (options.script) script = readScriptFile(*options.script);
-        content = GameContent::load(options.content.empty() ? defaultContentFolder() : options.content);
+        content = GameContent::load(contentFolder);
     } catch (const std::exception& e) {
         err << e.what() << '\n';
         return kBadInput;
@@ -235,16 +253,35 @@ int playInWindow(const WindowOptions& options, std::ostream& out, std::ostream& 
         return kNoWindow;
     }
     view->setLive(true);
-    WindowInput input(engine, *view);
+    AudioPlayer audio(engine.events(), contentFolder, err);
+    PlaythroughRunner runner(engine, script);
+    WindowInput input(engine, *view, runner);
     DebugOverlay overlay(engine);
     view->setOverlay([&] {
         if (input.overlay) overlay.draw(*view, input.pointer());
     });
-    PlaythroughRunner runner(engine, script);
     if (trace) runner.afterEachFrame([&trace] { trace->flush(); });
+    // The player's hands are script lines too; only a script's own lines are traced as commands,
+    // and not while recording, so that the replay's trace is the session's.
+    runner.announceLines(options.script && !options.record);
+    std::ofstream recording;
+    if (options.record) {
+        recording.open(*options.record, std::ios::binary | std::ios::trunc);
+        if (!recording) {
+            err << options.record->string() << ": cannot write the recording\n";
+            return kBadInput;
+        }
+        recording << "# holdpoint recording: scene " << options.scene << " seed " << options.seed << "\n"
+                  << "# Replay: holdpoint run --replay FILE. Every line is a playthrough script line.\n";
+        runner.recordWith([&recording](const std::string& line) { recording << line << '\n'; });
+    }
 
+    // A recorded session starts from an empty store, as its replay will.
     const StartSettings settings{options.scene, options.seed,
-                                 options.store.empty() ? KeyValueStore::defaultFile() : options.store, {}};
+                                 options.record ? std::filesystem::path{}
+                                 : options.store.empty() ? KeyValueStore::defaultFile()
+                                                         : options.store,
+                                 {}};
     try {
         startGame(engine, *content, settings);
     } catch (const std::exception& e) {
@@ -261,10 +298,10 @@ int playInWindow(const WindowOptions& options, std::ostream& out, std::ostream& 
     if (options.script) {
         // The script's frames, one every 1/60 s of real time, so a person can watch them.
         Clock::time_point next = Clock::now();
-        runner.runFramesWith([&] {
+        runner.runFramesWith([&](float seconds) {
             pumpEvents();
             if (input.quit) runner.stop();
-            engine.frame(PlaythroughRunner::kFrame);
+            engine.frame(seconds);
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);
         });
@@ -276,18 +313,22 @@ int playInWindow(const WindowOptions& options, std::ostream& out, std::ostream& 
     }
 
     Clock::time_point last = Clock::now();
+    PixelSize screen{};
     while (!input.quit) {
         pumpEvents();
         // The game's screen is the window's drawable, whatever size the player gives it.
         const PixelSize size = view->window().drawableSize();
-        engine.screen() = {static_cast<float>(size.width), static_cast<float>(size.height)};
+        if ((size.width != screen.width || size.height != screen.height) && size.width >= 16 && size.height >= 16)
+            input.play("screen " + std::to_string(size.width) + " " + std::to_string(size.height));
+        screen = size;
         const Clock::time_point now = Clock::now();
-        const float delta = std::min(std::chrono::duration<float>(now - last).count(), kLongestFrame);
+        const float delta = std::clamp(std::chrono::duration<float>(now - last).count(), 1e-4f, kLongestFrame);
         last = now;
-        input.walker.move(engine, delta);
-        engine.frame(delta);
+        input.play("step " + scriptNumber(delta));
         overlay.frameTook(delta, std::chrono::duration<double>(Clock::now() - now).count());
-        if (trace) trace->flush();
+        if (recording) recording.flush();
     }
+    runner.finish(std::nullopt);
+    if (trace) trace->flush();
     return 0;
 }

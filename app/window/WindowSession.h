@@ -13,6 +13,9 @@ struct WindowOptions {
     std::uint32_t seed = 1;
     std::filesystem::path store;  ///< empty: the user's store
     std::optional<std::filesystem::path> trace;
+    /// Write what the player does (and every frame's delta) here, as script lines that
+    /// `holdpoint run --replay` plays back exactly. The session then starts on an empty store.
+    std::optional<std::filesystem::path> record;
     int width = 1280, height = 720;
 };
 

@@ -46,6 +46,9 @@ struct NavMesh::Impl {
     RecastPtr<dtNavMeshQuery> query;
     dtQueryFilter filter;
     Vec3 boundsMin, boundsMax;
+    // Scratch space of `findPath`.
+    std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(kMaxPathPolygons);
+    std::vector<float> corners = std::vector<float>(kMaxPathPolygons * 3);
 
     // The polygon nearest `point`, searching ever wider boxes until the whole mesh is covered.
     dtPolyRef nearest(Vec3 point, float* onMesh) const {
@@ -210,15 +213,22 @@ int NavMesh::polygonCount() const {
 }
 
 NavPath NavMesh::findPath(Vec3 from, Vec3 to) const {
-    NavRoute route(std::shared_ptr<const NavMesh>(std::shared_ptr<const NavMesh>{}, this));
-    route.place(from);
-    route.plan(to);
+    Impl& m = *impl_;
     NavPath path;
-    bool reachesEnd = false;
-    path.corners = route.corners(kMaxPathPolygons, reachesEnd);
-    float onMesh[3];
-    impl_->nearest(to, onMesh);
-    path.complete = distance(route.end(), vec(onMesh)) < 1e-3f;
+    float start[3], end[3];
+    dtPolyRef startRef = m.nearest(from, start);
+    dtPolyRef endRef = m.nearest(to, end);
+    if (!startRef || !endRef) return path;
+    int count = 0;
+    m.query->findPath(startRef, endRef, start, end, &m.filter, m.polys.data(), &count, kMaxPathPolygons);
+    if (count == 0) return path;
+    path.complete = m.polys[count - 1] == endRef;
+    if (!path.complete) m.query->closestPointOnPoly(m.polys[count - 1], end, end, nullptr);
+    int corners = 0;
+    m.query->findStraightPath(start, end, m.polys.data(), count, m.corners.data(), nullptr, nullptr, &corners,
+                              kMaxPathPolygons);
+    // The first corner is the start itself.
+    for (int i = 1; i < corners; ++i) path.corners.push_back(vec(&m.corners[3 * i]));
     return path;
 }
 

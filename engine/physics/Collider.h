@@ -23,6 +23,11 @@ public:
     /// another collider begins or ends touching it (one of the two must belong to a rigid body or
     /// to a character body). Queries skip triggers unless the project says otherwise.
     bool isTrigger = false;
+    /// Surface friction, 0 or more; two surfaces in contact multiply theirs. A body takes the
+    /// material of its first collider.
+    float friction = 0.6f;
+    /// Bounciness, 0 (none) to 1; two surfaces in contact multiply theirs.
+    float restitution = 0;
 
     Collider() = default;
     /// Leaves the physics world, ending its contacts without hooks; harmless after a clear.

@@ -13,7 +13,9 @@ namespace {
 template <class C>
 TypeBuilder<C> collider(ComponentRegistry& registry, std::string name) {
     auto type = registry.add<C>(std::move(name));
-    type.field("isTrigger", static_cast<bool C::*>(&Collider::isTrigger));
+    type.field("isTrigger", static_cast<bool C::*>(&Collider::isTrigger))
+        .field("friction", static_cast<float C::*>(&Collider::friction), kNonNegative)
+        .field("restitution", static_cast<float C::*>(&Collider::restitution), FieldRange{0, 1});
     return type;
 }
 }  // namespace
@@ -31,5 +33,7 @@ void registerPhysicsComponents(ComponentRegistry& registry) {
         .field("mass", &RigidBody::mass, kPositive)
         .field("useGravity", &RigidBody::useGravity)
         .field("isKinematic", &RigidBody::isKinematic)
-        .field("freezeRotation", &RigidBody::freezeRotation);
+        .field("freezeRotation", &RigidBody::freezeRotation)
+        .field("linearDamping", &RigidBody::linearDamping, FieldRange{0, 1})
+        .field("angularDamping", &RigidBody::angularDamping, FieldRange{0, 1});
 }

@@ -31,6 +31,10 @@ public:
     bool isKinematic = false;
     /// Physics does not turn it (code still may).
     bool freezeRotation = false;
+    /// Share of the linear velocity lost per second, 0 to 1.
+    float linearDamping = 0;
+    /// Share of the angular velocity lost per second, 0 to 1.
+    float angularDamping = 0.05f;
 
     RigidBody() = default;
     /// Leaves the physics world; its colliders stay, as static ones, until they find another body.

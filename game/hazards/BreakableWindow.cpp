@@ -1,5 +1,7 @@
 #include "game/hazards/BreakableWindow.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/MeshHolder.h"

@@ -64,6 +64,9 @@ TEST(Script, ParsesEveryCommandIntoItsKind) {
         {"expect slider Loading 0.5", Command(ExpectSlider{}).index()},
         {"expect text Digit 7", Command(ExpectText{}).index()},
         {"expect param Lid play true", Command(ExpectParam{}).index()},
+        {"expect state Enemy Attack", Command(ExpectState{}).index()},
+        {"expect near Enemy Player 2.5", Command(ExpectNear{}).index()},
+        {"expect clip Enemy scary", Command(ExpectClip{}).index()},
     };
     for (const Case& c : cases) EXPECT_EQ(only(c.line).index(), c.kind) << c.line;
 }
@@ -82,6 +85,16 @@ TEST(Script, ReadsNamesWithBlanksQuotedOrAsTheRestOfTheLine) {
     auto position = std::get<ExpectPosition>(only("expect position Canvas/Panel 0 1 2 0.25"));
     EXPECT_EQ(position.name, "Canvas/Panel");
     EXPECT_EQ(position.tolerance, 0.25f);
+}
+
+TEST(Script, ReadsTheArgumentsOfStateNearAndClipExpectations) {
+    auto near = std::get<ExpectNear>(only("expect near \"Ledge Guard\" Player 1.5"));
+    EXPECT_EQ(near.name, "Ledge Guard");
+    EXPECT_EQ(near.other, "Player");
+    EXPECT_EQ(near.distance, 1.5f);
+    EXPECT_EQ(std::get<ExpectState>(only("expect state \"Ledge Guard\" none")).state, "none");
+    EXPECT_EQ(std::get<ExpectClip>(only("expect clip Enemy none")).clip, std::nullopt);
+    EXPECT_EQ(std::get<ExpectClip>(only("expect clip Enemy scary")).clip, "scary");
 }
 
 TEST(Script, TakesLogTextAndStoreValuesAsTheRestOfTheLine) {

@@ -178,6 +178,7 @@ void BodySync::sync() {
             placeBody(*body);
     }
     if (state_.layersChanged) refilter();
+    state_.wakePending();
     // A scene load adds its colliders one by one, which leaves the broadphase trees lopsided;
     // queries walk them far more often than steps reshape them.
     if (insertions_ > 256 && insertions_ * 4 > state_.colliders.size()) {
@@ -227,6 +228,11 @@ void BodySync::syncBody(BodyRecord& b) {
             if (!b.kinematic) b.body->activate(true);
         }
     }
+    if (rb.linearDamping != b.linearDamping || rb.angularDamping != b.angularDamping) {
+        b.linearDamping = rb.linearDamping;
+        b.angularDamping = rb.angularDamping;
+        if (b.inWorld()) b.body->setDamping(b.linearDamping, b.angularDamping);
+    }
     if (object.layer() != b.layer) {
         state_.layersChanged |= (1u << b.layer) | (1u << object.layer());
         b.layer = b.proxy.layer = object.layer();
@@ -256,7 +262,8 @@ void BodySync::syncCollider(ColliderRecord& record) {
     ColliderShape shape = collider.shape();
     std::uint64_t stamp = chainStamp(object);
     if (record.active && !ownersChanged_ && stamp == record.stamp && shape == record.applied &&
-        collider.isTrigger == record.trigger && collider.characterBody() == record.character && object.layer() == record.layer)
+        collider.isTrigger == record.trigger && collider.characterBody() == record.character && object.layer() == record.layer &&
+        collider.friction == record.friction && collider.restitution == record.restitution)
         return;
     record.active = true;
     refreshCollider(record, shape, stamp);
@@ -304,6 +311,15 @@ void BodySync::refreshCollider(ColliderRecord& record, const ColliderShape& shap
     record.trigger = trigger;
     record.character = character;
     record.layer = layer;
+    if (collider.friction != record.friction || collider.restitution != record.restitution) {
+        record.friction = collider.friction;
+        record.restitution = collider.restitution;
+        if (record.object) {
+            record.object->setFriction(record.friction);
+            record.object->setRestitution(record.restitution);
+        }
+        if (owner && !trigger) owner->dirty = true;  // the body takes its first collider's material
+    }
 
     if (owner && !trigger) {
         SceneObject& bodyObject = owner->component->object();
@@ -374,7 +390,8 @@ void BodySync::placeStandalone(ColliderRecord& record) {
     object->setCollisionFlags(flags);
     // Static objects rest, so only moving bodies pay for their contacts with them.
     object->forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    object->setFriction(0.6f);
+    object->setFriction(record.friction);
+    object->setRestitution(record.restitution);
     record.proxy = ProxyInfo{nullptr, &record, record.body, record.layer, record.trigger, moving, false};
     object->setUserPointer(&record.proxy);
     state_.world().addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -450,9 +467,17 @@ void BodySync::rebuild(BodyRecord& b) {
     b.direct = b.solids.size() == 1 && near(Placement{b.solids.front()->relative.position - center, b.solids.front()->relative.rotation}, Placement{});
     btCollisionShape* shape = b.direct ? b.solids.front()->shape.get() : compound.get();
     btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0 : mass, nullptr, shape, inertia);
-    info.m_friction = 0.6f;
+    if (!b.solids.empty()) {
+        b.friction = b.solids.front()->friction;
+        b.restitution = b.solids.front()->restitution;
+    }
+    b.linearDamping = rb.linearDamping;
+    b.angularDamping = rb.angularDamping;
+    info.m_friction = b.friction;
+    info.m_restitution = b.restitution;
     info.m_rollingFriction = 0.02f;  // slivers and balls rolling on an edge come to rest
-    info.m_angularDamping = 0.05f;
+    info.m_linearDamping = b.linearDamping;
+    info.m_angularDamping = b.angularDamping;
     auto body = std::make_unique<btRigidBody>(info);
     body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (b.kinematic) {

@@ -57,6 +57,7 @@ struct ColliderRecord final : ColliderLink {
     bool trigger = false;
     bool character = false;
     int layer = 0;
+    float friction = 0.6f, restitution = 0;
     std::uint64_t stamp = 0;
     std::string problem;  ///< why the geometry is invalid, as reported
 
@@ -92,6 +93,8 @@ struct BodyRecord final : BodyLink {
     bool kinematic = false;
     bool gravity = true;
     bool freezeRotation = false;
+    float linearDamping = 0, angularDamping = 0.05f;
+    float friction = 0.6f, restitution = 0;  ///< of its first collider, as built
     std::optional<Vec3> explicitCenter;
     Vec3 appliedScale;
     Vec3 centerOffset;  ///< centre of mass from the object's origin, object's rotated frame, world units

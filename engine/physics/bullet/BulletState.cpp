@@ -1,5 +1,7 @@
 #include "engine/physics/bullet/BulletState.h"
 
+#include <algorithm>
+
 #include "engine/core/Events.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -38,6 +40,7 @@ BulletState::BulletState(const Time& clock, EventBus& bus) : time(clock), events
 BulletState::~BulletState() { sim.reset(); }
 
 void BulletState::resetSimulation() {
+    wakeBoxes_.clear();
     sim.reset();
     sim = std::make_unique<Simulation>(*this);
 }
@@ -51,10 +54,54 @@ void BulletState::wakeAround(const btCollisionObject& object) {
     btVector3 min, max;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
     btVector3 slack(0.05f, 0.05f, 0.05f);
-    forEachNear(fromBullet(min - slack), fromBullet(max + slack), [&](const ProxyInfo& info, const btCollisionObject* other) {
-        if (info.body && info.dynamic && other != &object) const_cast<btCollisionObject*>(other)->activate(true);
-        return true;
-    });
+    wakeBoxes_.push_back({min - slack, max + slack, &object});
+    // Moves while nothing steps (a paused game) must not pile up.
+    if (wakeBoxes_.size() >= 4096) wakePending();
+}
+
+// Moving walls note a box every step; a tree query each would cost far more than one sweep
+// along x over the noted boxes and the bodies' boxes together.
+void BulletState::wakePending() {
+    if (wakeBoxes_.empty()) return;
+    if (dynamicBodies == 0) {
+        wakeBoxes_.clear();
+        return;
+    }
+    wakeBodies_.clear();
+    for (const auto& b : bodies)
+        if (b->inWorld() && !b->kinematic) {
+            const btBroadphaseProxy* proxy = b->body->getBroadphaseHandle();
+            wakeBodies_.push_back({proxy->m_aabbMin, proxy->m_aabbMax, b->body.get()});
+        }
+    auto byMinX = [](const NotedBox& a, const NotedBox& b) { return a.min.x() < b.min.x(); };
+    std::sort(wakeBoxes_.begin(), wakeBoxes_.end(), byMinX);
+    std::sort(wakeBodies_.begin(), wakeBodies_.end(), byMinX);
+    auto meetYZ = [](const NotedBox& a, const NotedBox& b) {
+        return a.min.y() <= b.max.y() && b.min.y() <= a.max.y() && a.min.z() <= b.max.z() && b.min.z() <= a.max.z();
+    };
+    auto wake = [](const NotedBox& body, const NotedBox& box) {
+        if (body.source != box.source) const_cast<btCollisionObject*>(body.source)->activate(true);
+    };
+    // One pass in order of min x; each list keeps the entries still open at the current x.
+    std::vector<const NotedBox*> openBoxes, openBodies;
+    std::size_t i = 0, j = 0;
+    while (i < wakeBoxes_.size() && j < wakeBodies_.size()) {
+        bool boxNext = wakeBoxes_[i].min.x() <= wakeBodies_[j].min.x();
+        const NotedBox& item = boxNext ? wakeBoxes_[i++] : wakeBodies_[j++];
+        auto& others = boxNext ? openBodies : openBoxes;
+        std::erase_if(others, [&](const NotedBox* o) { return o->max.x() < item.min.x(); });
+        for (const NotedBox* o : others)
+            if (meetYZ(item, *o)) boxNext ? wake(*o, item) : wake(item, *o);
+        (boxNext ? openBoxes : openBodies).push_back(&item);
+    }
+    // The rest of one list meets only what is still open in the other.
+    for (; i < wakeBoxes_.size(); ++i)
+        for (const NotedBox* o : openBodies)
+            if (o->max.x() >= wakeBoxes_[i].min.x() && meetYZ(wakeBoxes_[i], *o)) wake(*o, wakeBoxes_[i]);
+    for (; j < wakeBodies_.size(); ++j)
+        for (const NotedBox* o : openBoxes)
+            if (o->max.x() >= wakeBodies_[j].min.x() && meetYZ(wakeBodies_[j], *o)) wake(wakeBodies_[j], *o);
+    wakeBoxes_.clear();
 }
 
 bool BulletState::pairAllowed(const ProxyInfo& a, const ProxyInfo& b) const {

@@ -34,8 +34,11 @@ struct BulletState {
     /// returns false.
     template <class Visit>
     void forEachNear(Vec3 min, Vec3 max, Visit&& visit);
-    /// Wakes the dynamic bodies around `object` (a change next to them must be felt).
+    /// Wakes the dynamic bodies around `object` (a change next to them must be felt) before the
+    /// next step: the box is noted now, and `wakePending` wakes them all in one sweep.
     void wakeAround(const btCollisionObject& object);
+    /// Wakes every dynamic body whose box meets one noted by `wakeAround` since the last call.
+    void wakePending();
 
     /// The broadphase filter's rule for two Bullet objects.
     bool pairAllowed(const ProxyInfo& a, const ProxyInfo& b) const;
@@ -71,7 +74,13 @@ struct BulletState {
     std::vector<std::unique_ptr<BodyRecord>> bodyGraveyard;
 
 private:
+    struct NotedBox {
+        btVector3 min, max;
+        const btCollisionObject* source;  // not woken by its own move
+    };
     std::vector<const btDbvtNode*> boxStack_;
+    std::vector<NotedBox> wakeBoxes_;
+    std::vector<NotedBox> wakeBodies_;  // scratch: the bodies' boxes during a sweep
 };
 
 template <class Visit>

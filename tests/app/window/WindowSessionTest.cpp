@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,36 +11,65 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The window and the headless runner play a script on the same frame: their traces match.
-// The window runs on SDL's offscreen driver, so no display is needed.
-TEST(WindowSessionTest, AScriptPlayedInTheWindowGivesTheHeadlessTrace) {
-    std::random_device entropy;
-    fs::path folder;
-    do folder = fs::temp_directory_path() / ("holdpoint-window-test-" + std::to_string(entropy()));
-    while (!fs::create_directory(folder));
-    const fs::path script = folder / "pause.play";
-    std::ofstream(script) << "frames 2\npress PauseButton\nexpect active PausePanel\nwait 0.2\npress ResumeButton\n"
-                             "tap Egg 7\nframes 10\nexpect parent \"Egg 7\" HoldPoint\n";
-    auto holdpoint = [&](const std::string& command, const std::string& trace) {
-        const std::string line = "SDL_VIDEODRIVER=offscreen \"" HOLDPOINT_BINARY "\" " + command + " --scene 2 --script \"" +
-                                 script.string() + "\" --store \"" + (folder / (trace + ".store")).string() +
-                                 "\" --trace \"" + (folder / trace).string() + "\" 2>\"" + (folder / (trace + ".err")).string() + "\"";
+// Runs holdpoint in a folder of its own; the window on SDL's offscreen driver, so no display is
+// needed, and its sound into a file through SDL's disk audio driver.
+class WindowSessionTest : public testing::Test {
+protected:
+    WindowSessionTest() {
+        std::random_device entropy;
+        do folder = fs::temp_directory_path() / ("holdpoint-window-test-" + std::to_string(entropy()));
+        while (!fs::create_directory(folder));
+        std::ofstream(folder / "pause.play") << "frames 2\npress PauseButton\nexpect active PausePanel\nwait 0.2\n"
+                                                "press ResumeButton\ntap Egg 7\nwalk Player 2 1 -8 4\nframes 10\n"
+                                                "expect parent \"Egg 7\" HoldPoint\n";
+    }
+    ~WindowSessionTest() override { fs::remove_all(folder); }
+
+    int holdpoint(const std::string& arguments, const std::string& name) {
+        const std::string line = "cd \"" + folder.string() + "\" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk " +
+                                 "SDL_DISKAUDIOFILE=" + name + ".raw \"" HOLDPOINT_BINARY "\" " + arguments +
+                                 " --trace " + name + " 2>" + name + ".err";
         return std::system(line.c_str());
-    };
-    auto read = [&](const std::string& name) {
+    }
+    std::string read(const std::string& name) const {
         std::stringstream text;
         text << std::ifstream(folder / name).rdbuf();
         return text.str();
-    };
-    const int window = holdpoint("window", "window.jsonl");
+    }
+    bool noWindow(const std::string& name) const { return read(name + ".err").find("no window can be opened") != std::string::npos; }
+
+    fs::path folder;
+};
+
+// The window and the headless runner play a script on the same frame: their traces match.
+TEST_F(WindowSessionTest, AScriptPlayedInTheWindowGivesTheHeadlessTrace) {
+    const int window = holdpoint("window --scene 2 --script pause.play --store w.store", "window.jsonl");
+    if (window != 0 && noWindow("window.jsonl")) GTEST_SKIP() << "no window can be made here: " << read("window.jsonl.err");
     if (window != 0 && read("window.jsonl.err").find("no window can be opened") != std::string::npos)
         GTEST_SKIP() << "no window can be made here: " << read("window.jsonl.err");
     ASSERT_EQ(window, 0) << read("window.jsonl.err");
-    ASSERT_EQ(holdpoint("run", "headless.jsonl"), 0) << read("headless.jsonl.err");
+    ASSERT_EQ(holdpoint("run --scene 2 --script pause.play --store h.store", "headless.jsonl"), 0) << read("headless.jsonl.err");
     const std::string windowTrace = read("window.jsonl");
     EXPECT_NE(windowTrace.find("\"Egg 7\""), std::string::npos);
     EXPECT_EQ(windowTrace, read("headless.jsonl"));
-    fs::remove_all(folder);
+    // The egg's pickup clip was heard: the sound written holds more than silence.
+    const std::string sound = read("window.jsonl.raw");
+    EXPECT_TRUE(std::any_of(sound.begin(), sound.end(), [](char c) { return c != 0; }));
+}
+
+// A recorded session plays back headless to the same trace, byte for byte, and is itself a
+// playthrough script that can be kept as a test.
+TEST_F(WindowSessionTest, ARecordedSessionReplaysToTheSameTrace) {
+    const int window = holdpoint("window --scene 2 --script pause.play --record session.rec", "recorded.jsonl");
+    if (window != 0 && noWindow("recorded.jsonl")) GTEST_SKIP() << "no window can be made here: " << read("recorded.jsonl.err");
+    ASSERT_EQ(window, 0) << read("recorded.jsonl.err");
+    ASSERT_EQ(holdpoint("run --replay session.rec", "replayed.jsonl"), 0) << read("replayed.jsonl.err");
+    const std::string recorded = read("recorded.jsonl");
+    EXPECT_NE(recorded.find("\"text\":\"Egg 7\""), std::string::npos);
+    EXPECT_EQ(read("replayed.jsonl"), recorded);
+    // As a script it names its scene by hand and plays the same game, announcing its lines.
+    ASSERT_EQ(holdpoint("run --scene 2 --script session.rec", "as-script.jsonl"), 0) << read("as-script.jsonl.err");
+    EXPECT_NE(read("as-script.jsonl").find("\"text\":\"Egg 7\""), std::string::npos);
 }
 
 }  // namespace

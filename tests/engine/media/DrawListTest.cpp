@@ -5,6 +5,7 @@
 #include "support/EngineFixture.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Light.h"
+#include "engine/media/MeshHolder.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/TextLabel3D.h"
 
@@ -82,6 +83,24 @@ TEST_F(DrawListTest, OnlySwitchedOnRenderersWithAMeshOnActiveObjectsAreDrawnInSc
     hidden.setActive(true);
     list.build(scene(), screen);
     EXPECT_EQ(list.items().size(), 4u);
+}
+
+TEST_F(DrawListTest, ARendererWithoutAMeshDrawsItsObjectsMeshHolderUntilTheHolderIsRemoved) {
+    emptyScene();
+    camera("Main Camera", {0, 0, -10}, {});
+    MeshRenderer& splinter = drawn("Splinter", {0, 0, 0});
+    splinter.mesh = nullptr;
+    auto triangle = std::make_shared<Mesh>();
+    triangle->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    triangle->triangles = {0, 1, 2, 2, 1, 0};
+    MeshHolder& holder = splinter.object().add<MeshHolder>();
+    holder.mesh = triangle;
+    list.build(scene(), screen);
+    ASSERT_EQ(list.items().size(), 1u);
+    EXPECT_EQ(list.items()[0].mesh, triangle.get());
+    splinter.object().removeComponent(holder);
+    list.build(scene(), screen);
+    EXPECT_TRUE(list.items().empty()) << "a removed holder shows nothing, even before the end of the frame";
 }
 
 TEST_F(DrawListTest, ObjectsAreDrawnWithTheirWholeTransformThroughTheirParents) {

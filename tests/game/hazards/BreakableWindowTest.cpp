@@ -166,6 +166,10 @@ TEST_F(BreakableWindowTest, APreparedPaneHidesItsSplintersUntilTheBreakThenSpins
     int spinning = 0;
     for (const auto& s : window.splinters) spinning += length(s->get<RigidBody>().angularVelocity()) > 1 ? 1 : 0;
     EXPECT_EQ(spinning, 50) << "every splinter got its torque at the break";
+
+    EXPECT_EQ(window.breakWindow(), returned) << "a second break changes nothing";
+    EXPECT_THAT(sounds(), ElementsAre("Pane crack", "Pane crack")) << "but the sound plays again";
+    EXPECT_EQ(holder->childCount(), 50u);
 }
 
 TEST_F(BreakableWindowTest, AnUnpreparedPaneMakesItsSplintersAtTheBreakOutsideTheEmptyHolder) {
