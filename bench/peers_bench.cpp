@@ -269,6 +269,7 @@ struct BulletField {
             o->setCollisionShape(shapes.back().get());
             o->setWorldTransform(bt(position, rotation));
             o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            o->forceActivationState(ISLAND_SLEEPING);  // static objects rest, as the engine's do
             world.addCollisionObject(o.get());
             objects.push_back(std::move(o));
         }
