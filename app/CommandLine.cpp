@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 
+#include "app/Check.h"
+#include "engine/content/ContentSchema.h"
 #include "app/Demo.h"
 #include "app/EventPrinter.h"
 #include "app/PlaythroughRunner.h"
@@ -39,8 +42,33 @@ std::uint32_t wholeNumber(const std::string& option, const std::string& text, co
     return static_cast<std::uint32_t>(value);
 }
 
+// The same words as a check for CLI11 options that keep their number type: CLI11 prefixes the
+// option's name.
+std::function<std::string(const std::string&)> wholeNumberCheck(std::string expected, std::uint32_t most) {
+    return [expected = std::move(expected), most](const std::string& text) -> std::string {
+        try {
+            wholeNumber("", text, expected, most);
+            return {};
+        } catch (const StartupError&) {
+            return "expected " + expected + ", not '" + text + "'";
+        }
+    };
+}
+
+std::function<std::string(const std::string&)> secondsCheck(double most) {
+    return [most](const std::string& text) -> std::string {
+        double value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (!text.empty() && ec == std::errc{} && end == text.data() + text.size() && value >= 0 && value <= most) return {};
+        return "expected a moment in seconds, a number from 0 to " + std::to_string(static_cast<int>(most)) + ", not '" + text + "'";
+    };
+}
+
+const char* const kBuildIndex = "a build index, a whole number from 0";
+const char* const kSeed = "a seed, a whole number from 0 to 4294967295";
+
 int sceneIndex(const std::string& text) {
-    return static_cast<int>(wholeNumber("--scene", text, "a build index, a whole number from 0", INT32_MAX));
+    return static_cast<int>(wholeNumber("--scene", text, kBuildIndex, INT32_MAX));
 }
 
 struct RunOptions {
@@ -78,7 +106,7 @@ int run(RunOptions options, std::ostream& out, std::ostream& err) {
         // Without a script the scene plays for a while: long enough to see the menu come up.
         script = options.script ? readScriptFile(*options.script) : parseScript("wait 10", "(no script)");
         settings = {sceneIndex(options.scene),
-                    wholeNumber("--seed", options.seed, "a seed, a whole number from 0 to 4294967295", UINT32_MAX),
+                    wholeNumber("--seed", options.seed, kSeed, UINT32_MAX),
                     // A replay starts from an empty store, as its recording did.
                     options.store.empty() && !options.replay ? KeyValueStore::defaultFile() : options.store,
                     parseAdSettings(options.ads)};
@@ -187,17 +215,29 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
     CLI::App* shotCommand = app.add_subcommand("shot", "Play headless to a moment and write that frame, drawn offscreen, as a PNG");
     shotCommand->add_option("--content", shot.content, "Content folder (default: the bundled content)")
         ->check(CLI::ExistingDirectory);
-    shotCommand->add_option("--scene", shot.scene, "Build index of the first scene (default 0)")->check(CLI::NonNegativeNumber);
+    shotCommand->add_option("--scene", shot.scene, "Build index of the first scene (default 0)")
+        ->check(wholeNumberCheck(kBuildIndex, INT32_MAX));
     shotCommand->add_option("--script", shot.script, "Playthrough script to play first ('-' for standard input)");
     auto* at = shotCommand->add_option("--at", shot.atSeconds, "The moment, in seconds of play (default: the end of the script)")
-                   ->check(CLI::Range(0.0, 3600.0));
+                   ->check(secondsCheck(3600));
     shotCommand->add_option("--frame", shot.atFrame, "The moment, as a frame number")
-        ->check(CLI::Range(std::int64_t{0}, std::int64_t{216000}))
+        ->check(wholeNumberCheck("a frame number, a whole number from 0 to 216000", 216000))
         ->excludes(at);
     shotCommand->add_option("--size", shotSize, "Picture size WxH in pixels (default 1280x720)")
         ->check([](const std::string& text) { return parsePixelSize(text) ? std::string{} : "expected WxH, as 1280x720"; });
-    shotCommand->add_option("--seed", shot.seed, "Seed of the random numbers (default 1)");
+    shotCommand->add_option("--seed", shot.seed, "Seed of the random numbers (default 1)")->check(wholeNumberCheck(kSeed, UINT32_MAX));
     shotCommand->add_option("OUT.png", shot.output, "The picture file to write")->required();
+
+    CLI::App* schemaCommand = app.add_subcommand(
+        "schema", "Print the JSON Schema of scene files, for an editor to complete and check them (docs/content-format.md)");
+
+    fs::path checkContent;
+    std::string checkScene;
+    CLI::App* checkCommand = app.add_subcommand(
+        "check", "Load every scene without playing it and list what its components need and do not find");
+    checkCommand->add_option("--content", checkContent, "Content folder (default: the bundled content)")
+        ->check(CLI::ExistingDirectory);
+    checkCommand->add_option("--scene", checkScene, "Check only the scene at this build index");
 
     WindowOptions window;
     std::string windowSize = "1280x720";
@@ -205,9 +245,10 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
         "window", "Play in a desktop window (the default where there is a display); with a script, watch it play");
     windowCommand->add_option("--content", window.content, "Content folder (default: the bundled content)")
         ->check(CLI::ExistingDirectory);
-    windowCommand->add_option("--scene", window.scene, "Build index of the first scene (default 0)")->check(CLI::NonNegativeNumber);
+    windowCommand->add_option("--scene", window.scene, "Build index of the first scene (default 0)")
+        ->check(wholeNumberCheck(kBuildIndex, INT32_MAX));
     windowCommand->add_option("--script", window.script, "Playthrough script to play in frames of 1/60 s");
-    windowCommand->add_option("--seed", window.seed, "Seed of the random numbers (default 1)");
+    windowCommand->add_option("--seed", window.seed, "Seed of the random numbers (default 1)")->check(wholeNumberCheck(kSeed, UINT32_MAX));
     windowCommand->add_option("--store", window.store, "Store file (default: the user's store)");
     windowCommand->add_option("--trace", window.trace, "Write every event as a JSON line to this file ('-': stdout)");
     windowCommand->add_option("--record", window.record,
@@ -231,6 +272,22 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
         options.sceneGiven = runCommand->count("--scene") > 0;
         options.seedGiven = runCommand->count("--seed") > 0;
         return run(options, out, err);
+    }
+    if (*schemaCommand) {
+        ComponentRegistry registry;
+        registerAllComponents(registry);
+        out << sceneSchema(registry);
+        return 0;
+    }
+    if (*checkCommand) {
+        std::optional<int> scene;
+        try {
+            if (!checkScene.empty()) scene = sceneIndex(checkScene);
+        } catch (const std::exception& e) {
+            err << e.what() << '\n';
+            return kBadInput;
+        }
+        return runCheck(checkContent.empty() ? defaultContentFolder() : checkContent, scene, out, err);
     }
     if (*windowCommand) {
         PixelSize size = *parsePixelSize(windowSize);

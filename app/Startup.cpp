@@ -6,12 +6,16 @@
 
 namespace fs = std::filesystem;
 
-GameContent GameContent::load(const fs::path& folder) {
+void registerAllComponents(ComponentRegistry& registry) {
+    registerEngineComponents(registry);
+    registerGameComponents(registry);
+}
+
+GameContent GameContent::load(const fs::path& folder, std::vector<ContentLibrary::MissingScene>* missing) {
     GameContent content;
     content.registry_ = std::make_unique<ComponentRegistry>();
-    registerEngineComponents(*content.registry_);
-    registerGameComponents(*content.registry_);
-    content.library_ = ContentLibrary::load(folder, *content.registry_);
+    registerAllComponents(*content.registry_);
+    content.library_ = ContentLibrary::load(folder, *content.registry_, missing);
     return content;
 }
 

@@ -19,13 +19,19 @@ public:
     explicit StartupError(const std::string& what) : std::runtime_error(what) {}
 };
 
+/// Registers every component type of the engine and the game.
+void registerAllComponents(ComponentRegistry& registry);
+
 /// Every component type of the engine and the game, and the content read with them.
 class GameContent {
 public:
-    /// Reads and checks the content folder; throws ContentError.
-    static GameContent load(const std::filesystem::path& folder);
+    /// Reads and checks the content folder; throws ContentError. With `missing`, scene files
+    /// that do not exist are listed there instead (see `ContentLibrary::load`).
+    static GameContent load(const std::filesystem::path& folder,
+                            std::vector<ContentLibrary::MissingScene>* missing = nullptr);
 
     const ContentLibrary& library() const { return *library_; }
+    const ComponentRegistry& registry() const { return *registry_; }
 
 private:
     // The library refers to the registry, so the registry goes last.

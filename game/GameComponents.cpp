@@ -1,6 +1,9 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/motion/MotionNeeds.h"
+#include "engine/physics/PhysicsNeeds.h"
+#include "game/common/Tags.h"
 #include "game/carry/CarryComponents.h"
 #include "game/character/CharacterComponents.h"
 #include "game/carry/EggHolder.h"
@@ -14,7 +17,10 @@
 #include "game/flow/sansor.h"
 
 void registerGameComponents(ComponentRegistry& registry) {
-    registry.add<Splash>("Splash").field("progressSlider", &Splash::progressSlider).operation("openScene", &Splash::openScene);
+    registry.add<Splash>("Splash")
+        .field("progressSlider", &Splash::progressSlider)
+        .operation("openScene", &Splash::openScene)
+        .needsField("progressSlider", {}, "the loading bar it fills");
     registry.add<StartScene>("StartScene").operation("Play", &StartScene::Play);
     registry.add<characterControls>("characterControls")
         .field("player", &characterControls::player)
@@ -31,8 +37,20 @@ void registerGameComponents(ComponentRegistry& registry) {
         .operation("ShowInter", &characterControls::ShowInter)
         .operation("ShowHint", &characterControls::ShowHint)
         .operation("SkipLevel", &characterControls::SkipLevel)
-        .operation("gameOver", &characterControls::gameOver);
-    registry.add<sansor>("sansor").field("characterControls", &sansor::characterControls).operation("gameover", &sansor::gameover);
+        .operation("gameOver", &characterControls::gameOver)
+        .needsOwn({has::movingBody(), has::collider(), has::tag(std::string(Tags::Player))},
+                  "the player's body meets the finish, the enemies and the zones; they know it by its tag")
+        .needsField("player", {}, "the player's animator, kicked at the big door")
+        .needsField("Winpanel", {}, "shown on a win")
+        .needsField("Gameoverpanel", {}, "shown on a loss")
+        .needsField("RewardedVideoPanel", {}, "shown when no hint video is ready")
+        .needsField("PasuePanel", {}, "shown on a pause")
+        .needsField("Hint_btn", {}, "hidden once the hint is given")
+        .needsTagged(std::string(Tags::Finish), "can never be won: tag the finish volume 'Finish'");
+    registry.add<sansor>("sansor")
+        .field("characterControls", &sansor::characterControls)
+        .operation("gameover", &sansor::gameover)
+        .needsField("characterControls", {}, "the level controller it ends the level on");
     registerCarryComponents(registry);
     registerCharacterComponents(registry);
     registerHazardComponents(registry);

@@ -1,5 +1,6 @@
 #include "engine/content/ContentLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <climits>
 #include <cstdint>
@@ -9,11 +10,14 @@
 #include <optional>
 #include <unordered_map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
+#include <tuple>
 
 #include "engine/Engine.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentJson.h"
+#include "engine/core/Text.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/Material.h"
 #include "engine/core/Mesh.h"
@@ -71,7 +75,7 @@ void checkKeys(const json& node, std::initializer_list<const char*> allowed, con
         for (const char* a : allowed) known = known || key == a;
         if (!known) {
             std::vector<std::string> names(allowed.begin(), allowed.end());
-            where.fail("unknown key '" + key + "' in " + what + " (known keys: " + joinKeys(names) + ")");
+            where.fail("unknown key '" + key + "' in " + what + " (" + nearestFirst(key, names, "keys") + ")");
         }
     }
 }
@@ -210,9 +214,13 @@ struct ContentLibrary::Impl {
         json document;
         AssetDefs assets;
         std::string name;  ///< the file relative to the content folder, as the build list gives it
+        int buildIndex = 0;
     };
     std::vector<SceneSource> scenes;
     AssetDefs sharedAssets;
+    /// The assets some scene build asked for: (kind, file that defines it, name).
+    mutable std::set<std::tuple<std::string, std::string, std::string>> usedAssets;
+    std::string sharedAssetsName;  ///< the shared assets file relative to the content folder
 };
 
 namespace {
@@ -231,6 +239,15 @@ std::size_t valueCount(const json& root) {
     return count;
 }
 
+/// How messages name an object: its path, or where it sits when it has no name yet
+/// ("Canvas/children[2]", "objects[4]").
+std::string objectPath(const json& object, const std::string& parentPath, std::size_t index) {
+    const std::string prefix = parentPath.empty() ? "" : parentPath + "/";
+    if (object.is_object())
+        if (auto name = object.find("name"); name != object.end() && name->is_string()) return prefix + name->get<std::string>();
+    return parentPath.empty() ? "objects[" + std::to_string(index) + "]" : prefix + "children[" + std::to_string(index) + "]";
+}
+
 /// Expands object templates in place: an object with "template" starts as a copy of that
 /// template and the keys it gives itself replace the template's. Also holds a scene to the
 /// nesting and size limits, so that nothing later walks deeper or builds more than they allow.
@@ -239,22 +256,20 @@ public:
     TemplateExpansion(const std::map<std::string, json>& templates, const json& document, const std::string& file)
         : templates_(templates), file_(file), budget_(ContentLimits::kExpansionFactor * valueCount(document) + ContentLimits::kExpansionSpare) {}
 
-    void expand(json& object, const std::string& parentPath, int depth) {
-        Where where{file_, parentPath.empty() ? "?" : parentPath + "/?", {}, {}};
+    void expand(json& object, const std::string& parentPath, int depth, std::size_t index) {
+        Where where{file_, objectPath(object, parentPath, index), {}, {}};
         if (!object.is_object()) where.fail("every entry of 'objects' and 'children' must be a JSON object");
         if (++objects_ > ContentLimits::kSceneObjects)
             where.fail("the scene has more than " + std::to_string(ContentLimits::kSceneObjects) + " objects");
         if (object.contains("template")) applyTemplate(object, where);
-        const auto name = object.find("name");
-        const std::string path = (parentPath.empty() ? "" : parentPath + "/") +
-                                 (name != object.end() && name->is_string() ? name->get<std::string>() : "?");
+        const std::string path = objectPath(object, parentPath, index);
         auto children = object.find("children");
         if (children == object.end()) return;
         where.object = path;
         if (!children->is_array()) where.fail("'children' must be a list of objects");
         if (!children->empty() && depth + 1 >= ContentLimits::kObjectDepth)
             where.fail("objects nest deeper than " + std::to_string(ContentLimits::kObjectDepth) + " levels here");
-        for (auto& child : *children) expand(child, path, depth + 1);
+        for (std::size_t i = 0; i < children->size(); ++i) expand((*children)[i], path, depth + 1, i);
     }
 
 private:
@@ -266,7 +281,12 @@ private:
             if (!name.is_string()) where.fail("'template' must be the name of a template");
             if (chain.size() > 16) where.fail("templates nest too deeply (a template that uses itself?)");
             auto found = templates_.find(name.get<std::string>());
-            if (found == templates_.end()) where.fail("no template named '" + name.get<std::string>() + "'");
+            if (found == templates_.end()) {
+                std::vector<std::string> names;
+                for (const auto& [n, t] : templates_) names.push_back(n);
+                where.fail("no template named '" + name.get<std::string>() + "' (" +
+                           nearestFirst(name.get<std::string>(), names, "templates") + ")");
+            }
             if (!found->second.is_object()) where.fail("template '" + found->first + "' must be a JSON object");
             chain.push_back(&found->second);
             at = &found->second;
@@ -293,12 +313,14 @@ private:
 /// One scene build: the objects made so far and the assets instantiated for this scene.
 class SceneBuild {
 public:
+    using UsedAssets = std::set<std::tuple<std::string, std::string, std::string>>;
     SceneBuild(Scene& scene, const ComponentRegistry& registry, const std::string& file, const AssetDefs& shared,
-               const AssetDefs& local)
-        : scene_(scene), registry_(registry), file_(file), shared_(shared), local_(local) {}
+               const AssetDefs& local, UsedAssets& used)
+        : scene_(scene), registry_(registry), file_(file), shared_(shared), local_(local), used_(used) {}
 
     void run(const json& document) {
-        for (const auto& object : document.at("objects")) createObject(object, nullptr);
+        const json& objects = document.at("objects");
+        for (std::size_t i = 0; i < objects.size(); ++i) createObject(objects[i], nullptr, i);
         for (auto& pending : pending_) configure(pending);
         checkShapesHaveSize();
     }
@@ -353,13 +375,33 @@ public:
                 if (std::optional<Mesh> builtIn = Mesh::builtIn(name)) made = std::make_shared<Mesh>(std::move(*builtIn));
         }
         if (!made) {
-            if (!def) where.fail("refers to an asset '" + name + "' that no assets file or scene defines");
+            if (!def) {
+                std::vector<std::string> names;
+                auto add = [&](const auto& defs) {
+                    for (const auto& [n, d] : defs) names.push_back(n);
+                };
+                if constexpr (std::is_same_v<T, Material>) add(local_.materials), add(shared_.materials);
+                if constexpr (std::is_same_v<T, AudioClip>) add(local_.clips), add(shared_.clips);
+                if constexpr (std::is_same_v<T, Mesh>) add(local_.meshes), add(shared_.meshes);
+                std::sort(names.begin(), names.end());
+                names.erase(std::unique(names.begin(), names.end()), names.end());
+                where.fail("refers to an asset '" + name + "' that no assets file or scene defines (" +
+                           nearestFirst(name, names, kindOf<T>()) + ")");
+            }
             if constexpr (std::is_same_v<T, Material>) made = makeMaterial(name, def->first, def->second);
             if constexpr (std::is_same_v<T, AudioClip>) made = makeClip(name, def->first, def->second);
             if constexpr (std::is_same_v<T, Mesh>) made = makeMesh(name, def->first, def->second);
+            used_.emplace(kindOf<T>(), def->second, name);
         }
         cache[name] = made;
         return made;
+    }
+
+    template <class T>
+    static const char* kindOf() {
+        if constexpr (std::is_same_v<T, Material>) return "materials";
+        else if constexpr (std::is_same_v<T, AudioClip>) return "clips";
+        else return "meshes";
     }
 
     BoundCall resolveCall(const json& v, SceneObject& self, const Where& where) {
@@ -377,12 +419,14 @@ public:
         std::string typeName = text("component");
         std::string operationName = text("operation");
         const ComponentType* type = registry_.find(typeName);
-        if (!type) where.fail("calls an unknown component type '" + typeName + "'");
+        if (!type)
+            where.fail("calls an unknown component type '" + typeName + "' (" + nearestFirst(typeName, registry_.names(), "component types") + ")");
         auto op = type->operations.find(operationName);
         if (op == type->operations.end()) {
             std::vector<std::string> names;
             for (const auto& [n, o] : type->operations) names.push_back(n);
-            where.fail("'" + typeName + "' has no operation '" + operationName + "' (it has: " + joinKeys(names) + ")");
+            where.fail("'" + typeName + "' has no operation '" + operationName + "' (" +
+                       nearestFirst(operationName, names, "operations of " + typeName) + ")");
         }
         Component* component = nullptr;
         for (const auto& c : target->components())
@@ -429,8 +473,8 @@ private:
         else return meshes_;
     }
 
-    void createObject(const json& node, SceneObject* parent) {
-        Where where{file_, parent ? parent->path() + "/?" : "?", {}, {}};
+    void createObject(const json& node, SceneObject* parent, std::size_t index) {
+        Where where{file_, objectPath(node, parent ? parent->path() : std::string{}, index), {}, {}};
         checkKeys(node, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "note"},
                   where, "an object");
         auto name = node.find("name");
@@ -471,7 +515,7 @@ private:
             for (const auto& def : *components) createComponent(object, def, where);
         }
         if (auto* children = field("children"))
-            for (const auto& child : *children) createObject(child, &object);
+            for (std::size_t i = 0; i < children->size(); ++i) createObject((*children)[i], &object, i);
     }
 
     void createComponent(SceneObject& object, const json& def, Where where) {
@@ -480,7 +524,7 @@ private:
         if (type == def.end() || !type->is_string()) where.fail("a component needs a 'type' as text");
         where.component = type->get<std::string>();
         const ComponentType* spec = registry_.find(where.component);
-        if (!spec) where.fail("unknown component type");
+        if (!spec) where.fail("unknown component type (" + nearestFirst(where.component, registry_.names(), "component types") + ")");
         Component& component = object.attach(spec->make(), spec->name);
         if (auto enabled = def.find("enabled"); enabled != def.end()) {
             if (!enabled->is_boolean()) {
@@ -525,6 +569,7 @@ private:
     const std::string& file_;
     const AssetDefs& shared_;
     const AssetDefs& local_;
+    UsedAssets& used_;
     std::vector<Pending> pending_;
     struct Matches {
         int count = 0;
@@ -617,7 +662,7 @@ void SceneBuild::configure(const Pending& pending) {
             std::vector<std::string> names;
             for (const auto& f : pending.type->fields) names.push_back(f.name);
             where.fail(names.empty() ? "unknown field (this component has no configured fields)"
-                                     : "unknown field (known fields: " + joinKeys(names) + ")");
+                                     : "unknown field (" + nearestFirst(key, names, "fields") + ")");
         }
         JsonFieldReader reader(*this, *pending.object, value, where);
         try {
@@ -673,7 +718,7 @@ void checkScene(json& document, const std::string& file, const std::map<std::str
         for (const auto& [name, def] : t->items()) templates[name] = def;
     }
     TemplateExpansion expansion(templates, document, file);
-    for (auto& object : *objects) expansion.expand(object, "", 0);
+    for (std::size_t i = 0; i < objects->size(); ++i) expansion.expand((*objects)[i], "", 0, i);
 }
 }  // namespace
 
@@ -691,7 +736,8 @@ void addScene(ContentLibrary::Impl& impl, const std::string& file, std::string n
 }
 }  // namespace
 
-std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, const ComponentRegistry& registry) {
+std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, const ComponentRegistry& registry,
+                                                     std::vector<MissingScene>* missing) {
     auto library = std::make_shared<ContentLibrary>(folder, registry);
     const fs::path buildFile = folder / "build.json";
     std::map<std::string, json> templates;
@@ -703,6 +749,7 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, con
         if (auto assets = build.find("assets"); assets != build.end()) {
             if (!assets->is_string()) where.fail("'assets' must be the path of the assets file");
             const fs::path assetsFile = folder / contentPath(*assets, where);
+            library->impl_->sharedAssetsName = fs::path(contentPath(*assets, where)).lexically_normal().generic_string();
             readingFile(assetsFile.string(), [&] {
                 json doc = readContentJson(assetsFile);
                 Where assetsWhere{assetsFile.string(), {}, {}, {}};
@@ -733,7 +780,16 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, con
             sceneFiles.emplace_back(folder / relative, relative.generic_string());
         }
     });
-    for (const auto& [file, name] : sceneFiles) addScene(*library->impl_, file.string(), name, templates);
+    for (std::size_t i = 0; i < sceneFiles.size(); ++i) {
+        const auto& [file, name] = sceneFiles[i];
+        std::error_code ec;
+        if (missing && !fs::exists(file, ec)) {
+            missing->push_back({static_cast<int>(i), name});
+            continue;
+        }
+        addScene(*library->impl_, file.string(), name, templates);
+        library->impl_->scenes.back().buildIndex = static_cast<int>(i);
+    }
     // Build every scene once, without running any hook, so a mistake stops the game at start.
     Engine scratch;
     for (int i = 0; i < library->sceneCount(); ++i) {
@@ -743,6 +799,25 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, con
     }
     return library;
 }
+
+std::vector<ContentLibrary::UnusedAsset> ContentLibrary::unusedAssets() const {
+    std::vector<UnusedAsset> unused;
+    auto collect = [&](const AssetDefs& defs, const std::string& shownFile) {
+        auto kind = [&](const char* kindName, const auto& map) {
+            for (const auto& [name, def] : map)
+                if (!impl_->usedAssets.contains({kindName, def.second, name})) unused.push_back({shownFile, kindName, name});
+        };
+        kind("materials", defs.materials);
+        kind("clips", defs.clips);
+        kind("meshes", defs.meshes);
+    };
+    if (!impl_->sharedAssetsName.empty()) collect(impl_->sharedAssets, impl_->sharedAssetsName);
+    for (const auto& scene : impl_->scenes) collect(scene.assets, scene.name);
+    return unused;
+}
+
+const std::string& ContentLibrary::sceneName(int index) const { return impl_->scenes.at(static_cast<std::size_t>(index)).name; }
+int ContentLibrary::buildIndex(int index) const { return impl_->scenes.at(static_cast<std::size_t>(index)).buildIndex; }
 
 std::shared_ptr<ContentLibrary> ContentLibrary::loadScene(const fs::path& sceneFile, const ComponentRegistry& registry) {
     auto library = std::make_shared<ContentLibrary>(sceneFile.parent_path(), registry);
@@ -761,7 +836,7 @@ const std::string& ContentLibrary::sceneFile(int index) const { return impl_->sc
 void ContentLibrary::build(int index, Scene& scene) const {
     const auto& source = impl_->scenes.at(static_cast<std::size_t>(index));
     readingFile(source.file, [&] {
-        SceneBuild build(scene, registry_, source.file, impl_->sharedAssets, source.assets);
+        SceneBuild build(scene, registry_, source.file, impl_->sharedAssets, source.assets, impl_->usedAssets);
         build.run(source.document);
     });
 }

@@ -20,9 +20,23 @@ struct ProjectSettings {
 /// assets ("assets.json") and every scene of the build list, parsed and checked once at load.
 class ContentLibrary : public std::enable_shared_from_this<ContentLibrary> {
 public:
+    /// A build list entry whose scene file does not exist.
+    struct MissingScene {
+        int buildIndex;
+        std::string name;
+    };
+    /// An asset that is defined but that no scene uses.
+    struct UnusedAsset {
+        std::string file;  ///< relative to the content folder
+        std::string kind;  ///< "materials", "clips" or "meshes"
+        std::string name;
+    };
+
     /// Reads and checks everything under `folder`; throws ContentError naming the file, object,
-    /// component and field of the first mistake.
-    static std::shared_ptr<ContentLibrary> load(const std::filesystem::path& folder, const ComponentRegistry& registry);
+    /// component and field of the first mistake. With `missing` (`holdpoint check`), a scene file
+    /// that does not exist is listed there and left out instead.
+    static std::shared_ptr<ContentLibrary> load(const std::filesystem::path& folder, const ComponentRegistry& registry,
+                                                std::vector<MissingScene>* missing = nullptr);
 
     /// Reads a single scene file (tests, fixtures) with the assets of `folder` if it has any.
     static std::shared_ptr<ContentLibrary> loadScene(const std::filesystem::path& sceneFile,
@@ -37,6 +51,11 @@ public:
     const ProjectSettings& settings() const { return settings_; }
     int sceneCount() const;
     const std::string& sceneFile(int index) const;
+    /// Scene `index` named relative to the content folder, and its place in the build list.
+    const std::string& sceneName(int index) const;
+    int buildIndex(int index) const;
+    /// The assets that no scene of the build list uses.
+    std::vector<UnusedAsset> unusedAssets() const;
     const std::filesystem::path& folder() const { return folder_; }
 
     /// Installs the build list and the project settings in `engine`.

@@ -1,6 +1,7 @@
 #include "engine/content/EngineComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/physics/PhysicsNeeds.h"
 #include "engine/media/AnimatedMotion.h"
 #include "engine/media/Animator.h"
 #include "engine/media/AnimatorState.h"
@@ -23,6 +24,13 @@
 #include "engine/core/FieldRange.h"
 
 namespace {
+// A control's call field, bound to an operation.
+template <class T>
+Requirement bound(const char* field, BoundCall T::*member) {
+    return {std::string("its '") + field + "' bound to an operation",
+            [member](const Component& self, const SceneObject&) { return static_cast<bool>(static_cast<const T&>(self).*member); }};
+}
+
 // Every UI element is placed by the same four fields.
 template <class T>
 void placement(TypeBuilder<T>& type) {
@@ -35,12 +43,16 @@ void placement(TypeBuilder<T>& type) {
 
 void registerEngineComponents(ComponentRegistry& registry) {
     registry.add<Animator>("Animator");
-    registry.add<AnimatorState>("AnimatorState").field("state", &AnimatorState::state).field("seconds", &AnimatorState::seconds, kNonNegative);
+    registry.add<AnimatorState>("AnimatorState")
+        .field("state", &AnimatorState::state)
+        .field("seconds", &AnimatorState::seconds, kNonNegative)
+        .needsOwn({has::component("Animator")}, "the animator whose state it times");
     registry.add<AnimatedMotion>("AnimatedMotion")
         .field("parameter", &AnimatedMotion::parameter)
         .field("offset", &AnimatedMotion::offset)
         .field("turn", &AnimatedMotion::turn)
-        .field("seconds", &AnimatedMotion::seconds, kNonNegative);
+        .field("seconds", &AnimatedMotion::seconds, kNonNegative)
+        .needsOwn({has::component("Animator")}, "the animator whose parameter it shows");
     registry.add<AudioSource>("AudioSource").field("clip", &AudioSource::clip).field("playOnStart", &AudioSource::playOnStart);
     registry.add<Camera>("Camera")
         .field("fieldOfView", &Camera::fieldOfView, FieldRange{0, 180, false})
@@ -55,11 +67,17 @@ void registerEngineComponents(ComponentRegistry& registry) {
         .operation("Show", &ActiveSwitch::Show)
         .operation("Hide", &ActiveSwitch::Hide)
         .operation("Toggle", &ActiveSwitch::Toggle);
-    placement(registry.add<Button>("Button").field("onClick", &Button::onClick).field("label", &Button::label));
+    placement(registry.add<Button>("Button")
+                  .field("onClick", &Button::onClick)
+                  .field("label", &Button::label)
+                  .needsOwn({bound<Button>("onClick", &Button::onClick)}, "pressing it does nothing otherwise"));
     placement(registry.add<Slider>("Slider").field("minValue", &Slider::minValue).field("maxValue", &Slider::maxValue));
     placement(registry.add<TextLabel>("TextLabel").field("text", &TextLabel::text).field("color", &TextLabel::color));
     placement(registry.add<Panel>("Panel").field("color", &Panel::color).field("title", &Panel::title));
-    registry.add<TriggerRelay>("TriggerRelay").field("onEnter", &TriggerRelay::onEnter).field("tag", &TriggerRelay::tag);
+    registry.add<TriggerRelay>("TriggerRelay")
+        .field("onEnter", &TriggerRelay::onEnter)
+        .field("tag", &TriggerRelay::tag)
+        .needsOwn({has::trigger(), bound<TriggerRelay>("onEnter", &TriggerRelay::onEnter)}, "it calls when a collider enters");
     registerPhysicsComponents(registry);
     registerNavigationComponents(registry);
     registerMotionComponents(registry);

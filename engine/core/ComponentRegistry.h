@@ -27,6 +27,47 @@ struct FieldSpec {
     std::string name;
     std::string kind;  ///< "bool", "float", "object", "Animator", ... for docs and `holdpoint check`
     std::function<void(Component&, FieldReader&)> read;
+    /// For a reference field (an object or a component): the object it refers to now, or nullptr.
+    std::function<const SceneObject*(const Component&)> referenced;
+    /// For a plain value (bool, number, text, vector, colour): its value as JSON text, read from a
+    /// fresh component to give the field's default in the schema and the docs.
+    std::function<std::string(const Component&)> valueJson;
+};
+
+/// Plain values as JSON text, for `FieldSpec::valueJson`.
+namespace json_text {
+std::string of(bool value);
+std::string of(int value);
+std::string of(float value);
+std::string of(const std::string& value);
+std::string of(const Vec3& value);
+std::string of(const Rgba& value);
+}  // namespace json_text
+
+/// One thing a need asks of an object, checked on a loaded scene before anyone plays it.
+struct Requirement {
+    std::string what;  ///< what must be there, as the fix names it: "a BoxCollider with isTrigger: true"
+    /// Whether `object` has it; `self` is the component that needs it.
+    std::function<bool(const Component& self, const SceneObject& object)> met;
+};
+
+/// What a component needs of the level for its behaviour to ever act, declared where its type is
+/// registered beside its fields; `holdpoint check` reports every need a scene leaves unmet.
+struct Need {
+    enum class Place {
+        Self,    ///< the component's own object
+        Child,   ///< child `child` of its object
+        Named,   ///< the active object called `name` in the scene
+        Field,   ///< the object that the reference field `name` refers to (which must be set)
+        Tagged,  ///< some object tagged `name`
+    };
+    Place place = Place::Self;
+    std::string name;
+    int child = 0;
+    std::vector<Requirement> requirements;
+    std::string why;  ///< what the component does with it: "the lid it opens"
+    /// When set, the need holds only for the components it accepts (a prop tagged as the remote).
+    std::function<bool(const Component&)> applies;
 };
 
 /// What a control passes to an operation: nothing, an object, or a whole number.
@@ -45,9 +86,20 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> make;
     std::vector<FieldSpec> fields;
     std::map<std::string, OperationSpec, std::less<>> operations;
+    std::vector<Need> needs;
 
     const FieldSpec* field(std::string_view fieldName) const;
 };
+
+/// Requirements that any component can ask of an object.
+namespace has {
+/// `count` components of type `type` (by registered name) on the object.
+Requirement component(std::string type, int count = 1);
+/// The object carries the tag `tag`.
+Requirement tag(std::string tag);
+/// The object starts inactive (revealed later by code).
+Requirement startsInactive();
+}  // namespace has
 
 namespace field_kinds {
 template <class T>
@@ -87,6 +139,17 @@ public:
     /// An operation with one int argument; controls give it as their `argument`, a whole number (default 0).
     TypeBuilder& operation(std::string name, void (T::*fn)(int));
 
+    /// Needs of the level (see `Need`): of the component's own object, of child `index`, of the
+    /// active object called `name`, of what the reference field `field` refers to (which must be
+    /// set), and some object tagged `tag`. `why` says what the component does with it.
+    TypeBuilder& needsOwn(std::vector<Requirement> requirements, std::string why);
+    TypeBuilder& needsChild(int index, std::vector<Requirement> requirements, std::string why);
+    TypeBuilder& needsObject(std::string name, std::vector<Requirement> requirements, std::string why);
+    TypeBuilder& needsField(std::string field, std::vector<Requirement> requirements, std::string why);
+    TypeBuilder& needsTagged(std::string tag, std::string why);
+    /// Limits the need declared last to the components of T that `applies` accepts.
+    TypeBuilder& onlyWhen(std::function<bool(const T&)> applies);
+
 private:
     ComponentType& type_;
 };
@@ -105,6 +168,8 @@ public:
     }
     const ComponentType* find(std::string_view name) const;
     const std::map<std::string, ComponentType, std::less<>>& types() const { return types_; }
+    /// Every registered type name, in name order.
+    std::vector<std::string> names() const;
 
 private:
     std::map<std::string, ComponentType, std::less<>> types_;
@@ -157,6 +222,11 @@ TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M T::*member) {
         };
     } else if constexpr (field_kinds::IsRef<M>::value) {
         using Target = typename field_kinds::IsRef<M>::Target;
+        spec.referenced = [member](const Component& c) -> const SceneObject* {
+            const auto* target = (static_cast<const T&>(c).*member).get();
+            if constexpr (std::is_same_v<Target, SceneObject>) return target;
+            else return target ? &target->object() : nullptr;
+        };
         if constexpr (std::is_same_v<Target, SceneObject>) {
             spec.kind = "object";
             spec.read = [member, name](Component& c, FieldReader& r) {
@@ -183,6 +253,9 @@ TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M T::*member) {
     } else {
         static_assert(sizeof(M) == 0, "unsupported field type");
     }
+    if constexpr (std::is_same_v<M, bool> || std::is_same_v<M, int> || std::is_same_v<M, float> ||
+                  std::is_same_v<M, std::string> || std::is_same_v<M, Vec3> || std::is_same_v<M, Rgba>)
+        spec.valueJson = [member](const Component& c) { return json_text::of(static_cast<const T&>(c).*member); };
     type_.fields.push_back(std::move(spec));
     return *this;
 }
@@ -218,5 +291,41 @@ template <class T>
 TypeBuilder<T>& TypeBuilder<T>::operation(std::string name, void (T::*fn)(int)) {
     type_.operations[std::move(name)] = {ArgumentKind::Int,
                                          [fn](Component& c, SceneObject*, int number) { (static_cast<T&>(c).*fn)(number); }};
+    return *this;
+}
+
+template <class T>
+TypeBuilder<T>& TypeBuilder<T>::needsOwn(std::vector<Requirement> requirements, std::string why) {
+    type_.needs.push_back({Need::Place::Self, {}, 0, std::move(requirements), std::move(why)});
+    return *this;
+}
+
+template <class T>
+TypeBuilder<T>& TypeBuilder<T>::needsChild(int index, std::vector<Requirement> requirements, std::string why) {
+    type_.needs.push_back({Need::Place::Child, {}, index, std::move(requirements), std::move(why)});
+    return *this;
+}
+
+template <class T>
+TypeBuilder<T>& TypeBuilder<T>::needsObject(std::string name, std::vector<Requirement> requirements, std::string why) {
+    type_.needs.push_back({Need::Place::Named, std::move(name), 0, std::move(requirements), std::move(why)});
+    return *this;
+}
+
+template <class T>
+TypeBuilder<T>& TypeBuilder<T>::needsField(std::string field, std::vector<Requirement> requirements, std::string why) {
+    type_.needs.push_back({Need::Place::Field, std::move(field), 0, std::move(requirements), std::move(why)});
+    return *this;
+}
+
+template <class T>
+TypeBuilder<T>& TypeBuilder<T>::needsTagged(std::string tag, std::string why) {
+    type_.needs.push_back({Need::Place::Tagged, std::move(tag), 0, {}, std::move(why)});
+    return *this;
+}
+
+template <class T>
+TypeBuilder<T>& TypeBuilder<T>::onlyWhen(std::function<bool(const T&)> applies) {
+    type_.needs.back().applies = [applies = std::move(applies)](const Component& c) { return applies(static_cast<const T&>(c)); };
     return *this;
 }

@@ -1,24 +1,78 @@
 #include "game/carry/CarryComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/media/MediaNeeds.h"
+#include "engine/physics/PhysicsNeeds.h"
 #include "game/carry/CardHolder.h"
 #include "game/carry/EggHolder.h"
 #include "game/carry/PcUsb.h"
 #include "game/carry/PickUpController.h"
 #include "game/carry/PickUpEgg.h"
 #include "game/carry/Wood.h"
+#include "game/common/Tags.h"
+
+namespace {
+bool isRemote(const PickUpController& prop) { return prop.object().tag() == Tags::Remote; }
+
+// The tags a tap picks a prop up by.
+Requirement propTag() {
+    return {"one of the tags 'Remot', 'Usb', 'Hammer', 'Card', 'Card2'", [](const Component&, const SceneObject& object) {
+                for (std::string_view tag : {Tags::Remote, Tags::Usb, Tags::Hammer, Tags::Card, Tags::Card2})
+                    if (object.tag() == tag) return true;
+                return false;
+            }};
+}
+
+std::string tagOf(std::string_view tag) { return std::string(tag); }
+}  // namespace
 
 void registerCarryComponents(ComponentRegistry& registry) {
     registry.add<PickUpController>("PickUpController")
         .field("theDest", &PickUpController::theDest)
         .operation("PickUpCake", &PickUpController::PickUpCake)
-        .operation("DropCake", &PickUpController::DropCake);
+        .operation("DropCake", &PickUpController::DropCake)
+        .needsOwn({propTag(), has::body(), has::component("AudioSource")}, "a tap finds the prop by its tag; it is carried and clicks")
+        .needsField("theDest", {}, "the hold point it is carried at")
+        .needsOwn({has::component("BoxCollider")}, "the remote's box collider, switched off while carried")
+        .onlyWhen(isRemote)
+        .needsOwn({has::component("BoxCollider", 2), has::component("MeshRenderer")},
+                  "the first takes taps, the second is switched off and the prop hidden while carried")
+        .onlyWhen([](const PickUpController& prop) { return !isRemote(prop); })
+        .needsObject("Drone100 (1)", {has::component("Animator"), has::component("AudioSource")}, "switched on when the remote is picked up")
+        .onlyWhen(isRemote)
+        .needsObject("Sphere_1", {has::component("AutoRotate")}, "starts turning when the remote is picked up")
+        .onlyWhen(isRemote)
+        .needsObject("Sphere_2", {has::component("AutoRotate")}, "starts turning when the remote is picked up")
+        .onlyWhen(isRemote);
     registry.add<PickUpEgg>("PickUpEgg")
         .field("theDest", &PickUpEgg::theDest)
         .operation("PickUpCake", &PickUpEgg::PickUpCake)
-        .operation("DropCake", &PickUpEgg::DropCake);
-    registry.add<EggHolder>("EggHolder");
-    registry.add<CardHolder>("CardHolder").field("red", &CardHolder::red);
-    registry.add<PcUsb>("PcUsb");
-    registry.add<Wood>("Wood");
+        .operation("DropCake", &PickUpEgg::DropCake)
+        .needsOwn({has::tag(tagOf(Tags::Egg)), has::body(), has::component("BoxCollider", 2), has::component("MeshRenderer"),
+                   has::component("AudioSource")},
+                  "only a prop tagged 'Egg' is picked up; the first collider takes taps, the second is switched off while carried")
+        .needsField("theDest", {}, "the hold point it is carried at");
+    registry.add<EggHolder>("EggHolder")
+        .needsOwn({has::trigger()}, "eggs are dropped in when they enter it")
+        .needsChild(0, {has::animatorParameter("play")}, "the lid it opens with the trigger 'play'")
+        .needsObject("KeyCard", {}, "its child 1, the key card, is revealed when six eggs are in")
+        .needsTagged(tagOf(Tags::Egg), "can never fill");
+    registry.add<CardHolder>("CardHolder")
+        .field("red", &CardHolder::red)
+        .needsOwn({has::trigger(), has::component("AudioSource"), has::component("MeshRenderer")},
+                  "the cards enter it; it sounds and turns green, then red")
+        .needsObject("Part779", {has::component("MeshRenderer")}, "turned red by the first card")
+        .needsObject("BigDoor (2)", {has::animatorParameter("play"), has::component("AudioSource")}, "opened by the second card")
+        .needsTagged(tagOf(Tags::Card), "can never take the first card")
+        .needsTagged(tagOf(Tags::Card2), "can never open the big door");
+    registry.add<PcUsb>("PcUsb")
+        .needsOwn({has::trigger(), has::component("AudioSource")}, "the USB stick enters it, and it sounds")
+        .needsChild(0, {}, "a light it switches on")
+        .needsChild(1, {}, "a light it switches on")
+        .needsTagged(tagOf(Tags::Usb), "can never light");
+    registry.add<Wood>("Wood")
+        .needsOwn({has::trigger(), has::component("AudioSource")}, "the hammer enters it, and it sounds")
+        .needsChild(0, {has::body()}, "a plank that falls")
+        .needsChild(1, {has::body()}, "a plank that falls")
+        .needsTagged(tagOf(Tags::Hammer), "can never break");
 }

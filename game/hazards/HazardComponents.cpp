@@ -1,6 +1,8 @@
 #include "game/hazards/HazardComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/physics/PhysicsNeeds.h"
+#include "game/common/Tags.h"
 #include "game/hazards/BreakableWindow.h"
 #include "game/hazards/Drone.h"
 #include "game/hazards/EnemyAiTutorial.h"
@@ -38,7 +40,10 @@ void registerHazardComponents(ComponentRegistry& registry) {
         .field("ScarySound", &EnemyAiTutorial::ScarySound)
         .operation("TakeDamage", &EnemyAiTutorial::TakeDamage)
         .operation("OneSecondAfterAttack", &EnemyAiTutorial::OneSecondAfterAttack)
-        .operation("EndAttackCooldown", &EnemyAiTutorial::EndAttackCooldown);
+        .operation("EndAttackCooldown", &EnemyAiTutorial::EndAttackCooldown)
+        .needsOwn({has::component("NavAgent"), has::component("Animator"), has::component("AudioSource")},
+                  "it walks, plays its walk and attack states and its scary sound")
+        .needsField("player", {}, "the player it chases");
     registry.add<WallMovable>("WallMovable")
         .field("isDown", &WallMovable::isDown)
         .field("isRandom", &WallMovable::isRandom)
@@ -62,9 +67,18 @@ void registerHazardComponents(ComponentRegistry& registry) {
         .field("destroySplintersTime", &BreakableWindow::destroySplintersTime)
         .field("breakingSound", &BreakableWindow::breakingSound)
         .field("isBroken", &BreakableWindow::isBroken)
-        .field("splinters", &BreakableWindow::splinters);
-    registry.add<Teleporter>("Teleporter").field("target", &Teleporter::target);
-    registry.add<trigger>("trigger").field("Info", &trigger::Info);
+        .field("splinters", &BreakableWindow::splinters)
+        .needsOwn({has::trigger(), has::component("MeshRenderer"), has::component("AudioSource")},
+                  "the drone flies into the pane, which breaks with a sound")
+        .needsTagged(std::string(Tags::Drone), "can never break: only an object tagged 'Drone' breaks it");
+    registry.add<Teleporter>("Teleporter")
+        .field("target", &Teleporter::target)
+        .needsOwn({has::trigger()}, "what enters it is moved")
+        .needsField("target", {}, "where it moves what enters");
+    registry.add<trigger>("trigger")
+        .field("Info", &trigger::Info)
+        .needsOwn({has::trigger()}, "the player walks into it")
+        .needsField("Info", {}, "the information it shows");
     registry.add<Shake>("Shake").field("start", &Shake::start).field("curve", &Shake::curve).field("duration", &Shake::duration, kNonNegative);
     registry.add<headLook>("headLook").field("player", &headLook::player);
     registry.add<Drone>("Drone");

@@ -188,6 +188,42 @@ TEST_F(ContentLibraryTest, AFailedStepThroughAConfiguredReferenceNamesItsCompone
     }
 }
 
+TEST_F(ContentLibraryTest, UnknownNamesListTheKnownOnesNearestFirstAndObjectsAreNamedByTheirPath) {
+    struct Case {
+        const char* objects;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"name": "Egg", "posiiton": [0, 0, 0]})",
+         "object 'Egg': unknown key 'posiiton' in an object (did you mean 'position'? known keys, nearest first: position,"},
+        {R"({"name": "Canvas", "children": [{"name": "Panel"}, {"tag": "x"}]})",
+         "object 'Canvas/children[1]': every object needs a 'name' as text"},
+        {R"({"name": "Egg", "components": [{"type": "BoxColider"}]})",
+         "object 'Egg', component 'BoxColider': unknown component type (did you mean 'BoxCollider'? known component types, "
+         "nearest first: BoxCollider,"},
+        {R"({"name": "Egg", "components": [{"type": "Probe", "sped": 1}]})",
+         "field 'sped': unknown field (did you mean 'speed'? known fields, nearest first: speed,"},
+        {R"({"name": "Egg", "components": [{"type": "Probe", "material": "rde"}]})",
+         "refers to an asset 'rde' that no assets file or scene defines (did you mean 'red'? known materials, nearest first: red)"},
+        {R"({"name": "Egg 2", "template": "egg"})",
+         "object 'Egg 2': no template named 'egg' (did you mean 'Egg'? known templates, nearest first: Egg)"},
+        {R"({"name": "Egg", "components": [{"type": "Button", "onClick": {"object": "Egg", "component": "Animatr", "operation": "x"}}]})",
+         "calls an unknown component type 'Animatr' (did you mean 'Animator'?"},
+    };
+    write("assets.json", R"({"materials": {"red": {"color": [1, 0, 0, 1]}}, "templates": {"Egg": {"name": "Egg"}}})");
+    for (const Case& c : cases) {
+        write("scenes/a.json", std::string(R"({"objects": [)") + c.objects + "]}");
+        std::string error = "no error";
+        try {
+            ContentLibrary::load(folder.path(), registry);
+        } catch (const ContentError& e) {
+            error = e.what();
+        }
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_EQ(error.find("'?'"), std::string::npos) << error;
+    }
+}
+
 TEST_F(ContentLibraryTest, BrokenFilesAreReportedWithTheirName) {
     write("scenes/a.json", R"({"objects": [ {"name": "A", )");
     try {
