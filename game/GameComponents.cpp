@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/motion/MotionNeeds.h"
 #include "engine/physics/PhysicsNeeds.h"
 #include "game/common/Tags.h"
 #include "game/carry/CarryComponents.h"
@@ -37,7 +38,7 @@ void registerGameComponents(ComponentRegistry& registry) {
         .operation("ShowHint", &characterControls::ShowHint)
         .operation("SkipLevel", &characterControls::SkipLevel)
         .operation("gameOver", &characterControls::gameOver)
-        .needsOwn({has::body(true), has::collider(), has::tag(std::string(Tags::Player))},
+        .needsOwn({has::movingBody(), has::collider(), has::tag(std::string(Tags::Player))},
                   "the player's body meets the finish, the enemies and the zones; they know it by its tag")
         .needsField("player", {}, "the player's animator, kicked at the big door")
         .needsField("Winpanel", {}, "shown on a win")

@@ -78,8 +78,8 @@ TEST_F(CheckTest, NamesTheFileObjectComponentAndFieldOfEachUnmetNeedAndWhatToDo)
     };
     const Case cases[] = {
         {"a player without its rigid body", R"({"type": "RigidBody", "isKinematic": true}, )", "",
-         "scenes/level.json: object 'Player', component 'characterControls': needs a RigidBody with isKinematic: true on its "
-         "own object"},
+         "scenes/level.json: object 'Player', component 'characterControls': needs a CharacterMotor (or a RigidBody with "
+         "isKinematic: true) on its own object"},
         {"a player without its tag", R"("name": "Player", "tag": "Player")", R"("name": "Player")",
          "object 'Player', component 'characterControls': needs the tag 'Player' on its own object"},
         {"an egg tagged \"egg\"", R"("tag": "Egg")", R"("tag": "egg")",
