@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/Check.h"
+#include "engine/content/ContentSchema.h"
 #include "app/Demo.h"
 #include "app/EventPrinter.h"
 #include "app/PlaythroughRunner.h"
@@ -227,6 +228,9 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
     shotCommand->add_option("--seed", shot.seed, "Seed of the random numbers (default 1)")->check(wholeNumberCheck(kSeed, UINT32_MAX));
     shotCommand->add_option("OUT.png", shot.output, "The picture file to write")->required();
 
+    CLI::App* schemaCommand = app.add_subcommand(
+        "schema", "Print the JSON Schema of scene files, for an editor to complete and check them (docs/content-format.md)");
+
     fs::path checkContent;
     std::string checkScene;
     CLI::App* checkCommand = app.add_subcommand(
@@ -268,6 +272,12 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
         options.sceneGiven = runCommand->count("--scene") > 0;
         options.seedGiven = runCommand->count("--seed") > 0;
         return run(options, out, err);
+    }
+    if (*schemaCommand) {
+        ComponentRegistry registry;
+        registerAllComponents(registry);
+        out << sceneSchema(registry);
+        return 0;
     }
     if (*checkCommand) {
         std::optional<int> scene;

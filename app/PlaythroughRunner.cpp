@@ -10,6 +10,7 @@
 #include "engine/media/Material.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/TextLabel3D.h"
+#include "engine/motion/CharacterMotor.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/ActiveSwitch.h"
@@ -458,6 +459,45 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectPosition& c) {
     float off = distance(seen, c.position);
     if (off <= c.tolerance) return std::nullopt;
     return inQuotes(c.name) + " is at " + vector(seen) + ", " + number(off) + " away";
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const SetInput& c) {
+    InputActions& in = engine_.playerInput();
+    switch (c.action) {
+        case InputAction::Move: in.moveX = c.x, in.moveY = c.y; break;
+        case InputAction::Pitch: in.pitch = c.x; break;
+        case InputAction::Roll: in.roll = c.x; break;
+        case InputAction::Jump: in.jump = c.held; break;
+        case InputAction::Crouch: in.crouch = c.held; break;
+        case InputAction::Clear: in = {}; break;
+    }
+    return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectVelocity& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    Vec3 seen;
+    if (const auto* motor = object->find<CharacterMotor>())
+        seen = motor->velocity();
+    else if (const auto* body = object->find<RigidBody>())
+        seen = body->velocity();
+    else
+        return inQuotes(c.name) + " has no CharacterMotor or RigidBody";
+    float off = distance(seen, c.velocity);
+    if (off <= c.tolerance) return std::nullopt;
+    return inQuotes(c.name) + " moves at " + vector(seen) + ", " + number(off) + " off";
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectGrounded& c) {
+    std::string whyNot;
+    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
+    if (!object) return whyNot;
+    const auto* motor = object->find<CharacterMotor>();
+    if (!motor) return inQuotes(c.name) + " has no CharacterMotor";
+    if (motor->grounded() == c.grounded) return std::nullopt;
+    return inQuotes(c.name) + (motor->grounded() ? " is on the ground" : " is not on the ground");
 }
 
 PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectParent& c) {

@@ -117,6 +117,9 @@ private:
     Outcome execute(const script::ExpectState& c);
     Outcome execute(const script::ExpectNear& c);
     Outcome execute(const script::ExpectClip& c);
+    Outcome execute(const script::SetInput& c);
+    Outcome execute(const script::ExpectVelocity& c);
+    Outcome execute(const script::ExpectGrounded& c);
     Outcome execute(const script::Shot& c);
     Outcome execute(const script::Step& c);
     Outcome execute(const script::Keys& c);

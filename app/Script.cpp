@@ -235,6 +235,26 @@ const std::map<std::string, CommandParser, std::less<>>& plainCommands() {
          }},
         {"timescale", [](ArgumentReader& r) { return Command{SetTimeScale{static_cast<float>(r.nonNegative("time scale"))}}; }},
         {"load", [](ArgumentReader& r) { return Command{LoadScene{r.integer("build index")}}; }},
+        {"input",
+         [](ArgumentReader& r) {
+             std::string action = r.word("move, pitch, roll, jump, crouch or clear");
+             auto axis = [&](const char* what) {
+                 double v = r.number(what);
+                 if (v < -1 || v > 1) r.fail(std::string(what) + " must be -1 to 1");
+                 return static_cast<float>(v);
+             };
+             if (action == "move") {
+                 float x = axis("x");
+                 float y = axis("y");
+                 return Command{SetInput{InputAction::Move, x, y}};
+             }
+             if (action == "pitch") return Command{SetInput{InputAction::Pitch, axis("pitch")}};
+             if (action == "roll") return Command{SetInput{InputAction::Roll, axis("roll")}};
+             if (action == "jump") return Command{SetInput{InputAction::Jump, 0, 0, r.onOff()}};
+             if (action == "crouch") return Command{SetInput{InputAction::Crouch, 0, 0, r.onOff()}};
+             if (action == "clear") return Command{SetInput{InputAction::Clear}};
+             r.fail("expected move, pitch, roll, jump, crouch or clear, not '" + action + "'");
+         }},
         {"step",
          [](ArgumentReader& r) {
              double seconds = r.number("seconds");
@@ -366,6 +386,17 @@ const std::map<std::string, CommandParser, std::less<>>& expectations() {
              std::string name = r.name(false);
              std::string other = r.name(false);
              return Command{ExpectNear{std::move(name), std::move(other), static_cast<float>(r.nonNegative("distance"))}};
+         }},
+        {"velocity",
+         [](ArgumentReader& r) {
+             std::string name = r.name(false);
+             Vec3 velocity = r.vector();
+             return Command{ExpectVelocity{std::move(name), velocity, static_cast<float>(r.nonNegative("tolerance"))}};
+         }},
+        {"grounded",
+         [](ArgumentReader& r) {
+             std::string name = r.name(false);
+             return Command{ExpectGrounded{std::move(name), r.trueFalse()}};
          }},
         {"clip",
          [](ArgumentReader& r) {

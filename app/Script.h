@@ -66,6 +66,12 @@ struct ExpectState { std::string name; std::string state; };
 struct ExpectNear { std::string name; std::string other; float distance; };
 /// No clip means the audio source is expected to have none.
 struct ExpectClip { std::string name; std::optional<std::string> clip; };
+/// Changes the player's controls, as the keyboard or the on-screen stick would; they stay until
+/// changed. `Clear` lets go of everything.
+enum class InputAction { Move, Pitch, Roll, Jump, Crouch, Clear };
+struct SetInput { InputAction action; float x = 0, y = 0; bool held = false; };
+struct ExpectVelocity { std::string name; Vec3 velocity; float tolerance; };
+struct ExpectGrounded { std::string name; bool grounded; };
 /// Takes a picture of this moment (offscreen) into a PNG file.
 struct Shot { std::filesystem::path file; };
 /// One frame of `seconds` of unscaled time (a recorded frame of the window).
@@ -80,7 +86,8 @@ using Command = std::variant<Wait, Frames, UntilScene, Press, Tap, TapScreen, Ho
                              ExpectInactive, ExpectLog, ExpectNoLog, ExpectStore, ExpectPosition, ExpectParent,
                              ExpectPlayed, ExpectCount, ExpectBroken, ExpectDiagnostic, ExpectMaterial, ExpectColor,
                              ExpectTag, ExpectLayer, ExpectEnabled, ExpectSlider, ExpectText, ExpectParam, Shot,
-                             ExpectState, ExpectNear, ExpectClip, Step, Keys, Screen>;
+                             ExpectState, ExpectNear, ExpectClip, Step, Keys, Screen, SetInput, ExpectVelocity,
+                             ExpectGrounded>;
 
 /// One command with the line it came from.
 struct Line {

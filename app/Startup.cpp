@@ -6,11 +6,15 @@
 
 namespace fs = std::filesystem;
 
+void registerAllComponents(ComponentRegistry& registry) {
+    registerEngineComponents(registry);
+    registerGameComponents(registry);
+}
+
 GameContent GameContent::load(const fs::path& folder, std::vector<ContentLibrary::MissingScene>* missing) {
     GameContent content;
     content.registry_ = std::make_unique<ComponentRegistry>();
-    registerEngineComponents(*content.registry_);
-    registerGameComponents(*content.registry_);
+    registerAllComponents(*content.registry_);
     content.library_ = ContentLibrary::load(folder, *content.registry_, missing);
     return content;
 }

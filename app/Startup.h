@@ -19,6 +19,9 @@ public:
     explicit StartupError(const std::string& what) : std::runtime_error(what) {}
 };
 
+/// Registers every component type of the engine and the game.
+void registerAllComponents(ComponentRegistry& registry);
+
 /// Every component type of the engine and the game, and the content read with them.
 class GameContent {
 public:

@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/motion/MotionNeeds.h"
 #include "engine/physics/PhysicsNeeds.h"
 #include "game/common/Tags.h"
 #include "game/carry/CarryComponents.h"
@@ -37,7 +38,7 @@ void registerGameComponents(ComponentRegistry& registry) {
         .operation("ShowHint", &characterControls::ShowHint)
         .operation("SkipLevel", &characterControls::SkipLevel)
         .operation("gameOver", &characterControls::gameOver)
-        .needsOwn({has::body(true), has::collider(), has::tag(std::string(Tags::Player))},
+        .needsOwn({has::movingBody(), has::collider(), has::tag(std::string(Tags::Player))},
                   "the player's body meets the finish, the enemies and the zones; they know it by its tag")
         .needsField("player", {}, "the player's animator, kicked at the big door")
         .needsField("Winpanel", {}, "shown on a win")
@@ -45,7 +46,7 @@ void registerGameComponents(ComponentRegistry& registry) {
         .needsField("RewardedVideoPanel", {}, "shown when no hint video is ready")
         .needsField("PasuePanel", {}, "shown on a pause")
         .needsField("Hint_btn", {}, "hidden once the hint is given")
-        .needsTagged(std::string(Tags::Finish), "can never be won: tag the finish volume 'Finish'");
+        .needsTagged(std::string(Tags::Finish), "can never win the level: tag the finish volume 'Finish'");
     registry.add<sansor>("sansor")
         .field("characterControls", &sansor::characterControls)
         .operation("gameover", &sansor::gameover)

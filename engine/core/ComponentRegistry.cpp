@@ -1,5 +1,9 @@
 #include "engine/core/ComponentRegistry.h"
 
+#include <cstdio>
+
+#include "engine/core/Text.h"
+
 const FieldSpec* ComponentType::field(std::string_view fieldName) const {
     for (const auto& f : fields)
         if (f.name == fieldName) return &f;
@@ -45,3 +49,31 @@ Requirement startsInactive() {
 }
 
 }  // namespace has
+
+namespace json_text {
+
+std::string of(bool value) { return value ? "true" : "false"; }
+std::string of(int value) { return std::to_string(value); }
+std::string of(float value) { return numberText(value); }
+
+std::string of(const std::string& value) {
+    std::string out = "\"";
+    for (char c : value) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string of(const Vec3& v) { return "[" + of(v.x) + ", " + of(v.y) + ", " + of(v.z) + "]"; }
+std::string of(const Rgba& c) { return "[" + of(c.r) + ", " + of(c.g) + ", " + of(c.b) + ", " + of(c.a) + "]"; }
+
+}  // namespace json_text

@@ -14,8 +14,8 @@
 #include "engine/core/SceneObject.h"
 
 class Material;
-class AudioClip;
-class Mesh;
+struct AudioClip;
+struct Mesh;
 
 /// How a reference filled from configured field `field` of `component` names itself in failed
 /// steps: "field 'anim' of ButtonLockManager on Lock", or "element 2 of field 'eggs' of ..."
@@ -29,7 +29,20 @@ struct FieldSpec {
     std::function<void(Component&, FieldReader&)> read;
     /// For a reference field (an object or a component): the object it refers to now, or nullptr.
     std::function<const SceneObject*(const Component&)> referenced;
+    /// For a plain value (bool, number, text, vector, colour): its value as JSON text, read from a
+    /// fresh component to give the field's default in the schema and the docs.
+    std::function<std::string(const Component&)> valueJson;
 };
+
+/// Plain values as JSON text, for `FieldSpec::valueJson`.
+namespace json_text {
+std::string of(bool value);
+std::string of(int value);
+std::string of(float value);
+std::string of(const std::string& value);
+std::string of(const Vec3& value);
+std::string of(const Rgba& value);
+}  // namespace json_text
 
 /// One thing a need asks of an object, checked on a loaded scene before anyone plays it.
 struct Requirement {
@@ -240,6 +253,9 @@ TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M T::*member) {
     } else {
         static_assert(sizeof(M) == 0, "unsupported field type");
     }
+    if constexpr (std::is_same_v<M, bool> || std::is_same_v<M, int> || std::is_same_v<M, float> ||
+                  std::is_same_v<M, std::string> || std::is_same_v<M, Vec3> || std::is_same_v<M, Rgba>)
+        spec.valueJson = [member](const Component& c) { return json_text::of(static_cast<const T&>(c).*member); };
     type_.fields.push_back(std::move(spec));
     return *this;
 }

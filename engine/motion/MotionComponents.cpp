@@ -15,10 +15,12 @@ void registerMotionComponents(ComponentRegistry& registry) {
         .field("useRootMotion", &CharacterMotor::useRootMotion)
         .field("alwaysNotGrounded", &CharacterMotor::alwaysNotGrounded)
         .field("constrainRotation", &CharacterMotor::constrainRotation)
-        .field("constrainedUp", &CharacterMotor::constrainedUp);
+        .field("constrainedUp", &CharacterMotor::constrainedUp)
+        .needsOwn({has::component("CapsuleCollider")}, "the capsule it moves as its body");
     registry.add<MovementController>("MovementController")
         .field("reference", &MovementController::reference)
-        .field("initialState", &MovementController::initialState);
+        .field("initialState", &MovementController::initialState)
+        .needsOwn({has::component("CharacterMotor")}, "the body its states move");
     registry.add<CharacterInput>("CharacterInput").field("player", &CharacterInput::player);
     registerMovementState<WalkingState>(registry, "WalkingState")
         .field("speed", &WalkingState::speed)

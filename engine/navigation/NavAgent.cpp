@@ -108,6 +108,7 @@ void NavAgent::warp(Vec3 position) {
 }
 
 void NavAgent::advance(float dt) {
+    // Finding the route may end the walk: no mesh, or the mesh of a newly loaded scene.
     if (!walking_ || dt <= 0 || !ensureRoute() || !walking_) {
         velocity_ = {};
         return;

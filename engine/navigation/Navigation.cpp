@@ -7,6 +7,7 @@
 #include "engine/core/Events.h"
 #include "engine/core/Time.h"
 #include "engine/core/Scene.h"
+#include "engine/motion/CharacterMotor.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMeshSettings.h"
 #include "engine/navigation/WalkableSurface.h"
@@ -121,6 +122,8 @@ NavGeometry Navigation::geometryOf(const Scene& scene) {
     for (const SceneObject* o : scene.objectsInOrder()) {
         if (!o->activeInHierarchy()) continue;
         bool walkable = isWalkable(*o, walkableLayers);
+        // A character's body walks about like a rigid body: no obstacle either.
+        if (o->find<CharacterMotor>()) continue;
         for (const Collider* collider : o->all<Collider>()) {
             if (!collider->enabled() || collider->isTrigger) continue;
             if (!walkable && collider->attachedBody()) continue;

@@ -114,9 +114,9 @@ TEST_F(DamagedContent, EachDamagedCopyOfABundledSceneIsRefusedNamingTheFileAndWh
          "object 'Floor', component 'BoxCollider', field 'size': each coordinate must be 0 or more, not -1"},
         {"body of scale 0", "level1", edit([](json& s) { object(s, "Player")["scale"] = {0, 0, 0}; }),
          "object 'Player', field 'scale': a zero scale on an object with a collider or a body"},
-        {"huge mass", "level1", edit([](json& s) { component(s, "Player", "RigidBody")["mass"] = 1e39; }),
-         "object 'Player', component 'RigidBody', field 'mass': is 1e+39"},
-        {"no mass", "level1", edit([](json& s) { component(s, "Player", "RigidBody")["mass"] = 0; }),
+        {"huge mass", "level1", edit([](json& s) { component(s, "Egg 1", "RigidBody")["mass"] = 1e39; }),
+         "object 'Egg 1', component 'RigidBody', field 'mass': is 1e+39"},
+        {"no mass", "level1", edit([](json& s) { component(s, "Egg 1", "RigidBody")["mass"] = 0; }),
          "component 'RigidBody', field 'mass': must be more than 0, not 0"},
         {"wall speed 1e39", "level2",
          edit([](json& s) {

@@ -8,7 +8,12 @@
 #include "engine/media/Camera.h"
 #include "engine/media/Material.h"
 #include "engine/media/MeshRenderer.h"
+#include "engine/motion/CharacterInput.h"
+#include "engine/motion/CharacterMotor.h"
+#include "engine/motion/MovementController.h"
+#include "engine/motion/WalkingState.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/ui/ActiveSwitch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -255,6 +260,34 @@ TEST_F(PlaythroughRunnerTest, WalksAnObjectThereAtItsSpeedOneFrameAtATime) {
     EXPECT_NEAR(tracker.positions[0].z, 0.1f, 1e-5);
     EXPECT_NEAR(tracker.positions[4].z, 0.5f, 1e-5);
     EXPECT_EQ(tracker.positions.back(), (Vec3{0, 0, 1}));
+}
+
+TEST_F(PlaythroughRunnerTest, DrivesThePlayersControlsAndChecksHowACharacterMoves) {
+    emptyScene();
+    SceneObject& ground = scene().createObject("Ground");
+    ground.setPosition({0, -0.5f, 0});
+    ground.add<BoxCollider>().size = {40, 1, 40};
+    SceneObject& player = scene().createObject("Player");
+    player.setPosition({0, 1, 0});
+    player.add<CapsuleCollider>();
+    player.add<CharacterMotor>();
+    player.add<MovementController>();
+    player.add<CharacterInput>();
+    player.add<WalkingState>().speed = 4;
+    scene().createObject("Statue");
+    EXPECT_FALSE(run("input move 0 1\nwait 0.5\nexpect velocity Player 0 0 4 0.01\nexpect grounded Player true\n"
+                     "input jump on\nframes 3\nexpect grounded Player false\ninput clear\nwait 2\n"
+                     "expect velocity Player 0 0 0 0.01\nexpect grounded Player true"));
+    EXPECT_NEAR(player.position().z, 2.1f, 0.2f);
+    EXPECT_EQ(failureOf("expect grounded Player false"), "t.play:1: expect grounded Player false: 'Player' is on the ground");
+    EXPECT_EQ(failureOf("expect velocity Player 1 0 0 0.5"),
+              "t.play:1: expect velocity Player 1 0 0 0.5: 'Player' moves at (0, 0, 0), 1 off");
+    EXPECT_EQ(failureOf("expect velocity Statue 0 0 0 0"), "t.play:1: expect velocity Statue 0 0 0 0: 'Statue' has no CharacterMotor or RigidBody");
+    EXPECT_EQ(failureOf("expect grounded Statue true"), "t.play:1: expect grounded Statue true: 'Statue' has no CharacterMotor");
+    EXPECT_FALSE(run("input pitch -0.5\ninput roll 1\ninput crouch on"));
+    EXPECT_EQ(engine.playerInput().pitch, -0.5f);
+    EXPECT_EQ(engine.playerInput().roll, 1);
+    EXPECT_TRUE(engine.playerInput().crouch);
 }
 
 TEST_F(PlaythroughRunnerTest, FailsAWalkWhoseObjectIsRemovedOnTheWayOrThatWouldNeverEnd) {

@@ -64,6 +64,11 @@ TEST(Script, ParsesEveryCommandIntoItsKind) {
         {"expect slider Loading 0.5", Command(ExpectSlider{}).index()},
         {"expect text Digit 7", Command(ExpectText{}).index()},
         {"expect param Lid play true", Command(ExpectParam{}).index()},
+        {"input move 0.5 -1", Command(SetInput{}).index()},
+        {"input jump on", Command(SetInput{}).index()},
+        {"input clear", Command(SetInput{}).index()},
+        {"expect velocity Player 0 0 4 0.1", Command(ExpectVelocity{}).index()},
+        {"expect grounded Player true", Command(ExpectGrounded{}).index()},
         {"expect state Enemy Attack", Command(ExpectState{}).index()},
         {"expect near Enemy Player 2.5", Command(ExpectNear{}).index()},
         {"expect clip Enemy scary", Command(ExpectClip{}).index()},
@@ -183,6 +188,14 @@ TEST(Script, NamesTheLineAndTheFaultOfABadCommand) {
         {"expect scene 1 2", "t.play:1: expect scene: unexpected '2'"},
         {"release-pointer now", "t.play:1: release-pointer: unexpected 'now'"},
         {"expect position P 1 2 3", "t.play:1: expect position: missing tolerance"},
+        {"input walk 1", "t.play:1: input: expected move, pitch, roll, jump, crouch or clear, not 'walk'"},
+        {"input move 2 0", "t.play:1: input: x must be -1 to 1"},
+        {"input move 0", "t.play:1: input: missing y"},
+        {"input roll -1.5", "t.play:1: input: roll must be -1 to 1"},
+        {"input crouch yes", "t.play:1: input: expected on or off, not 'yes'"},
+        {"input clear now", "t.play:1: input: unexpected 'now'"},
+        {"expect velocity P 1 2 3", "t.play:1: expect velocity: missing tolerance"},
+        {"expect grounded P maybe", "t.play:1: expect grounded: expected true or false, not 'maybe'"},
     };
     for (const Case& c : cases) EXPECT_EQ(errorOf(c.text), c.message) << c.text;
 }
