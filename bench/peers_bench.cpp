@@ -51,8 +51,9 @@ constexpr int kDropSteps = 500;
 
 Vec3 dropPosition(int i) { return {(i % 10) * 2.0f - 9, 2 + (i / 100) * 1.5f, ((i / 10) % 10) * 2.0f - 9}; }
 
-// The materials both sides use; the engine's defaults.
-constexpr float kFriction = 0.6f, kRestitution = 0, kLinearDamping = 0, kAngularDamping = 0.05f;
+// The materials both sides use; the engine's defaults (it gives every dynamic body a little
+// rolling friction, so that slivers and balls come to rest).
+constexpr float kFriction = 0.6f, kRestitution = 0, kLinearDamping = 0, kAngularDamping = 0.05f, kRollingFriction = 0.02f;
 
 void PeerFallingBoxes_Engine(benchmark::State& state) {
     for (auto _ : state) {
@@ -104,6 +105,7 @@ struct BulletDrop {
             bodies.back()->setFriction(kFriction);
             bodies.back()->setRestitution(kRestitution);
             bodies.back()->setDamping(kLinearDamping, kAngularDamping);
+            bodies.back()->setRollingFriction(kRollingFriction);
             world.addRigidBody(bodies.back().get());
         }
     }
@@ -175,6 +177,7 @@ void PeerQueries_Engine(benchmark::State& state) {
         }
     });
     PhysicsWorld& physics = engine.physics();
+    for (int i = 0; i < 3; ++i) physics.step(kStep);  // past the first steps' broadphase build
     std::size_t hits = 0, touching = 0;
     for (auto _ : state) {
         physics.step(kStep);
@@ -211,12 +214,16 @@ void PeerQueries_Bullet(benchmark::State& state) {
         auto o = std::make_unique<btCollisionObject>();
         o->setCollisionShape(&shape);
         o->setWorldTransform(bt(position, rotation));
+        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        o->forceActivationState(ISLAND_SLEEPING);  // static objects rest, as the engine's do
         world.addCollisionObject(o.get());
         objects.push_back(std::move(o));
     }
+    world.setForceUpdateAllAabbs(false);
     btSphereShape probeShape(kOverlapRadius);
     btCollisionObject probe;
     probe.setCollisionShape(&probeShape);
+    for (int i = 0; i < 3; ++i) world.stepSimulation(kStep, 0, kStep);
     std::size_t hits = 0, touching = 0;
     for (auto _ : state) {
         world.stepSimulation(kStep, 0, kStep);
@@ -269,6 +276,7 @@ struct BulletField {
             o->setCollisionShape(shapes.back().get());
             o->setWorldTransform(bt(position, rotation));
             o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            o->forceActivationState(ISLAND_SLEEPING);  // static objects rest, as the engine's do
             world.addCollisionObject(o.get());
             objects.push_back(std::move(o));
         }

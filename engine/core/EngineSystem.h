@@ -74,10 +74,13 @@ public:
         throw std::logic_error(std::string("the engine has no ") + typeid(T).name() + " system");
     }
 
-    // Called by the engine, in the frame order stated on `EngineSystem`.
+    /// Each system's `sceneReplaced`, in frame order; called by the engine.
     void sceneReplaced();
+    /// Each system's `sceneBuilt`, in frame order; called by the engine.
     void sceneBuilt(Scene& scene);
+    /// Each system's `fixedStep`, in frame order; called by the engine.
     void fixedStep(Scene& scene, float dt);
+    /// Each system's `frame`, in frame order; called by the engine.
     void frame(Scene& scene);
 
     /// Destroys the systems in reverse frame order.

@@ -15,9 +15,9 @@ class Time;
 
 /// What a scene is handed by the engine that runs it.
 struct SceneServices {
-    Time& time;
-    EventBus& events;
-    const EngineSystems& systems;
+    Time& time;                    ///< the process clock
+    EventBus& events;              ///< where diagnostics and other events go
+    const EngineSystems& systems;  ///< the engine's systems, for components to find theirs
     /// The engine itself, for game components' `engine()`; the scene never uses it.
     Engine* engine = nullptr;
 };

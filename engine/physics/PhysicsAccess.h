@@ -14,9 +14,13 @@
 /// those components.
 class PhysicsAccess {
 public:
+    /// The collider's link, or nullptr while it is not registered.
     static ColliderLink* link(const Collider& collider) { return collider.link_; }
+    /// Attaches (or with nullptr, detaches) the collider's link.
     static void setLink(Collider& collider, ColliderLink* link) { collider.link_ = link; }
+    /// The body's link, or nullptr while it is not registered.
     static BodyLink* link(const RigidBody& body) { return body.link_; }
+    /// Attaches (or with nullptr, detaches) the body's link.
     static void setLink(RigidBody& body, BodyLink* link) { body.link_ = link; }
     /// Whether code asked for forces since the last step.
     static bool hasPendingForces(const RigidBody& body) { return body.pending_.any; }
@@ -24,7 +28,8 @@ public:
     static PendingForces takePendingForces(RigidBody& body) { return std::exchange(body.pending_, {}); }
     /// The centre of mass set by code (object space), or nullopt for the automatic one.
     static const std::optional<Vec3>& configuredCenterOfMass(const RigidBody& body) { return body.centerOfMass_; }
-    /// The velocities code gave the body before it was first simulated.
+    /// The velocity code gave the body before it was first simulated.
     static Vec3 startVelocity(const RigidBody& body) { return body.velocity_; }
+    /// The angular velocity code gave the body before it was first simulated.
     static Vec3 startAngularVelocity(const RigidBody& body) { return body.angularVelocity_; }
 };

@@ -168,7 +168,18 @@ void BodySync::sync() {
     state_.syncedFrame = state_.time.frame();
     state_.changed = false;
     for (auto& body : state_.bodies) syncBody(*body);
-    for (auto& record : state_.colliders) syncCollider(*record);
+    // Every collider is looked at each step; with many thousands that walk is bound by memory,
+    // so the records, their colliders and their objects are fetched a few ahead.
+    auto& colliders = state_.colliders;
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        if (i + 16 < colliders.size()) __builtin_prefetch(colliders[i + 16].get());
+        if (i + 8 < colliders.size()) {
+            const Collider* ahead = colliders[i + 8]->collider;
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->object());
+        }
+        syncCollider(*colliders[i]);
+    }
     ownersChanged_ = false;
     for (auto& body : state_.bodies) {
         if (!body->active) continue;
