@@ -14,8 +14,8 @@
 #include "engine/core/SceneObject.h"
 
 class Material;
-class AudioClip;
-class Mesh;
+struct AudioClip;
+struct Mesh;
 
 /// How a reference filled from configured field `field` of `component` names itself in failed
 /// steps: "field 'anim' of ButtonLockManager on Lock", or "element 2 of field 'eggs' of ..."

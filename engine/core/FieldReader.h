@@ -10,8 +10,8 @@
 class SceneObject;
 class Component;
 class Material;
-class AudioClip;
-class Mesh;
+struct AudioClip;
+struct Mesh;
 struct BoundCall;
 
 /// Reads one configured field's value from level content. Implemented by the content loader;

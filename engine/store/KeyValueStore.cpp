@@ -134,7 +134,12 @@ fs::path KeyValueStore::defaultFile() {
 
 KeyValueStore KeyValueStore::parse(std::string_view text) {
     KeyValueStore store;
-    auto doc = nlohmann::json::parse(text);
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        throw std::runtime_error(e.what());
+    }
     if (!doc.is_object()) throw std::runtime_error("not a JSON object");
     if (auto ints = doc.find("ints"); ints != doc.end()) {
         if (!ints->is_object()) throw std::runtime_error("\"ints\" is not an object");
@@ -222,8 +227,7 @@ void KeyValueStore::remove(std::string_view key) {
     save();
 }
 
-void KeyValueStore::save() {
-    if (!file_) return;
+std::string KeyValueStore::text() const {
     nlohmann::json ints = nlohmann::json::object(), texts = nlohmann::json::object();
     for (const auto& [key, value] : values_) {
         if (value.isText)
@@ -232,10 +236,12 @@ void KeyValueStore::save() {
             ints[key] = value.number;
     }
     // Text that is not valid UTF-8 is written with replacement characters rather than not at all.
-    std::string data =
-        nlohmann::json{{"ints", ints}, {"texts", texts}}.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return nlohmann::json{{"ints", ints}, {"texts", texts}}.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
 
-    const std::string failure = write(data);
+void KeyValueStore::save() {
+    if (!file_) return;
+    const std::string failure = write(text());
     if (!failure.empty() && !writeFailing_)
         report(reporter_, "store " + file_->string() + " could not be written (" + failure +
                               "); changes are kept in memory only until it can be");

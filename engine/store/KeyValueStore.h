@@ -47,6 +47,8 @@ public:
     /// Removes the key; deleting a missing key does nothing.
     void remove(std::string_view key);
     std::size_t size() const { return values_.size(); }
+    /// The store as its file holds it: JSON with "ints" and "texts", keys in order.
+    std::string text() const;
     const std::optional<std::filesystem::path>& file() const { return file_; }
 
 private:

@@ -122,6 +122,27 @@ TEST_F(CheckTest, NamesTheFileObjectComponentAndFieldOfEachUnmetNeedAndWhatToDo)
     }
 }
 
+TEST_F(CheckTest, TheRemoteNeedsTheNamedObjectsOfTheChainOnlyForTheBoxesTheLevelHas) {
+    const std::string remote = R"({"objects": [
+  {"name": "Remote", "components": [{"type": "Remot", "Animation1": "Sight", "Animation2": "Reach"}]},
+  {"name": "Sight", "components": [{"type": "Animator"}, {"type": "AnimatedMotion", "parameter": "play"}]},
+  {"name": "Reach", "components": [{"type": "Animator"}, {"type": "AnimatedMotion", "parameter": "play"}]},
+  {"name": "Switch", "tag": "TAG", "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "material": "prop"}]}
+]})";
+    auto level = [&](const char* tag) {
+        std::string text = remote;
+        text.replace(text.find("TAG"), 3, tag);
+        write("scenes/level.json", text);
+    };
+    level("Untagged");
+    EXPECT_EQ(check(), 0) << out.str();
+    level("Box3");
+    EXPECT_EQ(check(), 1);
+    EXPECT_NE(out.str().find("component 'Remot': needs an object named 'MovingWood' (the obstacle a 'Box3' box starts)"),
+              std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("'Door'"), std::string::npos) << "no Box1 or Box2 box, so no door: " << out.str();
+}
+
 TEST_F(CheckTest, ListsUnusedAssetsAndMissingScenesAndRefusesWhatCannotBeRead) {
     write("assets.json", R"({"materials": {"prop": {"color": [1, 1, 1, 1]}, "spare": {"color": [0, 0, 0, 1]}}})");
     write("build.json", R"({"scenes": ["scenes/level.json", "scenes/gone.json"], "assets": "assets.json"})");
