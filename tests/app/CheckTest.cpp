@@ -92,7 +92,7 @@ TEST_F(CheckTest, NamesTheFileObjectComponentAndFieldOfEachUnmetNeedAndWhatToDo)
     {"type": "codepuzzlecam")", R"({"type": "BoxCollider"}, {"type": "codepuzzlecam")",
          "object 'Lock Zone', component 'codepuzzlecam': needs a BoxCollider with isTrigger: true"},
         {"a finish volume without its tag", R"("name": "Finish", "tag": "Finish")", R"("name": "Finish")",
-         "no object is tagged 'Finish': this characterControls can never be won"},
+         "no object is tagged 'Finish': this characterControls can never win the level"},
         {"an egg with one box collider", R"({"type": "BoxCollider"}, {"type": "BoxCollider"},
     {"type": "AudioSource"})", R"({"type": "BoxCollider"}, {"type": "AudioSource"})",
          "object 'Egg 1', component 'PickUpEgg': needs 2 BoxColliders on its own object"},
