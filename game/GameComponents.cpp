@@ -46,7 +46,7 @@ void registerGameComponents(ComponentRegistry& registry) {
         .needsField("RewardedVideoPanel", {}, "shown when no hint video is ready")
         .needsField("PasuePanel", {}, "shown on a pause")
         .needsField("Hint_btn", {}, "hidden once the hint is given")
-        .needsTagged(std::string(Tags::Finish), "can never be won: tag the finish volume 'Finish'");
+        .needsTagged(std::string(Tags::Finish), "can never win the level: tag the finish volume 'Finish'");
     registry.add<sansor>("sansor")
         .field("characterControls", &sansor::characterControls)
         .operation("gameover", &sansor::gameover)

@@ -13,6 +13,8 @@ void registerMotionComponents(ComponentRegistry& registry);
 template <class S>
 TypeBuilder<S> registerMovementState(ComponentRegistry& registry, std::string name) {
     auto type = registry.add<S>(std::move(name));
-    type.field("triggerTag", static_cast<std::string S::*>(&MovementStateBase::triggerTag));
+    type.field("triggerTag", static_cast<std::string S::*>(&MovementStateBase::triggerTag))
+        .needsOwn({has::component("CharacterMotor"), has::component("MovementController")},
+                  "the body the state moves and the controller that switches to it");
     return type;
 }

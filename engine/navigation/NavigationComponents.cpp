@@ -1,6 +1,7 @@
 #include "engine/navigation/NavigationComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/physics/PhysicsNeeds.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMeshSettings.h"
 #include "engine/navigation/WalkableSurface.h"
@@ -21,5 +22,6 @@ void registerNavigationComponents(ComponentRegistry& registry) {
         .field("walkableLayers", &NavMeshSettings::walkableLayers)
         .field("cellSize", &NavMeshSettings::cellSize, kNonNegative)
         .field("cellHeight", &NavMeshSettings::cellHeight, kNonNegative);
-    registry.add<WalkableSurface>("WalkableSurface");
+    registry.add<WalkableSurface>("WalkableSurface")
+        .needsOwn({has::collider()}, "its colliders are the ground agents walk on");
 }

@@ -1,8 +1,12 @@
 #include "game/puzzles/PuzzleComponents.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Scene.h"
 #include "engine/media/MediaNeeds.h"
 #include "engine/physics/PhysicsNeeds.h"
 #include "game/common/Tags.h"
@@ -15,6 +19,15 @@
 #include "engine/core/FieldRange.h"
 
 namespace {
+// Whether the remote's level starts with a box of one of these tags, so the chain from it is there to check.
+std::function<bool(const Remot&)> levelHasBox(std::vector<std::string_view> tags) {
+    return [tags = std::move(tags)](const Remot& remote) {
+        for (const SceneObject* o : remote.scene().objectsInOrder())
+            if (std::find(tags.begin(), tags.end(), o->tag()) != tags.end()) return true;
+        return false;
+    };
+}
+
 template <class Wheel>
 void registerWheel(ComponentRegistry& registry, std::string name, std::string_view tag) {
     // The fields live in the shared base, so their member types are given explicitly.
@@ -59,7 +72,26 @@ void registerPuzzleComponents(ComponentRegistry& registry) {
         .field("Box", &Remot::Box)
         .field("BoxOpen", &Remot::BoxOpen)
         .needsField("Animation1", {has::animatorParameter("play")}, "the indicator of a box in sight")
-        .needsField("Animation2", {has::animatorParameter("play")}, "the indicator of a box in reach");
+        .needsField("Animation2", {has::animatorParameter("play")}, "the indicator of a box in reach")
+        .needsObject("BigDoor (1)", {has::component("AudioSource"), has::animatorParameter("play")}, "the door a 'Box' or 'Box1' box opens")
+        .onlyWhen(levelHasBox({Tags::Box, Tags::Box1}))
+        .needsObject("Part779", {has::collider(), has::component("MeshRenderer"), has::component("AudioSource")},
+                     "the box a 'Box1' box marks as the next one")
+        .onlyWhen(levelHasBox({Tags::Box1}))
+        .needsObject("Door", {has::component("AudioSource"), has::animatorParameter("play")}, "the door a 'Box2' box opens")
+        .onlyWhen(levelHasBox({Tags::Box1, Tags::Box2}))
+        .needsObject("MovingWood", {has::component("MovableObs")}, "the obstacle a 'Box3' box starts")
+        .onlyWhen(levelHasBox({Tags::Box3}))
+        .needsObject("Part428", {has::collider(), has::component("MeshRenderer"), has::component("AudioSource")},
+                     "the box a 'Box4' box marks as the next one")
+        .onlyWhen(levelHasBox({Tags::Box4}))
+        .needsObject("Part550", {has::collider(), has::component("MeshRenderer"), has::component("AudioSource")},
+                     "the box a 'Box5' box marks as the next one")
+        .onlyWhen(levelHasBox({Tags::Box4, Tags::Box5}))
+        .needsObject("sansors", {has::animatorParameter("play")}, "set going by the last box of the chain")
+        .onlyWhen(levelHasBox({Tags::Box4, Tags::Box5, Tags::Box6}))
+        .needsObject("Drone100 (2)", {}, "must be active for the last box of the chain to finish")
+        .onlyWhen(levelHasBox({Tags::Box4, Tags::Box5, Tags::Box6}));
     registry.add<codepuzzlecam>("codepuzzlecam")
         .field("cam", &codepuzzlecam::cam)
         .field("camMain", &codepuzzlecam::camMain)

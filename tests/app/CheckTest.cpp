@@ -92,7 +92,7 @@ TEST_F(CheckTest, NamesTheFileObjectComponentAndFieldOfEachUnmetNeedAndWhatToDo)
     {"type": "codepuzzlecam")", R"({"type": "BoxCollider"}, {"type": "codepuzzlecam")",
          "object 'Lock Zone', component 'codepuzzlecam': needs a BoxCollider with isTrigger: true"},
         {"a finish volume without its tag", R"("name": "Finish", "tag": "Finish")", R"("name": "Finish")",
-         "no object is tagged 'Finish': this characterControls can never be won"},
+         "no object is tagged 'Finish': this characterControls can never win the level"},
         {"an egg with one box collider", R"({"type": "BoxCollider"}, {"type": "BoxCollider"},
     {"type": "AudioSource"})", R"({"type": "BoxCollider"}, {"type": "AudioSource"})",
          "object 'Egg 1', component 'PickUpEgg': needs 2 BoxColliders on its own object"},
@@ -120,6 +120,27 @@ TEST_F(CheckTest, NamesTheFileObjectComponentAndFieldOfEachUnmetNeedAndWhatToDo)
         EXPECT_NE(out.str().find(c.finding), std::string::npos) << c.fault << ":\n" << out.str();
         EXPECT_NE(out.str().find("check: "), std::string::npos) << c.fault;
     }
+}
+
+TEST_F(CheckTest, TheRemoteNeedsTheNamedObjectsOfTheChainOnlyForTheBoxesTheLevelHas) {
+    const std::string remote = R"({"objects": [
+  {"name": "Remote", "components": [{"type": "Remot", "Animation1": "Sight", "Animation2": "Reach"}]},
+  {"name": "Sight", "components": [{"type": "Animator"}, {"type": "AnimatedMotion", "parameter": "play"}]},
+  {"name": "Reach", "components": [{"type": "Animator"}, {"type": "AnimatedMotion", "parameter": "play"}]},
+  {"name": "Switch", "tag": "TAG", "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "material": "prop"}]}
+]})";
+    auto level = [&](const char* tag) {
+        std::string text = remote;
+        text.replace(text.find("TAG"), 3, tag);
+        write("scenes/level.json", text);
+    };
+    level("Untagged");
+    EXPECT_EQ(check(), 0) << out.str();
+    level("Box3");
+    EXPECT_EQ(check(), 1);
+    EXPECT_NE(out.str().find("component 'Remot': needs an object named 'MovingWood' (the obstacle a 'Box3' box starts)"),
+              std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("'Door'"), std::string::npos) << "no Box1 or Box2 box, so no door: " << out.str();
 }
 
 TEST_F(CheckTest, ListsUnusedAssetsAndMissingScenesAndRefusesWhatCannotBeRead) {
