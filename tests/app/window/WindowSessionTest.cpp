@@ -26,7 +26,9 @@ protected:
     ~WindowSessionTest() override { fs::remove_all(folder); }
 
     int holdpoint(const std::string& arguments, const std::string& name) {
-        const std::string line = "cd \"" + folder.string() + "\" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk " +
+        // Mesa's drivers are unloaded before the child's leak check could name them (this test's
+        // own process keeps them loaded): the child's leaks are checked by the headless tests.
+        const std::string line = "cd \"" + folder.string() + "\" && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk " +
                                  "SDL_DISKAUDIOFILE=" + name + ".raw \"" HOLDPOINT_BINARY "\" " + arguments +
                                  " --trace " + name + " 2>" + name + ".err";
         return std::system(line.c_str());

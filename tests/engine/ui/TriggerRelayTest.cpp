@@ -45,7 +45,9 @@ TEST_F(TriggerRelayTest, CallsItsOperationOnceForAnEnteringColliderWithTheTagItA
         relayWithVisitor(c.relayTag, c.visitorTag);
         frames(5);
         EXPECT_EQ(bell->rings.size(), c.rings) << c.relayTag << " / " << c.visitorTag;
-        if (c.rings) EXPECT_EQ(bell->rings.front(), "Zone") << "the bound argument";
+        if (c.rings) {
+            EXPECT_EQ(bell->rings.front(), "Zone") << "the bound argument";
+        }
     }
     EXPECT_TRUE(recorder.diagnostics().empty());
 }
