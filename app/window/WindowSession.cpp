@@ -11,7 +11,6 @@
 #include "app/EventPrinter.h"
 #include "app/PlaythroughRunner.h"
 #include "app/Script.h"
-#include "app/StandInWalker.h"
 #include "app/Startup.h"
 #include "app/TraceWriter.h"
 #include "app/window/AudioPlayer.h"
