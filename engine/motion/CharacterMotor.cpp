@@ -168,6 +168,9 @@ CharacterMotor::Slide CharacterMotor::slide(Vec3 motion, bool lateral) {
         }
         remaining = dir * (len - travel);
         if (float into = dot(remaining, n); into < 0) remaining -= n * into;
+        // Walking up ground it stands on turns the move, not the velocity: it would carry the
+        // body on upward past the top of a slope.
+        if (lateral && walkable(n)) continue;
         if (float into = dot(velocity_, n); into < 0) velocity_ -= n * into;
     }
     return s;
@@ -199,16 +202,21 @@ void CharacterMotor::stepUp(Vec3 start, Vec3 lateral, const Slide& plain, Vec3 v
 }
 
 void CharacterMotor::depenetrate() {
-    // Something moved into the body (a door, a moving wall): step out the shortest way.
+    // Something moved into the body (a door, a moving wall), or code put it down touching the
+    // floor: step out the shortest way, to the skin's gap that sweeps along surfaces rely on.
     for (int pass = 0; pass < kSlideContacts; ++pass) {
-        auto contacts = physics_->capsuleContacts(body_, 0, mask_, &object());
+        auto contacts = physics_->capsuleContacts(body_, skinWidth / 2, mask_, &object());
         const CapsuleContact* deepest = nullptr;
         for (const CapsuleContact& c : contacts)
-            if (c.separation.gap < 0 && (!deepest || c.separation.gap < deepest->separation.gap)) deepest = &c;
+            if (c.separation.gap < skinWidth / 2 && (!deepest || c.separation.gap < deepest->separation.gap)) deepest = &c;
         if (!deepest) return;
         Vec3 n = deepest->separation.normal;
         shift(n * (skinWidth - deepest->separation.gap));
-        if (float into = dot(velocity_, n); into < 0) velocity_ -= n * into;
+        if (walkable(n)) {
+            if (float down = dot(velocity_, up_); down < 0) velocity_ -= up_ * down;
+        } else if (float into = dot(velocity_, n); into < 0) {
+            velocity_ -= n * into;
+        }
     }
 }
 
@@ -224,5 +232,6 @@ void CharacterMotor::probeGround(bool snap) {
     grounded_ = true;
     groundNormal_ = hit->normal;
     if (hit->distance > skinWidth) shift(-u * (hit->distance - skinWidth));
-    if (float into = dot(velocity_, hit->normal); into < 0) velocity_ -= hit->normal * into;
+    // Standing stops a fall; the way along the ground is the walk's own.
+    if (float down = dot(velocity_, u); down < 0) velocity_ -= u * down;
 }

@@ -162,6 +162,9 @@ bool closestOnTetrahedron(Simplex& s) {
     return true;
 }
 
+// Below this share of the motion into the surface, a move counts as along it.
+constexpr double kParallel = 1e-5;
+
 struct Closest {
     double distance;
     D3 onSegment, onCore;
@@ -256,8 +259,10 @@ std::optional<SweepContact> sweepCapsule(const ShapeGeometry& shape, const Place
         normal = (c->onSegment - c->onCore) * (1 / c->distance);
         onCore = c->onCore;
         double gap = c->distance - reach;
+        // Moving out, or along the surface: the separating plane is never crossed. Rounding tilts
+        // the normal of a flat contact by a hair either way; that is along too.
         double closing = -dot(dir, normal);
-        if (closing <= 0) return std::nullopt;
+        if (closing <= kParallel) return std::nullopt;
         if (gap <= kSweepTolerance) break;
         travelled += gap / closing;
         if (travelled > maxDistance) return std::nullopt;
