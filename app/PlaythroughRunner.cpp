@@ -155,14 +155,13 @@ void PlaythroughRunner::recordLine(const Line& line) {
                std::holds_alternative<Tap>(c) || std::holds_alternative<TapScreen>(c) || std::holds_alternative<Move>(c) ||
                std::holds_alternative<Throw>(c) || std::holds_alternative<SetAds>(c) ||
                std::holds_alternative<SetTimeScale>(c) || std::holds_alternative<LoadScene>(c) ||
-               std::holds_alternative<Keys>(c) || std::holds_alternative<Screen>(c)) {
+               std::holds_alternative<SetInput>(c) || std::holds_alternative<Screen>(c)) {
         record(line.source);
     }
 }
 
 void PlaythroughRunner::frame(float seconds) {
     if (stopped_) throw Stopped{};
-    walker_.move(engine_, seconds);
     if (runFrame_) runFrame_(seconds);
     else engine_.frame(seconds);
     if (!inTap_) record("step " + scriptNumber(seconds));
@@ -697,11 +696,6 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const Shot& c) {
 
 PlaythroughRunner::Outcome PlaythroughRunner::execute(const Step& c) {
     frame(c.seconds);
-    return std::nullopt;
-}
-
-PlaythroughRunner::Outcome PlaythroughRunner::execute(const Keys& c) {
-    walker_.setAxes(c.x, c.y);
     return std::nullopt;
 }
 

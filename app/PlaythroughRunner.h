@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/Script.h"
-#include "app/StandInWalker.h"
 #include "engine/Engine.h"
 
 /// The line of a script that did not hold, and what was seen instead.
@@ -55,8 +54,6 @@ public:
     /// Whether each line and the result are reported as trace events (`command`, `result`). A
     /// replay reports none, so its trace is the recorded session's.
     void announceLines(bool announce) { announce_ = announce; }
-    /// The stand-in player's movement keys (`keys X Y`), applied before every frame.
-    StandInWalker& walker() { return walker_; }
 
     /// Runs every line in order; stops at the first line that fails and returns it. Each line is
     /// reported as a Command event before it runs, and the outcome as a Result event at the end.
@@ -122,7 +119,6 @@ private:
     Outcome execute(const script::ExpectGrounded& c);
     Outcome execute(const script::Shot& c);
     Outcome execute(const script::Step& c);
-    Outcome execute(const script::Keys& c);
     Outcome execute(const script::Screen& c);
     std::optional<ScriptFailure> runOne(const script::Line& line);
     void recordLine(const script::Line& line);
@@ -155,7 +151,6 @@ private:
     std::function<void(const std::string&)> recorder_;
     bool announce_ = true;
     bool inTap_ = false;
-    StandInWalker walker_;
     std::vector<std::string> log_;
     std::size_t logCursor_ = 0;
     std::vector<std::string> diagnostics_;
