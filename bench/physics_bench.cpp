@@ -83,7 +83,8 @@ struct EngineScene {
                 o.add<BoxCollider>();
             }
         });
-        engine.physics().syncTransforms();
+        // Past the first steps, which build the broadphase: a game queries a settled world.
+        for (int i = 0; i < 3; ++i) engine.physics().step(Engine::kPhysicsStep);
     }
 };
 
@@ -114,10 +115,13 @@ struct BulletScene {
             auto o = std::make_unique<btCollisionObject>();
             o->setCollisionShape(&shape);
             o->setWorldTransform(bt(b.position, b.rotation));
+            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            o->forceActivationState(ISLAND_SLEEPING);  // static objects rest, as the engine's do
             world.addCollisionObject(o.get());
             objects.push_back(std::move(o));
         }
-        world.updateAabbs();
+        world.setForceUpdateAllAabbs(false);
+        for (int i = 0; i < 3; ++i) world.stepSimulation(Engine::kPhysicsStep, 0, Engine::kPhysicsStep);
         probe.setCollisionShape(&probeShape);
     }
     ~BulletScene() {

@@ -17,12 +17,12 @@
 #include "game/flow/sansor.h"
 
 void registerGameComponents(ComponentRegistry& registry) {
-    registry.add<Splash>("Splash")
+    registry.add<Splash>("Splash").describe("the loading screen: loads the menu behind a rising bar")
         .field("progressSlider", &Splash::progressSlider)
         .operation("openScene", &Splash::openScene)
         .needsField("progressSlider", {}, "the loading bar it fills");
-    registry.add<StartScene>("StartScene").operation("Play", &StartScene::Play);
-    registry.add<characterControls>("characterControls")
+    registry.add<StartScene>("StartScene").describe("the start menu: Play loads the first level").operation("Play", &StartScene::Play);
+    registry.add<characterControls>("characterControls").describe("the level controller on the player: panels, time scale, scene moves, the win and the loss, taps")
         .field("player", &characterControls::player)
         .field("Winpanel", &characterControls::Winpanel)
         .field("Gameoverpanel", &characterControls::Gameoverpanel)
@@ -47,7 +47,7 @@ void registerGameComponents(ComponentRegistry& registry) {
         .needsField("PasuePanel", {}, "shown on a pause")
         .needsField("Hint_btn", {}, "hidden once the hint is given")
         .needsTagged(std::string(Tags::Finish), "can never win the level: tag the finish volume 'Finish'");
-    registry.add<sansor>("sansor")
+    registry.add<sansor>("sansor").describe("a sensor; its gameover operation ends the level")
         .field("characterControls", &sansor::characterControls)
         .operation("gameover", &sansor::gameover)
         .needsField("characterControls", {}, "the level controller it ends the level on");

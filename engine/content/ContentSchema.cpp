@@ -51,11 +51,13 @@ json componentSchema(const ComponentType& type) {
         properties[field.name] = std::move(schema);
     }
     json schema{{"type", "object"}, {"properties", std::move(properties)}, {"required", {"type"}}, {"additionalProperties", false}};
+    std::string description = type.description;
     if (!type.operations.empty()) {
         std::string operations;
         for (const auto& [name, op] : type.operations) operations += (operations.empty() ? "" : ", ") + name;
-        schema["description"] = "operations for controls: " + operations;
+        description += (description.empty() ? "" : ". ") + std::string("Operations for controls: ") + operations;
     }
+    if (!description.empty()) schema["description"] = description;
     return schema;
 }
 

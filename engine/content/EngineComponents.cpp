@@ -42,39 +42,39 @@ void placement(TypeBuilder<T>& type) {
 }  // namespace
 
 void registerEngineComponents(ComponentRegistry& registry) {
-    registry.add<Animator>("Animator");
-    registry.add<AnimatorState>("AnimatorState")
+    registry.add<Animator>("Animator").describe("bool and trigger parameters and states played by name, set by game code; every change is traced");
+    registry.add<AnimatorState>("AnimatorState").describe("how long the animator's state plays when played by name")
         .field("state", &AnimatorState::state)
         .field("seconds", &AnimatorState::seconds, kNonNegative)
         .needsOwn({has::component("Animator")}, "the animator whose state it times");
-    registry.add<AnimatedMotion>("AnimatedMotion")
+    registry.add<AnimatedMotion>("AnimatedMotion").describe("makes an animator parameter visible: slides and turns the object while the bool is true or once the trigger fired")
         .field("parameter", &AnimatedMotion::parameter)
         .field("offset", &AnimatedMotion::offset)
         .field("turn", &AnimatedMotion::turn)
         .field("seconds", &AnimatedMotion::seconds, kNonNegative)
         .needsOwn({has::component("Animator")}, "the animator whose parameter it shows");
-    registry.add<AudioSource>("AudioSource").field("clip", &AudioSource::clip).field("playOnStart", &AudioSource::playOnStart);
-    registry.add<Camera>("Camera")
+    registry.add<AudioSource>("AudioSource").describe("plays its clip when code asks; every play is traced").field("clip", &AudioSource::clip).field("playOnStart", &AudioSource::playOnStart);
+    registry.add<Camera>("Camera").describe("looks along its object's forward; the first switched-on camera of an active object is the main one")
         .field("fieldOfView", &Camera::fieldOfView, FieldRange{0, 180, false})
         .field("nearPlane", &Camera::nearPlane, kPositive)
         .field("farPlane", &Camera::farPlane, kPositive)
         .field("background", &Camera::background);
-    registry.add<Light>("Light").field("color", &Light::color).field("intensity", &Light::intensity).field("ambient", &Light::ambient);
-    registry.add<MeshHolder>("MeshHolder").field("mesh", &MeshHolder::mesh);
-    registry.add<MeshRenderer>("MeshRenderer").field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
-    registry.add<TextLabel3D>("TextLabel3D").field("text", &TextLabel3D::text).field("color", &TextLabel3D::color).field("size", &TextLabel3D::size);
-    registry.add<ActiveSwitch>("ActiveSwitch")
+    registry.add<Light>("Light").describe("lights the scene for the window's renderer").field("color", &Light::color).field("intensity", &Light::intensity).field("ambient", &Light::ambient);
+    registry.add<MeshHolder>("MeshHolder").describe("holds the mesh of its object for components that build from it").field("mesh", &MeshHolder::mesh);
+    registry.add<MeshRenderer>("MeshRenderer").describe("draws the object's mesh with a material").field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
+    registry.add<TextLabel3D>("TextLabel3D").describe("a text label in the 3D world").field("text", &TextLabel3D::text).field("color", &TextLabel3D::color).field("size", &TextLabel3D::size);
+    registry.add<ActiveSwitch>("ActiveSwitch").describe("operations Show, Hide and Toggle on its own object, for controls that open and close panels")
         .operation("Show", &ActiveSwitch::Show)
         .operation("Hide", &ActiveSwitch::Hide)
         .operation("Toggle", &ActiveSwitch::Toggle);
-    placement(registry.add<Button>("Button")
+    placement(registry.add<Button>("Button").describe("a control; pressing it calls the bound operation")
                   .field("onClick", &Button::onClick)
                   .field("label", &Button::label)
                   .needsOwn({bound<Button>("onClick", &Button::onClick)}, "pressing it does nothing otherwise"));
-    placement(registry.add<Slider>("Slider").field("minValue", &Slider::minValue).field("maxValue", &Slider::maxValue));
-    placement(registry.add<TextLabel>("TextLabel").field("text", &TextLabel::text).field("color", &TextLabel::color));
-    placement(registry.add<Panel>("Panel").field("color", &Panel::color).field("title", &Panel::title));
-    registry.add<TriggerRelay>("TriggerRelay")
+    placement(registry.add<Slider>("Slider").describe("a UI bar; code writes its value").field("minValue", &Slider::minValue).field("maxValue", &Slider::maxValue));
+    placement(registry.add<TextLabel>("TextLabel").describe("a text label on the screen").field("text", &TextLabel::text).field("color", &TextLabel::color));
+    placement(registry.add<Panel>("Panel").describe("a rectangle behind a group of controls").field("color", &Panel::color).field("title", &Panel::title));
+    registry.add<TriggerRelay>("TriggerRelay").describe("calls an operation when a collider with a tag enters its trigger volume")
         .field("onEnter", &TriggerRelay::onEnter)
         .field("tag", &TriggerRelay::tag)
         .needsOwn({has::trigger(), bound<TriggerRelay>("onEnter", &TriggerRelay::onEnter)}, "it calls when a collider enters");

@@ -83,6 +83,7 @@ struct OperationSpec {
 /// A registered component type: how to make one, its configured fields and its operations.
 struct ComponentType {
     std::string name;
+    std::string description;  ///< one line: what it does, for the schema
     std::function<std::unique_ptr<Component>()> make;
     std::vector<FieldSpec> fields;
     std::map<std::string, OperationSpec, std::less<>> operations;
@@ -132,6 +133,11 @@ public:
     /// with that text ("must be a layer from 0 to 31").
     template <class M, class Check>
     TypeBuilder& field(std::string name, M T::*member, Check problem);
+    /// One line saying what the type does (the schema's documentation of it).
+    TypeBuilder& describe(std::string description) {
+        type_.description = std::move(description);
+        return *this;
+    }
     /// A public operation with no arguments, callable from controls.
     TypeBuilder& operation(std::string name, void (T::*fn)());
     /// A public operation with one object argument (empty when the control gives none).

@@ -4,5 +4,5 @@
 #include "engine/effects/AutoRotate.h"
 
 void registerEffectsComponents(ComponentRegistry& registry) {
-    registry.add<AutoRotate>("AutoRotate").field("axis", &AutoRotate::axis).field("degreesPerSecond", &AutoRotate::degreesPerSecond);
+    registry.add<AutoRotate>("AutoRotate").describe("while switched on, turns its object about an axis every frame").field("axis", &AutoRotate::axis).field("degreesPerSecond", &AutoRotate::degreesPerSecond);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourNavMesh.h>
@@ -104,6 +105,14 @@ std::shared_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavBu
     const int nverts = static_cast<int>(geometry.vertices.size());
     const int ntris = static_cast<int>(geometry.triangles.size() / 3);
     rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+    // A grid past this would take gigabytes (and overflow Recast's int sizes first): refuse it.
+    constexpr double kMostCells = 2048.0 * 2048.0;
+    const double cells = (double(cfg.bmax[0]) - cfg.bmin[0]) / cs * ((double(cfg.bmax[2]) - cfg.bmin[2]) / cs);
+    if (!(cells <= kMostCells)) {
+        problem = "the walkable space spans more than " + std::to_string(static_cast<long long>(kMostCells)) +
+                  " cells of " + std::to_string(cs) + "; give NavMeshSettings a larger cellSize";
+        return nullptr;
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());

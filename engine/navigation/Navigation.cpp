@@ -119,7 +119,13 @@ NavGeometry Navigation::geometryOf(const Scene& scene) {
             break;
         }
     NavGeometry g;
-    for (const SceneObject* o : scene.objectsInOrder()) {
+    const std::vector<SceneObject*> objects = scene.objectsInOrder();
+    // Without ground to walk on there is no mesh: the obstacles need not be gathered at all.
+    if (std::none_of(objects.begin(), objects.end(), [&](const SceneObject* o) {
+            return o->activeInHierarchy() && o->find<Collider>() && isWalkable(*o, walkableLayers);
+        }))
+        return g;
+    for (const SceneObject* o : objects) {
         if (!o->activeInHierarchy()) continue;
         bool walkable = isWalkable(*o, walkableLayers);
         // A character's body walks about like a rigid body: no obstacle either.

@@ -8,13 +8,13 @@
 #include "engine/core/FieldRange.h"
 
 void registerNavigationComponents(ComponentRegistry& registry) {
-    registry.add<NavAgent>("NavAgent")
+    registry.add<NavAgent>("NavAgent").describe("walks its object over the navigation mesh to a destination")
         .field("speed", &NavAgent::speed, kNonNegative)
         .field("acceleration", &NavAgent::acceleration, kNonNegative)
         .field("angularSpeed", &NavAgent::angularSpeed, kNonNegative)
         .field("stoppingDistance", &NavAgent::stoppingDistance, kNonNegative)
         .field("baseOffset", &NavAgent::baseOffset);
-    registry.add<NavMeshSettings>("NavMeshSettings")
+    registry.add<NavMeshSettings>("NavMeshSettings").describe("how the scene's navigation mesh is built")
         .field("agentRadius", &NavMeshSettings::agentRadius, kNonNegative)
         .field("agentHeight", &NavMeshSettings::agentHeight, kNonNegative)
         .field("agentClimb", &NavMeshSettings::agentClimb, kNonNegative)
@@ -22,6 +22,6 @@ void registerNavigationComponents(ComponentRegistry& registry) {
         .field("walkableLayers", &NavMeshSettings::walkableLayers)
         .field("cellSize", &NavMeshSettings::cellSize, kNonNegative)
         .field("cellHeight", &NavMeshSettings::cellHeight, kNonNegative);
-    registry.add<WalkableSurface>("WalkableSurface")
+    registry.add<WalkableSurface>("WalkableSurface").describe("marks its object's colliders as ground that agents walk on")
         .needsOwn({has::collider()}, "its colliders are the ground agents walk on");
 }

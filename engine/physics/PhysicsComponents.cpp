@@ -21,15 +21,15 @@ TypeBuilder<C> collider(ComponentRegistry& registry, std::string name) {
 }  // namespace
 
 void registerPhysicsComponents(ComponentRegistry& registry) {
-    collider<BoxCollider>(registry, "BoxCollider").field("center", &BoxCollider::center).field("size", &BoxCollider::size, kNonNegative);
-    collider<SphereCollider>(registry, "SphereCollider").field("center", &SphereCollider::center).field("radius", &SphereCollider::radius, kNonNegative);
-    collider<CapsuleCollider>(registry, "CapsuleCollider")
+    collider<BoxCollider>(registry, "BoxCollider").describe("a box around center in the object's space, scaled by the object").field("center", &BoxCollider::center).field("size", &BoxCollider::size, kNonNegative);
+    collider<SphereCollider>(registry, "SphereCollider").describe("a sphere around center").field("center", &SphereCollider::center).field("radius", &SphereCollider::radius, kNonNegative);
+    collider<CapsuleCollider>(registry, "CapsuleCollider").describe("a capsule along an axis of the object")
         .field("center", &CapsuleCollider::center)
         .field("radius", &CapsuleCollider::radius, kNonNegative)
         .field("height", &CapsuleCollider::height, kNonNegative)
         .field("direction", &CapsuleCollider::direction, FieldRange{0, 2});
-    collider<MeshCollider>(registry, "MeshCollider").field("mesh", &MeshCollider::mesh);
-    registry.add<RigidBody>("RigidBody")
+    collider<MeshCollider>(registry, "MeshCollider").describe("the convex hull of a mesh's vertices").field("mesh", &MeshCollider::mesh);
+    registry.add<RigidBody>("RigidBody").describe("simulates the object in world space with its colliders")
         .field("mass", &RigidBody::mass, kPositive)
         .field("useGravity", &RigidBody::useGravity)
         .field("isKinematic", &RigidBody::isKinematic)

@@ -27,7 +27,7 @@ std::string tagOf(std::string_view tag) { return std::string(tag); }
 }  // namespace
 
 void registerCarryComponents(ComponentRegistry& registry) {
-    registry.add<PickUpController>("PickUpController")
+    registry.add<PickUpController>("PickUpController").describe("a prop the player picks up with a tap and carries at the hold point")
         .field("theDest", &PickUpController::theDest)
         .operation("PickUpCake", &PickUpController::PickUpCake)
         .operation("DropCake", &PickUpController::DropCake)
@@ -44,7 +44,7 @@ void registerCarryComponents(ComponentRegistry& registry) {
         .onlyWhen(isRemote)
         .needsObject("Sphere_2", {has::component("AutoRotate")}, "starts turning when the remote is picked up")
         .onlyWhen(isRemote);
-    registry.add<PickUpEgg>("PickUpEgg")
+    registry.add<PickUpEgg>("PickUpEgg").describe("an egg the player picks up with a tap, one at a time")
         .field("theDest", &PickUpEgg::theDest)
         .operation("PickUpCake", &PickUpEgg::PickUpCake)
         .operation("DropCake", &PickUpEgg::DropCake)
@@ -52,12 +52,12 @@ void registerCarryComponents(ComponentRegistry& registry) {
                    has::component("AudioSource")},
                   "only a prop tagged 'Egg' is picked up; the first collider takes taps, the second is switched off while carried")
         .needsField("theDest", {}, "the hold point it is carried at");
-    registry.add<EggHolder>("EggHolder")
+    registry.add<EggHolder>("EggHolder").describe("a receptacle for eggs: opens its lid for each, and six in all reveal the key card")
         .needsOwn({has::trigger()}, "eggs are dropped in when they enter it")
         .needsChild(0, {has::animatorParameter("play")}, "the lid it opens with the trigger 'play'")
         .needsObject("KeyCard", {}, "its child 1, the key card, is revealed when six eggs are in")
         .needsTagged(tagOf(Tags::Egg), "can never fill");
-    registry.add<CardHolder>("CardHolder")
+    registry.add<CardHolder>("CardHolder").describe("the card reader: the first card turns it green and Part779 red, the second opens the big door")
         .field("red", &CardHolder::red)
         .needsOwn({has::trigger(), has::component("AudioSource"), has::component("MeshRenderer")},
                   "the cards enter it; it sounds and turns green, then red")
@@ -65,12 +65,12 @@ void registerCarryComponents(ComponentRegistry& registry) {
         .needsObject("BigDoor (2)", {has::animatorParameter("play"), has::component("AudioSource")}, "opened by the second card")
         .needsTagged(tagOf(Tags::Card), "can never take the first card")
         .needsTagged(tagOf(Tags::Card2), "can never open the big door");
-    registry.add<PcUsb>("PcUsb")
+    registry.add<PcUsb>("PcUsb").describe("the USB port: the stick lights its two lights")
         .needsOwn({has::trigger(), has::component("AudioSource")}, "the USB stick enters it, and it sounds")
         .needsChild(0, {}, "a light it switches on")
         .needsChild(1, {}, "a light it switches on")
         .needsTagged(tagOf(Tags::Usb), "can never light");
-    registry.add<Wood>("Wood")
+    registry.add<Wood>("Wood").describe("the barrier: the hammer knocks its planks down")
         .needsOwn({has::trigger(), has::component("AudioSource")}, "the hammer enters it, and it sounds")
         .needsChild(0, {has::body()}, "a plank that falls")
         .needsChild(1, {has::body()}, "a plank that falls")

@@ -4,7 +4,7 @@
 #include "game/character/ZeroGravity.h"
 
 void registerCharacterComponents(ComponentRegistry& registry) {
-    registerMovementState<ZeroGravity>(registry, "ZeroGravity")
+    registerMovementState<ZeroGravity>(registry, "ZeroGravity").describe("a floating movement state without gravity")
         .field("baseSpeed", &ZeroGravity::baseSpeed)
         .field("acceleration", &ZeroGravity::acceleration)
         .field("deceleration", &ZeroGravity::deceleration)

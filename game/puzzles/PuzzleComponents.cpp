@@ -32,6 +32,7 @@ template <class Wheel>
 void registerWheel(ComponentRegistry& registry, std::string name, std::string_view tag) {
     // The fields live in the shared base, so their member types are given explicitly.
     registry.add<Wheel>(std::move(name))
+        .describe("a wheel of the code lock: each tap steps its digit")
         .template field<Ref<TextLabel3D>>("M_text", &Wheel::M_text)
         .template field<std::shared_ptr<Material>>("grisMaterial", &Wheel::grisMaterial)
         .needsOwn({has::tag(std::string(tag)), has::component("BoxCollider"), has::component("MeshRenderer"),
@@ -45,7 +46,7 @@ void registerPuzzleComponents(ComponentRegistry& registry) {
     registerWheel<buttonLock1>(registry, "buttonLock1", Tags::ButtonLock1);
     registerWheel<buttonLock2>(registry, "buttonLock2", Tags::ButtonLock2);
     registerWheel<buttonLock3>(registry, "buttonLock3", Tags::ButtonLock3);
-    registry.add<ButtonLockManager>("ButtonLockManager")
+    registry.add<ButtonLockManager>("ButtonLockManager").describe("the code lock's checker: opens on 7, 2, 8")
         .field("greenMaterial", &ButtonLockManager::greenMaterial)
         .field("greenbtn", &ButtonLockManager::greenbtn)
         .field("unlockSound", &ButtonLockManager::unlockSound)
@@ -63,7 +64,7 @@ void registerPuzzleComponents(ComponentRegistry& registry) {
         .needsField("codePuzzlecam", {}, "the close-up camera it switches off")
         .needsField("coins", {}, "revealed when the lock opens");
     // BoxInSightRange and BoxOpenRange are outputs, written every frame: not configured.
-    registry.add<Remot>("Remot")
+    registry.add<Remot>("Remot").describe("the remote: opens the boxes it comes near, one after another")
         .field("sightRange", &Remot::sightRange, kNonNegative)
         .field("attackRange", &Remot::attackRange, kNonNegative)
         .field("Animation1", &Remot::Animation1)
@@ -92,7 +93,7 @@ void registerPuzzleComponents(ComponentRegistry& registry) {
         .onlyWhen(levelHasBox({Tags::Box4, Tags::Box5, Tags::Box6}))
         .needsObject("Drone100 (2)", {}, "must be active for the last box of the chain to finish")
         .onlyWhen(levelHasBox({Tags::Box4, Tags::Box5, Tags::Box6}));
-    registry.add<codepuzzlecam>("codepuzzlecam")
+    registry.add<codepuzzlecam>("codepuzzlecam").describe("the lock zone: the player inside switches to the close-up camera")
         .field("cam", &codepuzzlecam::cam)
         .field("camMain", &codepuzzlecam::camMain)
         .needsOwn({has::trigger()}, "the player walks into the lock zone")

@@ -74,6 +74,7 @@ TEST(SceneSchema, GivesEveryFieldOfEveryTypeWithItsKindAndDefault) {
     const json schema = json::parse(sceneSchema(registry));
     const json& defs = schema.at("$defs");
     for (const auto& [name, type] : registry.types()) {
+        EXPECT_FALSE(defs.at("component." + name).value("description", "").empty()) << name << " says what it does";
         const json& properties = defs.at("component." + name).at("properties");
         EXPECT_EQ(properties.size(), type.fields.size() + 2) << name << ": type, enabled and each field";
         for (const FieldSpec& field : type.fields) EXPECT_TRUE(properties.contains(field.name)) << name << "." << field.name;

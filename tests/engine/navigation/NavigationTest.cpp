@@ -197,6 +197,19 @@ TEST_F(NavigationTest, ASceneWithoutWalkableGeometryHasNoMeshAndItsAgentsStay) {
               (std::vector<std::string>{"navigation: agent Agent has no navigation mesh to walk on"}));
 }
 
+TEST_F(NavigationTest, AWalkableSpaceTooLargeForItsCellsGetsNoMeshRatherThanGigabytes) {
+    // A million units across at the default cell of a sixth of a unit: 3.6e13 cells.
+    engine.activate([](Scene& s) {
+        SceneObject& floor = s.createObject("Floor");
+        floor.setLocalScale({1e6f, 1, 1e6f});
+        floor.add<BoxCollider>();
+        floor.add<WalkableSurface>();
+    });
+    EXPECT_EQ(engine.navigation().mesh(), nullptr);
+    ASSERT_EQ(recorder.diagnostics().size(), 1u);
+    EXPECT_NE(recorder.diagnostics()[0].find("spans more than 4194304 cells"), std::string::npos) << recorder.diagnostics()[0];
+}
+
 TEST_F(NavigationTest, AnAgentMovedByCodeWalksOnFromWhereItWasPut) {
     build();
     NavAgent& a = agent({-8, 1, 0});
