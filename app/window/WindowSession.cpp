@@ -87,11 +87,16 @@ private:
             overlay = !overlay;
             return;
         }
+        // The keys are the character's input actions, as the playthrough's `input` lines set them.
+        if (k == Key::Space || k == Key::C) {
+            play(std::string(k == Key::Space ? "input jump " : "input crouch ") + (down ? "on" : "off"));
+            return;
+        }
         auto held = [&](Key a, Key b) { return keys_[static_cast<int>(a)] || keys_[static_cast<int>(b)]; };
         keys_[static_cast<int>(k)] = down;
         float x = (held(Key::Right, Key::D) ? 1.0f : 0.0f) - (held(Key::Left, Key::A) ? 1.0f : 0.0f);
         float y = (held(Key::Up, Key::W) ? 1.0f : 0.0f) - (held(Key::Down, Key::S) ? 1.0f : 0.0f);
-        if (x != axes_[0] || y != axes_[1]) play("keys " + scriptNumber(x) + " " + scriptNumber(y));
+        if (x != axes_[0] || y != axes_[1]) play("input move " + scriptNumber(x) + " " + scriptNumber(y));
         axes_[0] = x;
         axes_[1] = y;
     }
