@@ -51,9 +51,8 @@ constexpr int kDropSteps = 500;
 
 Vec3 dropPosition(int i) { return {(i % 10) * 2.0f - 9, 2 + (i / 100) * 1.5f, ((i / 10) % 10) * 2.0f - 9}; }
 
-// The materials both sides use; the engine's defaults (it gives every dynamic body a little
-// rolling friction, so that slivers and balls come to rest).
-constexpr float kFriction = 0.6f, kRestitution = 0, kLinearDamping = 0, kAngularDamping = 0.05f, kRollingFriction = 0.02f;
+// The materials both sides use; the engine's defaults for a body of boxes.
+constexpr float kFriction = 0.6f, kRestitution = 0, kLinearDamping = 0, kAngularDamping = 0.05f;
 
 void PeerFallingBoxes_Engine(benchmark::State& state) {
     for (auto _ : state) {
@@ -105,7 +104,6 @@ struct BulletDrop {
             bodies.back()->setFriction(kFriction);
             bodies.back()->setRestitution(kRestitution);
             bodies.back()->setDamping(kLinearDamping, kAngularDamping);
-            bodies.back()->setRollingFriction(kRollingFriction);
             world.addRigidBody(bodies.back().get());
         }
     }

@@ -299,7 +299,6 @@ void BulletStep(benchmark::State& state) {
         bodies.push_back(std::make_unique<btRigidBody>(1, states.back().get(), &boxShape, inertia));
         bodies.back()->setFriction(0.6f);
         bodies.back()->setDamping(0, 0.05f);
-        bodies.back()->setRollingFriction(0.02f);
         world.addRigidBody(bodies.back().get());
     }
     for (auto _ : state) {

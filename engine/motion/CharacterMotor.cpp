@@ -90,7 +90,7 @@ bool CharacterMotor::standsOn(const SweepHit& hit) const {
     if (walkable(hit.normal)) return true;
     // The rounded bottom resting on an edge touches it at a slant; what counts is the surface
     // beyond the edge, straight below a point just past it.
-    Vec3 u = up();
+    Vec3 u = up_;
     if (dot(hit.normal, u) <= 0) return false;
     Vec3 beyond = normalized(u * dot(hit.normal, u) - hit.normal);
     Vec3 from = hit.point + beyond * 0.02f + u * 0.05f;
@@ -98,7 +98,7 @@ bool CharacterMotor::standsOn(const SweepHit& hit) const {
     return below && below->collider == hit.collider && walkable(below->normal);
 }
 
-bool CharacterMotor::walkable(Vec3 normal) const { return dot(normal, up()) >= std::cos(slopeLimit * kDegToRad) - 1e-5f; }
+bool CharacterMotor::walkable(Vec3 normal) const { return dot(normal, up_) >= std::cos(slopeLimit * kDegToRad) - 1e-5f; }
 
 int CharacterMotor::layerMask() const {
     std::uint32_t mask = 0;
@@ -107,37 +107,48 @@ int CharacterMotor::layerMask() const {
     return static_cast<int>(mask);
 }
 
-void CharacterMotor::shift(Vec3 by) { object().setPosition(object().position() + by); }
+void CharacterMotor::shift(Vec3 by) {
+    at_ += by;
+    body_.a += by;
+    body_.b += by;
+}
 
 void CharacterMotor::move(float dt) {
     if (!enabled() || !collider_ || !collider_->enabled() || !object().activeInHierarchy()) return;
     if (constrainRotation) setUp(constrainedUp);
-    if (!capsule()) return;
+    auto placed = capsule();
+    if (!placed) return;
+    // The move only translates: the capsule and the up direction are taken once, and the
+    // object is placed where the move ends.
+    body_ = *placed;
+    at_ = object().position();
+    up_ = up();
     mask_ = layerMask();
     depenetrate();
 
-    Vec3 u = up();
+    Vec3 u = up_;
     Vec3 motion = velocity_ * dt;
     Vec3 vertical = u * dot(motion, u);
     Vec3 lateral = motion - vertical;
     bool wasGrounded = grounded();
-    Vec3 start = object().position();
+    Vec3 start = at_;
     Vec3 velocityBefore = velocity_;
     Slide plain = slide(lateral, true);
     if (plain.blocked && wasGrounded && stepHeight > 0) stepUp(start, lateral, plain, velocityBefore);
     slide(vertical, false);
     probeGround(wasGrounded && dot(velocity_, u) <= 1e-4f);
+    object().setPosition(at_);
 }
 
 CharacterMotor::Slide CharacterMotor::slide(Vec3 motion, bool lateral) {
     Slide s;
-    Vec3 u = up();
+    Vec3 u = up_;
     Vec3 remaining = motion;
     for (int contact = 0; contact < kSlideContacts; ++contact) {
         float len = length(remaining);
         if (len < kTinyMove) break;
         Vec3 dir = remaining / len;
-        auto hit = physics_->sweepCapsule(*capsule(), dir, len + skinWidth, mask_, &object());
+        auto hit = physics_->sweepCapsule(body_, dir, len + skinWidth, mask_, &object());
         if (!hit) {
             shift(remaining);
             s.moved += remaining;
@@ -163,19 +174,19 @@ CharacterMotor::Slide CharacterMotor::slide(Vec3 motion, bool lateral) {
 }
 
 void CharacterMotor::stepUp(Vec3 start, Vec3 lateral, const Slide& plain, Vec3 velocityBefore) {
-    Vec3 plainEnd = object().position();
+    Vec3 plainEnd = at_;
     Vec3 plainVelocity = velocity_;
-    Vec3 u = up();
+    Vec3 u = up_;
     auto across = [&](Vec3 moved) { return length(moved - u * dot(moved, u)); };
 
-    object().setPosition(start);
+    shift(start - at_);
     velocity_ = velocityBefore;
-    Capsule before = *capsule();
+    Capsule before = body_;
     float base = std::min(dot(before.a, u), dot(before.b, u)) - before.radius;
     Slide raise = slide(u * stepHeight, false);
     Slide over = slide(lateral, true);
     float raised = dot(raise.moved, u);
-    auto down = physics_->sweepCapsule(*capsule(), -u, raised + 2 * skinWidth, mask_, &object());
+    auto down = physics_->sweepCapsule(body_, -u, raised + 2 * skinWidth, mask_, &object());
     // What it lands on may stand no higher than a step above where its feet were: the rounded
     // bottom would otherwise roll up the edge of anything a little higher.
     bool low = down && dot(down->point, u) - base <= stepHeight + 2 * skinWidth;
@@ -183,14 +194,14 @@ void CharacterMotor::stepUp(Vec3 start, Vec3 lateral, const Slide& plain, Vec3 v
         shift(-u * std::max(0.0f, down->distance - skinWidth));
         return;
     }
-    object().setPosition(plainEnd);
+    shift(plainEnd - at_);
     velocity_ = plainVelocity;
 }
 
 void CharacterMotor::depenetrate() {
     // Something moved into the body (a door, a moving wall): step out the shortest way.
     for (int pass = 0; pass < kSlideContacts; ++pass) {
-        auto contacts = physics_->capsuleContacts(*capsule(), 0, mask_, &object());
+        auto contacts = physics_->capsuleContacts(body_, 0, mask_, &object());
         const CapsuleContact* deepest = nullptr;
         for (const CapsuleContact& c : contacts)
             if (c.separation.gap < 0 && (!deepest || c.separation.gap < deepest->separation.gap)) deepest = &c;
@@ -202,9 +213,9 @@ void CharacterMotor::depenetrate() {
 }
 
 void CharacterMotor::probeGround(bool snap) {
-    Vec3 u = up();
+    Vec3 u = up_;
     float reach = 2 * skinWidth + (snap ? stepHeight : 0);
-    auto hit = physics_->sweepCapsule(*capsule(), -u, reach, mask_, &object());
+    auto hit = physics_->sweepCapsule(body_, -u, reach, mask_, &object());
     if (!hit || !standsOn(*hit)) {
         grounded_ = false;
         groundNormal_ = u;

@@ -96,6 +96,10 @@ private:
     CapsuleCollider* collider_ = nullptr;
     Vec3 velocity_;
     Vec3 groundNormal_ = Vec3::up();
-    int mask_ = 0;  ///< layers it collides with, taken at the start of each move
+    // Taken at the start of each move.
+    int mask_ = 0;  ///< layers it collides with
+    Capsule body_;  ///< the capsule where the move has got to
+    Vec3 at_;       ///< the object's position where the move has got to
+    Vec3 up_;
     bool grounded_ = false;
 };
