@@ -155,8 +155,7 @@ void PlaythroughRunner::recordLine(const Line& line) {
                std::holds_alternative<Tap>(c) || std::holds_alternative<TapScreen>(c) || std::holds_alternative<Move>(c) ||
                std::holds_alternative<Throw>(c) || std::holds_alternative<SetAds>(c) ||
                std::holds_alternative<SetTimeScale>(c) || std::holds_alternative<LoadScene>(c) ||
-               std::holds_alternative<Keys>(c) || std::holds_alternative<Screen>(c) ||
-               std::holds_alternative<SetInput>(c)) {
+               std::holds_alternative<SetInput>(c) || std::holds_alternative<Screen>(c)) {
         record(line.source);
     }
 }
@@ -697,13 +696,6 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const Shot& c) {
 
 PlaythroughRunner::Outcome PlaythroughRunner::execute(const Step& c) {
     frame(c.seconds);
-    return std::nullopt;
-}
-
-PlaythroughRunner::Outcome PlaythroughRunner::execute(const Keys& c) {
-    InputActions& in = engine_.playerInput();
-    in.moveX = c.x;
-    in.moveY = c.y;
     return std::nullopt;
 }
 

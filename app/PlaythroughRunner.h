@@ -119,7 +119,6 @@ private:
     Outcome execute(const script::ExpectGrounded& c);
     Outcome execute(const script::Shot& c);
     Outcome execute(const script::Step& c);
-    Outcome execute(const script::Keys& c);
     Outcome execute(const script::Screen& c);
     std::optional<ScriptFailure> runOne(const script::Line& line);
     void recordLine(const script::Line& line);

@@ -261,12 +261,6 @@ const std::map<std::string, CommandParser, std::less<>>& plainCommands() {
              if (!(seconds > 0 && seconds <= 1)) r.fail("a step is more than 0 and at most 1 second");
              return Command{Step{static_cast<float>(seconds)}};
          }},
-        {"keys",
-         [](ArgumentReader& r) {
-             double x = r.number("x"), y = r.number("y");
-             if (std::abs(x) > 1 || std::abs(y) > 1) r.fail("each axis is -1 to 1");
-             return Command{Keys{static_cast<float>(x), static_cast<float>(y)}};
-         }},
         {"screen",
          [](ArgumentReader& r) {
              double w = r.number("width"), h = r.number("height");

@@ -76,8 +76,6 @@ struct ExpectGrounded { std::string name; bool grounded; };
 struct Shot { std::filesystem::path file; };
 /// One frame of `seconds` of unscaled time (a recorded frame of the window).
 struct Step { float seconds; };
-/// The movement keys from now on: x to the right, y forward, each -1..1.
-struct Keys { float x; float y; };
 /// The screen's size in pixels from now on (a recorded window's size).
 struct Screen { float width; float height; };
 
@@ -86,7 +84,7 @@ using Command = std::variant<Wait, Frames, UntilScene, Press, Tap, TapScreen, Ho
                              ExpectInactive, ExpectLog, ExpectNoLog, ExpectStore, ExpectPosition, ExpectParent,
                              ExpectPlayed, ExpectCount, ExpectBroken, ExpectDiagnostic, ExpectMaterial, ExpectColor,
                              ExpectTag, ExpectLayer, ExpectEnabled, ExpectSlider, ExpectText, ExpectParam, Shot,
-                             ExpectState, ExpectNear, ExpectClip, Step, Keys, Screen, SetInput, ExpectVelocity,
+                             ExpectState, ExpectNear, ExpectClip, Step, Screen, SetInput, ExpectVelocity,
                              ExpectGrounded>;
 
 /// One command with the line it came from.

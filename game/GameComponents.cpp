@@ -46,7 +46,8 @@ void registerGameComponents(ComponentRegistry& registry) {
         .needsField("RewardedVideoPanel", {}, "shown when no hint video is ready")
         .needsField("PasuePanel", {}, "shown on a pause")
         .needsField("Hint_btn", {}, "hidden once the hint is given")
-        .needsTagged(std::string(Tags::Finish), "can never win the level: tag the finish volume 'Finish'");
+        .needsTagged(std::string(Tags::Finish), "can never win the level: tag the finish volume 'Finish'")
+        .needsSomewhere({has::component("Camera")}, "the main camera the player's taps are cast from");
     registry.add<sansor>("sansor").describe("a sensor; its gameover operation ends the level")
         .field("characterControls", &sansor::characterControls)
         .operation("gameover", &sansor::gameover)

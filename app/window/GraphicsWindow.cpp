@@ -26,6 +26,8 @@ WindowEvent::Key keyOf(SDL_Scancode code) {
         case SDL_SCANCODE_A: return WindowEvent::Key::A;
         case SDL_SCANCODE_S: return WindowEvent::Key::S;
         case SDL_SCANCODE_D: return WindowEvent::Key::D;
+        case SDL_SCANCODE_SPACE: return WindowEvent::Key::Space;
+        case SDL_SCANCODE_C: return WindowEvent::Key::C;
         default: return WindowEvent::Key::Other;
     }
 }

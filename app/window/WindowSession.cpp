@@ -7,6 +7,7 @@
 #include <fstream>
 #include <imgui.h>
 #include <thread>
+#include <utility>
 
 #include "app/EventPrinter.h"
 #include "app/PlaythroughRunner.h"
@@ -87,11 +88,16 @@ private:
             overlay = !overlay;
             return;
         }
+        // The keys are the character's input actions, as the playthrough's `input` lines set them.
+        if (k == Key::Space || k == Key::C) {
+            play(std::string(k == Key::Space ? "input jump " : "input crouch ") + (down ? "on" : "off"));
+            return;
+        }
         auto held = [&](Key a, Key b) { return keys_[static_cast<int>(a)] || keys_[static_cast<int>(b)]; };
         keys_[static_cast<int>(k)] = down;
         float x = (held(Key::Right, Key::D) ? 1.0f : 0.0f) - (held(Key::Left, Key::A) ? 1.0f : 0.0f);
         float y = (held(Key::Up, Key::W) ? 1.0f : 0.0f) - (held(Key::Down, Key::S) ? 1.0f : 0.0f);
-        if (x != axes_[0] || y != axes_[1]) play("keys " + scriptNumber(x) + " " + scriptNumber(y));
+        if (x != axes_[0] || y != axes_[1]) play("input move " + scriptNumber(x) + " " + scriptNumber(y));
         axes_[0] = x;
         axes_[1] = y;
     }
@@ -133,6 +139,32 @@ private:
     bool keys_[16] = {};
 };
 
+// Times the fixed steps: one mark just before the physics step, one after the systems that follow
+// it (physics, its hooks, navigation), summed over a frame's steps.
+class StepTimer {
+public:
+    class Mark : public EngineSystem {
+    public:
+        Mark(StepTimer& timer, bool start) : timer_(timer), start_(start) {}
+        void fixedStep(Scene&, float) override {
+            const Clock::time_point now = Clock::now();
+            if (start_) timer_.began_ = now;
+            else timer_.seconds_ += std::chrono::duration<double>(now - timer_.began_).count();
+        }
+
+    private:
+        StepTimer& timer_;
+        bool start_;
+    };
+
+    /// Seconds spent in the steps since the last call.
+    double take() { return std::exchange(seconds_, 0.0); }
+
+private:
+    Clock::time_point began_;
+    double seconds_ = 0;
+};
+
 // F1: frame time, physics time, objects, the last lines of the log and the diagnostics, and the
 // selection drawing of the object under the pointer.
 class DebugOverlay {
@@ -145,9 +177,10 @@ public:
     }
     ~DebugOverlay() { engine_.events().unsubscribe(subscription_); }
 
-    void frameTook(double frameSeconds, double engineSeconds) {
+    void frameTook(double frameSeconds, double engineSeconds, double stepSeconds) {
         frameMs_ = frameMs_ * 0.9 + frameSeconds * 100;
         engineMs_ = engineMs_ * 0.9 + engineSeconds * 100;
+        stepMs_ = stepMs_ * 0.9 + stepSeconds * 100;
     }
 
     void draw(GameView& view, std::optional<ScreenPoint> pointer) {
@@ -157,7 +190,7 @@ public:
         ImGui::Begin("Debug (F1)", nullptr,
                      ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
         ImGui::SetWindowFontScale(0.4f);
-        ImGui::Text("frame %.2f ms   game and drawing %.2f ms", frameMs_, engineMs_);
+        ImGui::Text("frame %.2f ms   game and drawing %.2f ms   physics steps %.2f ms", frameMs_, engineMs_, stepMs_);
         // The level editor's hide-in-hierarchy flag (glass splinters) changes nothing in play; it is only shown here.
         std::size_t hidden = 0;
         for (const SceneObject* o : engine_.scene().objectsInOrder()) hidden += o->hiddenInHierarchy() ? 1 : 0;
@@ -201,7 +234,7 @@ private:
     std::deque<std::string> log_, diagnostics_;
     std::string selected_;
     bool selectedHidden_ = false;
-    double frameMs_ = 0, engineMs_ = 0;
+    double frameMs_ = 0, engineMs_ = 0, stepMs_ = 0;
 };
 
 }  // namespace
@@ -252,6 +285,9 @@ int playInWindow(const WindowOptions& options, std::ostream& out, std::ostream& 
         return kNoWindow;
     }
     view->setLive(true);
+    StepTimer steps;
+    engine.addSystem(std::make_unique<StepTimer::Mark>(steps, true), StepPlace::BeforePhysics);
+    engine.addSystem(std::make_unique<StepTimer::Mark>(steps, false), StepPlace::AfterPhysics);
     AudioPlayer audio(engine.events(), contentFolder, err);
     PlaythroughRunner runner(engine, script);
     WindowInput input(engine, *view, runner);
@@ -324,7 +360,7 @@ int playInWindow(const WindowOptions& options, std::ostream& out, std::ostream& 
         const float delta = std::clamp(std::chrono::duration<float>(now - last).count(), 1e-4f, kLongestFrame);
         last = now;
         input.play("step " + scriptNumber(delta));
-        overlay.frameTook(delta, std::chrono::duration<double>(Clock::now() - now).count());
+        overlay.frameTook(delta, std::chrono::duration<double>(Clock::now() - now).count(), steps.take());
         if (recording) recording.flush();
     }
     runner.finish(std::nullopt);

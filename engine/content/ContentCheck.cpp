@@ -14,6 +14,12 @@ std::string unmet(const Need& need, const Component& self, const SceneObject& ob
     return missing;
 }
 
+std::string describeAll(const Need& need) {
+    std::string all;
+    for (const Requirement& r : need.requirements) all += (all.empty() ? "" : " and ") + r.what;
+    return all;
+}
+
 std::string because(const Need& need) { return need.why.empty() ? "" : " (" + need.why + ")"; }
 
 class NeedCheck {
@@ -72,6 +78,15 @@ public:
                 if (auto missing = unmet(need, self, *target); !missing.empty())
                     report("refers to " + quoted(target->path()) + ", which lacks " + missing + because(need) + ": add " +
                            missing + " to it");
+                break;
+            }
+            case Need::Place::Anywhere: {
+                bool found = false;
+                for (const SceneObject* o : scene_.objectsInOrder())
+                    found = found || (o->activeInHierarchy() && unmet(need, self, *o).empty());
+                if (!found) {
+                    report("needs an active object with " + describeAll(need) + " in the scene" + because(need) + ": add one");
+                }
                 break;
             }
             case Need::Place::Tagged: {

@@ -60,6 +60,7 @@ struct Need {
         Named,   ///< the active object called `name` in the scene
         Field,   ///< the object that the reference field `name` refers to (which must be set)
         Tagged,  ///< some object tagged `name`
+        Anywhere,  ///< some active object of the scene that meets every requirement
     };
     Place place = Place::Self;
     std::string name;
@@ -153,6 +154,8 @@ public:
     TypeBuilder& needsObject(std::string name, std::vector<Requirement> requirements, std::string why);
     TypeBuilder& needsField(std::string field, std::vector<Requirement> requirements, std::string why);
     TypeBuilder& needsTagged(std::string tag, std::string why);
+    /// Some active object of the scene that meets every requirement (a main camera for taps).
+    TypeBuilder& needsSomewhere(std::vector<Requirement> requirements, std::string why);
     /// Limits the need declared last to the components of T that `applies` accepts.
     TypeBuilder& onlyWhen(std::function<bool(const T&)> applies);
 
@@ -333,5 +336,11 @@ TypeBuilder<T>& TypeBuilder<T>::needsTagged(std::string tag, std::string why) {
 template <class T>
 TypeBuilder<T>& TypeBuilder<T>::onlyWhen(std::function<bool(const T&)> applies) {
     type_.needs.back().applies = [applies = std::move(applies)](const Component& c) { return applies(static_cast<const T&>(c)); };
+    return *this;
+}
+
+template <class T>
+TypeBuilder<T>& TypeBuilder<T>::needsSomewhere(std::vector<Requirement> requirements, std::string why) {
+    type_.needs.push_back({Need::Place::Anywhere, {}, 0, std::move(requirements), std::move(why)});
     return *this;
 }

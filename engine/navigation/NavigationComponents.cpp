@@ -13,7 +13,8 @@ void registerNavigationComponents(ComponentRegistry& registry) {
         .field("acceleration", &NavAgent::acceleration, kNonNegative)
         .field("angularSpeed", &NavAgent::angularSpeed, kNonNegative)
         .field("stoppingDistance", &NavAgent::stoppingDistance, kNonNegative)
-        .field("baseOffset", &NavAgent::baseOffset);
+        .field("baseOffset", &NavAgent::baseOffset)
+        .needsSomewhere({has::component("WalkableSurface")}, "the ground the navigation mesh is built from");
     registry.add<NavMeshSettings>("NavMeshSettings").describe("how the scene's navigation mesh is built")
         .field("agentRadius", &NavMeshSettings::agentRadius, kNonNegative)
         .field("agentHeight", &NavMeshSettings::agentHeight, kNonNegative)

@@ -107,6 +107,9 @@ TEST_F(CheckTest, NamesTheFileObjectComponentAndFieldOfEachUnmetNeedAndWhatToDo)
          R"({"type": "Button"})", "object 'Canvas/PausePanel/ResumeButton', component 'Button': needs its 'onClick' bound to an operation"},
         {"an empty panel field", R"("PasuePanel": "Canvas/PausePanel", )", "",
          "object 'Player', component 'characterControls', field 'PasuePanel': is empty (shown on a pause): set it"},
+        {"a level without a camera", R"({"name": "Main Camera", "components": [{"type": "Camera"}]},)", R"({"name": "Main Camera"},)",
+         "object 'Player', component 'characterControls': needs an active object with a Camera in the scene (the main camera "
+         "the player's taps are cast from): add one"},
         {"a named object missing", R"("name": "KeyCard")", R"("name": "Key Cards")",
          "component 'EggHolder': needs an object named 'KeyCard'"},
     };
