@@ -256,20 +256,9 @@ int playInWindow(const WindowOptions& options, std::ostream& out, std::ostream& 
         err << e.what() << '\n';
         return kBadInput;
     }
-    std::ofstream traceFile;
-    std::ostream* traceOut = nullptr;
-    if (options.trace) {
-        if (*options.trace == "-") {
-            traceOut = &out;
-        } else {
-            traceFile.open(*options.trace, std::ios::binary | std::ios::trunc);
-            if (!traceFile) {
-                err << options.trace->string() << ": cannot write the trace\n";
-                return kBadInput;
-            }
-            traceOut = &traceFile;
-        }
-    }
+    TraceTarget traceTarget;
+    if (!traceTarget.open(options.trace, out, err)) return kBadInput;
+    std::ostream* traceOut = traceTarget.stream();
 
     Engine engine;
     // A script sees the screen it was written for, whatever the window's size.
