@@ -22,6 +22,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BulletPeer.h"
 #include "engine/Engine.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/EngineComponents.h"
@@ -155,7 +156,6 @@ void CharacterMotion(benchmark::State& state) {
 }
 BENCHMARK(CharacterMotion)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(kSteps);
 
-btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
 
 /// The level's solid boxes in a plain Bullet collision world, and 100 capsules in it.
 struct BulletCrowd {

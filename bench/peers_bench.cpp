@@ -28,6 +28,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BulletPeer.h"
 #include "engine/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -38,11 +39,7 @@ namespace {
 constexpr float kStep = 0.02f;
 constexpr float kFrame = 1.0f / 60.0f;
 
-btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
-btTransform bt(Vec3 p, Quat q) { return btTransform(btQuaternion(q.x, q.y, q.z, q.w), bt(p)); }
 
-// The fastest repetition: the figure least disturbed by whatever else the machine is doing.
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 // ---- 1 000 boxes falling onto a floor ---------------------------------------------------------
 
@@ -185,19 +182,6 @@ void PeerQueries_Engine(benchmark::State& state) {
     state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
     state.counters["touching"] = static_cast<double>(touching) / static_cast<double>(state.iterations());
 }
-
-struct AllTouching : btCollisionWorld::ContactResultCallback {
-    explicit AllTouching(const btCollisionObject& probe) : probe_(&probe) {}
-    std::vector<const btCollisionObject*> found;
-    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper* b, int, int) override {
-        const btCollisionObject* other = a->getCollisionObject() == probe_ ? b->getCollisionObject() : a->getCollisionObject();
-        if (p.getDistance() <= 0) found.push_back(other);
-        return 0;
-    }
-
-private:
-    const btCollisionObject* probe_;
-};
 
 void PeerQueries_Bullet(benchmark::State& state) {
     const Field& f = field(static_cast<int>(state.range(0)));

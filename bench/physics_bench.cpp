@@ -20,6 +20,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BulletPeer.h"
 #include "engine/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -95,8 +96,6 @@ EngineScene& engineScene(int count) {
     return *slot;
 }
 
-btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
-btTransform bt(Vec3 p, Quat q) { return btTransform(btQuaternion(q.x, q.y, q.z, q.w), bt(p)); }
 
 /// The same boxes in a plain Bullet collision world.
 struct BulletScene {
@@ -174,32 +173,6 @@ void EngineCheckSphere(benchmark::State& state) {
         benchmark::DoNotOptimize(physics.checkSphere(l.centres[i++ % kSamples], kSphereRadius));
     }
 }
-
-/// Bullet's answer to "does anything touch this sphere": a contact test of a sphere object.
-struct AnyTouch : btCollisionWorld::ContactResultCallback {
-    bool touched = false;
-    // The engine stops at the first touch; so does this.
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return !touched && ContactResultCallback::needsCollision(proxy);
-    }
-    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*, int, int) override {
-        if (p.getDistance() <= 0) touched = true;
-        return 0;
-    }
-};
-
-struct AllTouching : btCollisionWorld::ContactResultCallback {
-    explicit AllTouching(const btCollisionObject& probe) : probe_(&probe) {}
-    std::vector<const btCollisionObject*> found;
-    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper* b, int, int) override {
-        const btCollisionObject* other = a->getCollisionObject() == probe_ ? b->getCollisionObject() : a->getCollisionObject();
-        if (p.getDistance() <= 0) found.push_back(other);
-        return 0;
-    }
-
-private:
-    const btCollisionObject* probe_;
-};
 
 void BulletContactTest(benchmark::State& state) {
     const Layout& l = layout(static_cast<int>(state.range(0)));
@@ -319,8 +292,6 @@ void BulletStep(benchmark::State& state) {
     world.removeRigidBody(&floor);
 }
 
-// The fastest repetition: the figure least disturbed by whatever else the machine is doing.
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 void counts(benchmark::internal::Benchmark* b) { b->Arg(100)->Arg(10000)->Arg(100000)->ComputeStatistics("min", fastest); }
 

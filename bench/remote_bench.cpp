@@ -19,6 +19,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BulletPeer.h"
 #include "engine/Engine.h"
 #include "engine/media/Animator.h"
 #include "engine/media/AudioSource.h"
@@ -94,32 +95,6 @@ struct RemoteLevel {
     }
 };
 
-btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
-
-/// Stops at the first touch, as the engine's sphere check does.
-struct AnyTouch : btCollisionWorld::ContactResultCallback {
-    bool touched = false;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return !touched && ContactResultCallback::needsCollision(proxy);
-    }
-    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*, int, int) override {
-        if (p.getDistance() <= 0) touched = true;
-        return 0;
-    }
-};
-
-struct AllTouching : btCollisionWorld::ContactResultCallback {
-    explicit AllTouching(const btCollisionObject& probe) : probe_(&probe) {}
-    std::vector<const btCollisionObject*> found;
-    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper* b, int, int) override {
-        const btCollisionObject* other = a->getCollisionObject() == probe_ ? b->getCollisionObject() : a->getCollisionObject();
-        if (p.getDistance() <= 0) found.push_back(other);
-        return 0;
-    }
-
-private:
-    const btCollisionObject* probe_;
-};
 
 /// The same boxes in a plain Bullet collision world, each in the filter group of its layer.
 struct BulletLevel {

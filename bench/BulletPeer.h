@@ -1,0 +1,43 @@
+#pragma once
+
+// What the benchmarks that set the engine beside raw Bullet share: conversions, the contact
+// callbacks that answer the engine's sphere queries, and the statistic they report.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+inline btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btTransform bt(Vec3 p, Quat q) { return btTransform(btQuaternion(q.x, q.y, q.z, q.w), bt(p)); }
+
+/// Bullet's answer to "does anything touch this sphere": stops at the first touch, as the
+/// engine's sphere check does.
+struct AnyTouch : btCollisionWorld::ContactResultCallback {
+    bool touched = false;
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return !touched && ContactResultCallback::needsCollision(proxy); }
+    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*, int, int) override {
+        if (p.getDistance() <= 0) touched = true;
+        return 0;
+    }
+};
+
+/// Every object touching the probe, as the engine's overlap query lists them (with repeats:
+/// sort and make unique before counting).
+struct AllTouching : btCollisionWorld::ContactResultCallback {
+    explicit AllTouching(const btCollisionObject& probe) : probe_(&probe) {}
+    std::vector<const btCollisionObject*> found;
+    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper* b, int, int) override {
+        const btCollisionObject* other = a->getCollisionObject() == probe_ ? b->getCollisionObject() : a->getCollisionObject();
+        if (p.getDistance() <= 0) found.push_back(other);
+        return 0;
+    }
+
+private:
+    const btCollisionObject* probe_;
+};
+
+/// The fastest repetition: the figure least disturbed by whatever else the machine is doing.
+inline double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
