@@ -10,21 +10,10 @@
 #include <random>
 
 #include "engine/physics/ConvexHull.h"
+#include "support/BruteForce.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace {
-
-struct D3 {
-    double x = 0, y = 0, z = 0;
-    D3() = default;
-    D3(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
-    explicit D3(Vec3 v) : x(v.x), y(v.y), z(v.z) {}
-    D3 operator+(D3 o) const { return {x + o.x, y + o.y, z + o.z}; }
-    D3 operator-(D3 o) const { return {x - o.x, y - o.y, z - o.z}; }
-    D3 operator*(double s) const { return {x * s, y * s, z * s}; }
-};
-double dotD(D3 a, D3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double lengthD(D3 a) { return std::sqrt(dotD(a, a)); }
 
 /// Signed distance from a world point to one collider's surface (0 or less inside; hulls 0).
 using DistanceField = std::function<double(D3)>;
@@ -93,18 +82,9 @@ double gapTo(const DistanceField& field, D3 a, D3 b, double r) {
     return std::min({at(0), at(1), at((lo + hi) / 2)}) - r;
 }
 
-class CapsuleSweepTest : public PhysicsFixture {
+class CapsuleSweepTest : public PhysicsFixture, public RandomGeometry {
 protected:
-    std::mt19937 random{20261230};
-    float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); }
-    Vec3 point(float extent) { return {uniform(-extent, extent), uniform(-extent, extent), uniform(-extent, extent)}; }
-    Vec3 direction() {
-        for (;;) {
-            Vec3 v = point(1);
-            if (float len = length(v); len > 0.1f && len <= 1) return v / len;
-        }
-    }
-    Quat turn() { return Quat::angleAxis(uniform(0, 360), direction()); }
+    CapsuleSweepTest() : RandomGeometry(20261230) {}
 
     void addShape(SceneObject& o, int kind) {
         switch (kind % 4) {
