@@ -110,6 +110,8 @@ int run(RunOptions options, std::ostream& out, std::ostream& err) {
                     // A replay starts from an empty store, as its recording did.
                     options.store.empty() && !options.replay ? KeyValueStore::defaultFile() : options.store,
                     parseAdSettings(options.ads)};
+        // Refused before the trace file is opened, which would empty it.
+        if (!settings.store.empty()) KeyValueStore::checkPath(settings.store);
     } catch (const std::exception& e) {
         err << e.what() << '\n';
         return kBadInput;

@@ -158,6 +158,8 @@ KeyValueStore KeyValueStore::parse(std::string_view text) {
     return store;
 }
 
+void KeyValueStore::checkPath(const std::filesystem::path& file) { storeFileAt(file); }
+
 KeyValueStore KeyValueStore::open(const fs::path& given, Reporter reporter) {
     const std::optional<fs::path> existing = storeFileAt(given);
     KeyValueStore store;

@@ -31,6 +31,9 @@ public:
     /// and the store starts empty. A file that cannot be read at all, or cannot be renamed aside,
     /// is left in place, reported, and this run's changes are kept in memory only.
     static KeyValueStore open(const std::filesystem::path& file, Reporter reporter = {});
+    /// Throws the StoreError that `open` would throw for `file`, touching nothing; lets a caller
+    /// refuse a bad path before it opens anything else (a trace file, a window).
+    static void checkPath(const std::filesystem::path& file);
     /// A store held in memory with the values of `text`, the contents of a store file; throws
     /// std::runtime_error saying what is wrong with it.
     static KeyValueStore parse(std::string_view text);

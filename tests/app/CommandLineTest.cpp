@@ -158,12 +158,14 @@ TEST_F(CommandLineTest, KeepsAnUnreadableStoreAsideAndPlaysOnWithAnEmptyOne) {
 TEST_F(CommandLineTest, ExitsTwoForAStorePathThatIsAFolderAndMovesNothing) {
     write("documents/letter.txt", "dear");
     const fs::path documents = folder / "documents";
+    const fs::path trace = write("last-run.jsonl", "{\"kind\":\"log\"}\n");
     EXPECT_EQ(holdpoint({"run", "--content", content().string(), "--script", scriptFile("frames 1").string(), "--store",
-                         documents.string()}),
+                         documents.string(), "--trace", trace.string()}),
               2);
     EXPECT_NE(err.str().find("store " + documents.string() + " is a directory"), std::string::npos) << err.str();
     EXPECT_EQ(read(documents / "letter.txt"), "dear");
     EXPECT_FALSE(fs::exists(folder / "documents.unreadable-1"));
+    EXPECT_EQ(read(trace), "{\"kind\":\"log\"}\n") << "the refused run must not empty the last run's trace";
 }
 
 TEST_F(CommandLineTest, LoadsALaterSceneOnlyFromTheBuildList) {
