@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -43,6 +44,9 @@ Button* buttonFor(Scene& scene, std::string_view operation) {
     return nullptr;
 }
 
+// Build index of the first level: the loading screen and the menu have no one to steer.
+constexpr int kFirstLevel = 2;
+
 // What the player's hands do to the game in the window, between two frames.
 // Every action becomes a script line played on the runner, so a recording of them plays back
 // exactly as it went.
@@ -62,6 +66,10 @@ public:
             case WindowEvent::Kind::PointerUp: pointerUp({e.x, e.y}); break;
             case WindowEvent::Kind::PointerMove:
                 pointer_ = ScreenPoint{e.x, e.y};
+                if (stickHeld_) {
+                    steer(*pointer_);
+                    break;
+                }
                 engine_.pointer().moveTo(*pointer_);
                 break;
             case WindowEvent::Kind::Resized: break;
@@ -71,6 +79,17 @@ public:
 
     std::optional<ScreenPoint> pointer() const { return pointer_; }
     void play(const std::string& line) { runner_.play(line); }
+
+    /// Draws the on-screen stick of a level, for touch screens and mice alike.
+    void drawStick() const {
+        if (!stickShown()) return;
+        const Stick s = stick();
+        ImDrawList* draw = ImGui::GetForegroundDrawList();
+        draw->AddCircleFilled(ImVec2(s.centre.x, s.centre.y), s.radius, IM_COL32(255, 255, 255, 40), 48);
+        draw->AddCircle(ImVec2(s.centre.x, s.centre.y), s.radius, IM_COL32(255, 255, 255, 140), 48, 3);
+        const ImVec2 knob(s.centre.x + stickAxes_[0] * s.radius, s.centre.y - stickAxes_[1] * s.radius);
+        draw->AddCircleFilled(knob, s.radius * 0.4f, IM_COL32(255, 255, 255, stickHeld_ ? 200 : 110), 32);
+    }
 
 private:
     void press(const Button& b) { play("press " + scriptName(b.object().path())); }
@@ -103,9 +122,42 @@ private:
     }
 
 
+    // The stick sits in the lower left corner of a level; a press in it steers instead of tapping.
+    struct Stick {
+        ScreenPoint centre;
+        float radius;
+    };
+    bool stickShown() const { return engine_.scene().buildIndex() >= kFirstLevel; }
+    Stick stick() const {
+        const ScreenSize& screen = engine_.screen();
+        const float radius = 0.11f * std::min(screen.width, screen.height);
+        return {{1.6f * radius, screen.height - 1.6f * radius}, radius};
+    }
+    void steer(ScreenPoint p) {
+        const Stick s = stick();
+        float x = (p.x - s.centre.x) / s.radius, y = (s.centre.y - p.y) / s.radius;
+        const float length = std::sqrt(x * x + y * y);
+        if (length > 1) x /= length, y /= length;
+        // Tenths: a steady thumb gives a steady input, and a recording stays short.
+        x = std::round(x * 10) / 10;
+        y = std::round(y * 10) / 10;
+        if (x == stickAxes_[0] && y == stickAxes_[1]) return;
+        stickAxes_[0] = x;
+        stickAxes_[1] = y;
+        play("input move " + scriptNumber(x) + " " + scriptNumber(y));
+    }
+
     void pointerDown(ScreenPoint p) {
         pointer_ = p;
         held_ = true;
+        if (stickShown()) {
+            const Stick s = stick();
+            if (std::hypot(p.x - s.centre.x, p.y - s.centre.y) <= 1.3f * s.radius && !view_.layout().covers(p)) {
+                stickHeld_ = true;
+                steer(p);
+                return;
+            }
+        }
         // A press on the UI belongs to the UI: the game's pointer does not see it.
         if (view_.layout().covers(p)) {
             uiPress_ = view_.layout().buttonAt(p);
@@ -118,6 +170,13 @@ private:
     void pointerUp(ScreenPoint p) {
         pointer_ = p;
         held_ = false;
+        if (stickHeld_) {
+            // Let go: the keys, if any are held, take over again.
+            stickHeld_ = false;
+            stickAxes_[0] = stickAxes_[1] = 0;
+            play("input move " + scriptNumber(axes_[0]) + " " + scriptNumber(axes_[1]));
+            return;
+        }
         if (uiHeld_) {
             uiHeld_ = false;
             // A button acts when the pointer is lifted over the button it went down on.
@@ -136,6 +195,8 @@ private:
     bool held_ = false;
     bool uiHeld_ = false;
     Button* uiPress_ = nullptr;
+    bool stickHeld_ = false;
+    float stickAxes_[2] = {0, 0};
     bool keys_[16] = {};
 };
 
@@ -282,6 +343,7 @@ int playInWindow(const WindowOptions& options, std::ostream& out, std::ostream& 
     WindowInput input(engine, *view, runner);
     DebugOverlay overlay(engine);
     view->setOverlay([&] {
+        input.drawStick();
         if (input.overlay) overlay.draw(*view, input.pointer());
     });
     if (trace) runner.afterEachFrame([&trace] { trace->flush(); });
