@@ -17,6 +17,7 @@
 #include "app/TraceWriter.h"
 #include "app/window/AudioPlayer.h"
 #include "app/window/GameView.h"
+#include "app/window/TouchStick.h"
 #include "engine/Engine.h"
 #include "engine/core/Gizmos.h"
 #include "engine/media/Camera.h"
@@ -83,11 +84,11 @@ public:
     /// Draws the on-screen stick of a level, for touch screens and mice alike.
     void drawStick() const {
         if (!stickShown()) return;
-        const Stick s = stick();
+        const TouchStick s = TouchStick::on(engine_.screen());
         ImDrawList* draw = ImGui::GetForegroundDrawList();
         draw->AddCircleFilled(ImVec2(s.centre.x, s.centre.y), s.radius, IM_COL32(255, 255, 255, 40), 48);
         draw->AddCircle(ImVec2(s.centre.x, s.centre.y), s.radius, IM_COL32(255, 255, 255, 140), 48, 3);
-        const ImVec2 knob(s.centre.x + stickAxes_[0] * s.radius, s.centre.y - stickAxes_[1] * s.radius);
+        const ImVec2 knob(s.centre.x + stickAxes_.x * s.radius, s.centre.y - stickAxes_.y * s.radius);
         draw->AddCircleFilled(knob, s.radius * 0.4f, IM_COL32(255, 255, 255, stickHeld_ ? 200 : 110), 32);
     }
 
@@ -122,41 +123,21 @@ private:
     }
 
 
-    // The stick sits in the lower left corner of a level; a press in it steers instead of tapping.
-    struct Stick {
-        ScreenPoint centre;
-        float radius;
-    };
     bool stickShown() const { return engine_.scene().buildIndex() >= kFirstLevel; }
-    Stick stick() const {
-        const ScreenSize& screen = engine_.screen();
-        const float radius = 0.11f * std::min(screen.width, screen.height);
-        return {{1.6f * radius, screen.height - 1.6f * radius}, radius};
-    }
     void steer(ScreenPoint p) {
-        const Stick s = stick();
-        float x = (p.x - s.centre.x) / s.radius, y = (s.centre.y - p.y) / s.radius;
-        const float length = std::sqrt(x * x + y * y);
-        if (length > 1) x /= length, y /= length;
-        // Tenths: a steady thumb gives a steady input, and a recording stays short.
-        x = std::round(x * 10) / 10;
-        y = std::round(y * 10) / 10;
-        if (x == stickAxes_[0] && y == stickAxes_[1]) return;
-        stickAxes_[0] = x;
-        stickAxes_[1] = y;
-        play("input move " + scriptNumber(x) + " " + scriptNumber(y));
+        const TouchStick::Axes axes = TouchStick::on(engine_.screen()).axesAt(p);
+        if (axes == stickAxes_) return;
+        stickAxes_ = axes;
+        play("input move " + scriptNumber(axes.x) + " " + scriptNumber(axes.y));
     }
 
     void pointerDown(ScreenPoint p) {
         pointer_ = p;
         held_ = true;
-        if (stickShown()) {
-            const Stick s = stick();
-            if (std::hypot(p.x - s.centre.x, p.y - s.centre.y) <= 1.3f * s.radius && !view_.layout().covers(p)) {
-                stickHeld_ = true;
-                steer(p);
-                return;
-            }
+        if (stickShown() && TouchStick::on(engine_.screen()).grabs(p) && !view_.layout().covers(p)) {
+            stickHeld_ = true;
+            steer(p);
+            return;
         }
         // A press on the UI belongs to the UI: the game's pointer does not see it.
         if (view_.layout().covers(p)) {
@@ -173,7 +154,7 @@ private:
         if (stickHeld_) {
             // Let go: the keys, if any are held, take over again.
             stickHeld_ = false;
-            stickAxes_[0] = stickAxes_[1] = 0;
+            stickAxes_ = {};
             play("input move " + scriptNumber(axes_[0]) + " " + scriptNumber(axes_[1]));
             return;
         }
@@ -196,7 +177,7 @@ private:
     bool uiHeld_ = false;
     Button* uiPress_ = nullptr;
     bool stickHeld_ = false;
-    float stickAxes_[2] = {0, 0};
+    TouchStick::Axes stickAxes_;
     bool keys_[16] = {};
 };
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/Engine.h"
+#include "engine/input/Pointer.h"
+
+/// The on-screen stick of a level: a circle in the lower left corner of the screen. A press in it
+/// (or a little outside its rim) steers the player instead of tapping the game.
+struct TouchStick {
+    /// The stick's movement axes: x to the right, y forward (up the screen), in tenths, length
+    /// at most 1.
+    struct Axes {
+        float x = 0, y = 0;
+        bool operator==(const Axes&) const = default;
+    };
+
+    ScreenPoint centre;
+    float radius = 0;
+
+    /// Where the stick sits on a screen of this size.
+    static TouchStick on(const ScreenSize& screen);
+    /// Whether a press at `p` takes hold of the stick.
+    bool grabs(ScreenPoint p) const;
+    /// The axes for the pointer at `p` while the stick is held.
+    Axes axesAt(ScreenPoint p) const;
+};

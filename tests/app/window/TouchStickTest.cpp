@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "app/window/TouchStick.h"
+
+namespace {
+
+TEST(TouchStickTest, SitsInTheLowerLeftCornerAndTakesPressesNearItOnly) {
+    const TouchStick stick = TouchStick::on({1280, 720});
+    EXPECT_FLOAT_EQ(stick.radius, 79.2f);
+    EXPECT_LT(stick.centre.x, 1280 / 4);
+    EXPECT_GT(stick.centre.y, 720 * 3 / 4);
+    EXPECT_TRUE(stick.grabs(stick.centre));
+    EXPECT_TRUE(stick.grabs({stick.centre.x + 1.2f * stick.radius, stick.centre.y}));
+    EXPECT_FALSE(stick.grabs({stick.centre.x + 1.4f * stick.radius, stick.centre.y}));
+    EXPECT_FALSE(stick.grabs({640, 360}));
+}
+
+TEST(TouchStickTest, GivesAxesInTenthsUpTheScreenForwardAndNoLongerThanOne) {
+    const TouchStick stick{{100, 600}, 80};
+    struct Case {
+        ScreenPoint at;
+        TouchStick::Axes axes;
+    };
+    const Case cases[] = {
+        {{100, 600}, {0, 0}},      // the centre: standing still
+        {{100, 520}, {0, 1}},      // up the screen is forward
+        {{100, 640}, {0, -0.5f}},  // half way down: back at half speed
+        {{140, 600}, {0.5f, 0}},   // right
+        {{103, 603}, {0, 0}},      // a shaky thumb near the centre rounds to nothing
+        {{500, 600}, {1, 0}},      // far beyond the rim: full right, not five times
+        {{300, 400}, {0.7f, 0.7f}},  // a diagonal beyond the rim keeps unit length
+    };
+    for (const Case& c : cases) {
+        const TouchStick::Axes axes = stick.axesAt(c.at);
+        EXPECT_FLOAT_EQ(axes.x, c.axes.x) << c.at.x << ", " << c.at.y;
+        EXPECT_FLOAT_EQ(axes.y, c.axes.y) << c.at.x << ", " << c.at.y;
+    }
+}
+
+}  // namespace
