@@ -6,6 +6,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -37,6 +40,38 @@ struct AllTouching : btCollisionWorld::ContactResultCallback {
 
 private:
     const btCollisionObject* probe_;
+};
+
+/// A unit box placed in a field.
+struct PlacedBox {
+    Vec3 position;
+    Quat rotation;
+};
+
+/// Seeded points and directions inside the cube of a field of `count` unit boxes at one per 64
+/// cubic units, and the boxes themselves, turned at random.
+struct BoxField {
+    BoxField(int count, std::uint32_t seed)
+        : random(seed), extent(2 * std::cbrt(static_cast<float>(count))), coordinate(-extent, extent) {}
+    std::mt19937 random;
+    float extent;
+    std::uniform_real_distribution<float> coordinate, unit{-1, 1}, angle{0, 360};
+
+    Vec3 inside() { return {coordinate(random), coordinate(random), coordinate(random)}; }
+    Vec3 direction() {
+        for (;;) {
+            Vec3 v{unit(random), unit(random), unit(random)};
+            if (float len = length(v); len > 0.1f && len <= 1) return v / len;
+        }
+    }
+    std::vector<PlacedBox> boxes(int count) {
+        std::vector<PlacedBox> placed;
+        for (int i = 0; i < count; ++i) {
+            Vec3 at = inside();
+            placed.push_back({at, Quat::angleAxis(angle(random), direction())});
+        }
+        return placed;
+    }
 };
 
 /// The fastest repetition: the figure least disturbed by whatever else the machine is doing.

@@ -132,24 +132,18 @@ constexpr float kOverlapRadius = 3;
 
 /// N unit boxes at one per 64 cubic units, turned at random, and one frame's probes.
 struct Field {
-    std::vector<std::pair<Vec3, Quat>> boxes;
+    std::vector<PlacedBox> boxes;
     std::vector<Ray> rays;
     std::vector<Vec3> centres;
 
     explicit Field(int count) {
-        std::mt19937 random(11);
-        float extent = 2 * std::cbrt(static_cast<float>(count));
-        std::uniform_real_distribution<float> inside(-extent, extent), unit(-1, 1), angle(0, 360);
-        auto direction = [&] {
-            for (;;) {
-                Vec3 v{unit(random), unit(random), unit(random)};
-                if (float len = length(v); len > 0.1f && len <= 1) return v / len;
-            }
-        };
-        for (int i = 0; i < count; ++i)
-            boxes.push_back({{inside(random), inside(random), inside(random)}, Quat::angleAxis(angle(random), direction())});
-        for (int i = 0; i < kRaysPerFrame; ++i) rays.push_back({{inside(random), inside(random), inside(random)}, direction()});
-        for (int i = 0; i < kOverlapsPerFrame; ++i) centres.push_back({inside(random), inside(random), inside(random)});
+        BoxField field(count, 11);
+        boxes = field.boxes(count);
+        for (int i = 0; i < kRaysPerFrame; ++i) {
+            Vec3 origin = field.inside();
+            rays.push_back({origin, field.direction()});
+        }
+        for (int i = 0; i < kOverlapsPerFrame; ++i) centres.push_back(field.inside());
     }
 };
 

@@ -34,33 +34,21 @@ constexpr int kSamples = 1024;
 constexpr int kQueriesPerStep = 64;
 constexpr float kStep = Engine::kPhysicsStep;
 
-struct Box {
-    Vec3 position;
-    Quat rotation;
-};
-
 /// Unit boxes at a constant density (one per 64 cubic units), turned at random.
 struct Layout {
-    std::vector<Box> boxes;
+    std::vector<PlacedBox> boxes;
     std::vector<Ray> rays;
     std::vector<Vec3> centres;
     float extent = 0;
 
     explicit Layout(int count) {
-        std::mt19937 random(7);
-        extent = 2 * std::cbrt(static_cast<float>(count));
-        std::uniform_real_distribution<float> inside(-extent, extent), unit(-1, 1), angle(0, 360);
-        auto direction = [&] {
-            for (;;) {
-                Vec3 v{unit(random), unit(random), unit(random)};
-                if (float len = length(v); len > 0.1f && len <= 1) return v / len;
-            }
-        };
-        for (int i = 0; i < count; ++i)
-            boxes.push_back({{inside(random), inside(random), inside(random)}, Quat::angleAxis(angle(random), direction())});
+        BoxField field(count, 7);
+        extent = field.extent;
+        boxes = field.boxes(count);
         for (int i = 0; i < kSamples; ++i) {
-            rays.push_back({{inside(random), inside(random), inside(random)}, direction()});
-            centres.push_back({inside(random), inside(random), inside(random)});
+            Vec3 origin = field.inside();
+            rays.push_back({origin, field.direction()});
+            centres.push_back(field.inside());
         }
     }
 };
@@ -77,7 +65,7 @@ struct EngineScene {
     Engine engine;
     explicit EngineScene(const Layout& l) {
         engine.activate([&](Scene& scene) {
-            for (const Box& b : l.boxes) {
+            for (const PlacedBox& b : l.boxes) {
                 SceneObject& o = scene.createObject("Box");
                 o.setPosition(b.position);
                 o.setRotation(b.rotation);
@@ -110,7 +98,7 @@ struct BulletScene {
     std::vector<std::unique_ptr<btCollisionObject>> objects;
 
     explicit BulletScene(const Layout& l) {
-        for (const Box& b : l.boxes) {
+        for (const PlacedBox& b : l.boxes) {
             auto o = std::make_unique<btCollisionObject>();
             o->setCollisionShape(&shape);
             o->setWorldTransform(bt(b.position, b.rotation));
