@@ -7,6 +7,12 @@ Component::~Component() {
     if (routines_ > 0 && object_) object_->scene().scheduler().cancelOwnedBy(*this);
 }
 
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    enabledChanged();
+}
+
 Scene& Component::scene() const { return object_->scene(); }
 Engine& Component::engine() const { return object_->scene().engine(); }
 

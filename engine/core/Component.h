@@ -46,7 +46,7 @@ public:
 
     /// Switched on: start and frame hooks run (on an active object).
     bool enabled() const { return enabled_; }
-    void setEnabled(bool on) { enabled_ = on; }
+    void setEnabled(bool on);
 
     SceneObject& object() const { return *object_; }
     Scene& scene() const;
@@ -65,6 +65,14 @@ public:
 
     /// A token that expires when this component is destroyed (see `Ref`).
     std::weak_ptr<const void> lifetime() const { return life_; }
+
+protected:
+    /// For components that mirror their object in an engine system (colliders): the object or
+    /// one of its parents moved, was re-parented or switched active, or the object's layer
+    /// changed. Runs at once, inside the setter that made the change; it must not change the scene.
+    virtual void objectChanged() {}
+    /// Switched on or off, by `setEnabled` or by removal. Same rules as `objectChanged`.
+    virtual void enabledChanged() {}
 
 private:
     friend class SceneObject;

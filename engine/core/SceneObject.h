@@ -123,6 +123,8 @@ private:
     friend class Scene;
     void refreshActive(bool parentActive);
     void touchTransform();
+    // Tells the components of this object and everything below it that they moved.
+    void notifyMoved();
     void eraseRemovedComponents();
     [[noreturn]] void throwMissingComponent(std::size_t index, const std::type_info& type) const;
 

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsAccess.h"
+#include "engine/physics/bullet/StaticSettle.h"
 
 namespace {
 
@@ -104,6 +105,8 @@ void BodySync::add(Collider& collider) {
     auto record = std::make_unique<ColliderRecord>();
     record->collider = &collider;
     record->serial = state_.nextSerial++;
+    record->changes = &changed_;
+    record->changed();
     PhysicsAccess::setLink(collider, record.get());
     state_.colliders.push_back(std::move(record));
     state_.changed = true;
@@ -157,6 +160,7 @@ void BodySync::remove(RigidBody& body) {
 void BodySync::compact() {
     if (!state_.hasDead || state_.delivering) return;
     std::erase_if(movedBodies_, [](BodyRecord* b) { return !b->alive; });
+    std::erase_if(changed_, [](ColliderRecord* c) { return !c->alive; });
     std::erase_if(writeOrder_, [](BodyRecord* b) { return !b->alive; });
     written_.clear();
     std::erase_if(state_.colliders, [](const auto& c) { return !c->alive; });
@@ -168,18 +172,18 @@ void BodySync::sync() {
     state_.syncedFrame = state_.time.frame();
     state_.changed = false;
     for (auto& body : state_.bodies) syncBody(*body);
-    // Every collider is looked at each step; with many thousands that walk is bound by memory,
-    // so the records, their colliders and their objects are fetched a few ahead.
-    auto& colliders = state_.colliders;
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        if (i + 16 < colliders.size()) __builtin_prefetch(colliders[i + 16].get());
-        if (i + 8 < colliders.size()) {
-            const Collider* ahead = colliders[i + 8]->collider;
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(&ahead->object());
-        }
-        syncCollider(*colliders[i]);
+    // Colliders say when they or their objects change, so only those are looked at; when bodies
+    // came, went or switched, any collider may belong to another body now.
+    syncing_.swap(changed_);
+    for (ColliderRecord* c : syncing_) c->noted = false;
+    if (ownersChanged_) {
+        for (auto& c : state_.colliders)
+            if (c->alive) syncCollider(*c);
+    } else {
+        for (ColliderRecord* c : syncing_)
+            if (c->alive) syncCollider(*c);
     }
+    syncing_.clear();
     ownersChanged_ = false;
     for (auto& body : state_.bodies) {
         if (!body->active) continue;
@@ -192,9 +196,7 @@ void BodySync::sync() {
     state_.wakePending();
     // A scene load adds its colliders one by one, which leaves the broadphase trees lopsided;
     // queries walk them far more often than steps reshape them.
-    if (insertions_ > 256 && insertions_ * 4 > state_.colliders.size()) {
-        for (btDbvt& tree : state_.broadphase().m_sets) tree.optimizeTopDown();
-    }
+    if (insertions_ > 256 && insertions_ * 4 > state_.colliders.size()) settleStatics(state_.broadphase());
     insertions_ = 0;
     if (writeOrderChanged_) {
         writeOrder_.clear();
@@ -273,8 +275,8 @@ void BodySync::syncCollider(ColliderRecord& record) {
     ColliderShape shape = collider.shape();
     std::uint64_t stamp = chainStamp(object);
     if (record.active && !ownersChanged_ && stamp == record.stamp && shape == record.applied &&
-        collider.isTrigger == record.trigger && collider.characterBody() == record.character && object.layer() == record.layer &&
-        collider.friction == record.friction && collider.restitution == record.restitution)
+        collider.isTrigger() == record.trigger && collider.characterBody() == record.character && object.layer() == record.layer &&
+        collider.friction() == record.friction && collider.restitution() == record.restitution)
         return;
     record.active = true;
     refreshCollider(record, shape, stamp);
@@ -315,16 +317,16 @@ void BodySync::refreshCollider(ColliderRecord& record, const ColliderShape& shap
 
     Placement placement{pose.placement.toWorld(scaledCenter(shape, pose.scale)), pose.placement.rotation};
     BodyRecord* owner = ownerOf(object);
-    bool trigger = collider.isTrigger;
+    bool trigger = collider.isTrigger();
     bool character = collider.characterBody();
     int layer = object.layer();
     bool roleChanged = trigger != record.trigger || character != record.character || owner != record.body || layer != record.layer;
     record.trigger = trigger;
     record.character = character;
     record.layer = layer;
-    if (collider.friction != record.friction || collider.restitution != record.restitution) {
-        record.friction = collider.friction;
-        record.restitution = collider.restitution;
+    if (collider.friction() != record.friction || collider.restitution() != record.restitution) {
+        record.friction = collider.friction();
+        record.restitution = collider.restitution();
         if (record.object) {
             record.object->setFriction(record.friction);
             record.object->setRestitution(record.restitution);
@@ -653,6 +655,7 @@ void BodySync::clear() {
     }
     state_.colliders.clear();
     state_.bodies.clear();
+    changed_.clear();
     writeOrder_.clear();
     written_.clear();
     movedBodies_.clear();

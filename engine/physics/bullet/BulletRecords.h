@@ -70,9 +70,13 @@ struct ColliderRecord final : ColliderLink {
     std::unique_ptr<btCollisionObject> object;
     ProxyInfo proxy;
 
+    std::vector<ColliderRecord*>* changes = nullptr;  ///< where `changed` notes it
+    bool noted = false;                               ///< in `changes` already
+
     bool inWorld() const { return childIndex >= 0 || object != nullptr; }
     bool solidChild() const { return childIndex >= 0; }
     bool simulated() const override { return alive && inWorld(); }
+    void changed() override;
 };
 
 /// The physics side of one RigidBody.

@@ -128,7 +128,7 @@ TEST_F(ContactEventsTest, ATriggerNeedsABodyKinematicOrNotOrACharacterOnOneSide)
 TEST_F(ContactEventsTest, EachColliderOfABodyReportsItsOwnContact) {
     SceneObject& zone = volume("Zone", {0, 0, 0}, {4, 4, 4});
     SceneObject& card = mover("Card", {0, 0, -8});
-    card.add<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+    card.add<BoxCollider>().setSize({0.5f, 0.5f, 0.5f});
     logHooks(zone);
     moveTo(card, {0, 0, 0});
     EXPECT_THAT(hooks, ElementsAre("Zone enter Card", "Zone enter Card"));
@@ -208,7 +208,7 @@ TEST_F(ContactEventsTest, HooksMayChangeTheSceneWhileEventsAreDelivered) {
 TEST_F(ContactEventsTest, AColliderSwitchedOffByAnEarlierHookOfTheStepGetsNoMoreHooks) {
     SceneObject& holder = volume("Holder", {0, 0, 0}, {2, 2, 2});
     SceneObject& egg = mover("Egg", {0, 0, -5});
-    egg.add<BoxCollider>().size = Vec3::one() * 0.5f;  // two colliders: two contacts
+    egg.add<BoxCollider>().size() = Vec3::one() * 0.5f;  // two colliders: two contacts
     logHooks(holder);
     holder.add<OnEnter>([](Collider& visitor) { visitor.object().setActive(false); });
     moveTo(egg, {0, 0, 0});

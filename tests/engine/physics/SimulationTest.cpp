@@ -42,7 +42,7 @@ TEST_F(SimulationTest, ABodyWhoseOnlyColliderIsATriggerFallsAndReportsWhatItPass
     SceneObject& ledge = wall("Ledge", {0, 2, 0}, {4, 0.2f, 4});
     SceneObject& drone = object("Drone", {0, 5, 0});
     drone.add<RigidBody>();
-    drone.add<SphereCollider>().isTrigger = true;
+    drone.add<SphereCollider>().setTrigger(true);
     logHooks(ledge);
     step(1.5);
     EXPECT_LT(drone.position().y, 0);
@@ -189,8 +189,8 @@ TEST_F(SimulationTest, TheCentreOfMassFollowsTheCollidersUnlessSet) {
     body.setUseGravity(false);
     prop.add<BoxCollider>();
     auto& big = prop.add<BoxCollider>();
-    big.center = {3, 0, 0};
-    big.size = {2, 2, 2};
+    big.setCenter({3, 0, 0});
+    big.setSize({2, 2, 2});
     frames(2);
     EXPECT_NEAR(body.centerOfMass().x, 24.0f / 9, 1e-4f);
 
@@ -279,11 +279,11 @@ TEST_F(SimulationTest, InvalidGeometryIsReportedByFileObjectAndFieldAndTakesNoPa
         const char* problem;
     };
     std::vector<Case> cases = {
-        {[](SceneObject& o) { o.add<SphereCollider>().radius = -1; }, "SphereCollider: radius must be 0 or more"},
-        {[](SceneObject& o) { o.add<CapsuleCollider>().direction = 5; }, "CapsuleCollider: direction must be 0 (x), 1 (y) or 2 (z), not 5"},
+        {[](SceneObject& o) { o.add<SphereCollider>().setRadius(-1); }, "SphereCollider: radius must be 0 or more"},
+        {[](SceneObject& o) { o.add<CapsuleCollider>().setDirection(5); }, "CapsuleCollider: direction must be 0 (x), 1 (y) or 2 (z), not 5"},
         {[](SceneObject& o) { o.add<MeshCollider>(); }, "MeshCollider: mesh is empty"},
-        {[](SceneObject& o) { o.add<MeshCollider>().mesh = std::make_shared<Mesh>(); }, "MeshCollider: mesh '' has no vertices"},
-        {[](SceneObject& o) { o.add<BoxCollider>().size = {1, NAN, 1}; }, "BoxCollider: size is not finite"},
+        {[](SceneObject& o) { o.add<MeshCollider>().setMesh(std::make_shared<Mesh>()); }, "MeshCollider: mesh '' has no vertices"},
+        {[](SceneObject& o) { o.add<BoxCollider>().setSize({1, NAN, 1}); }, "BoxCollider: size is not finite"},
     };
     for (const Case& c : cases) {
         emptyScene();
