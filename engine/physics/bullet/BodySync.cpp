@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsAccess.h"
+#include "engine/physics/bullet/StaticSettle.h"
 
 namespace {
 
@@ -195,9 +196,7 @@ void BodySync::sync() {
     state_.wakePending();
     // A scene load adds its colliders one by one, which leaves the broadphase trees lopsided;
     // queries walk them far more often than steps reshape them.
-    if (insertions_ > 256 && insertions_ * 4 > state_.colliders.size()) {
-        for (btDbvt& tree : state_.broadphase().m_sets) tree.optimizeTopDown();
-    }
+    if (insertions_ > 256 && insertions_ * 4 > state_.colliders.size()) settleStatics(state_.broadphase());
     insertions_ = 0;
     if (writeOrderChanged_) {
         writeOrder_.clear();
