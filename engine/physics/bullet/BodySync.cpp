@@ -596,8 +596,7 @@ void BodySync::writeBack() {
         if (!b->inWorld() || b->kinematic || !b->body->isActive()) continue;
         Placement at = fromBullet(b->body->getWorldTransform());
         SceneObject& object = b->component->object();
-        object.setPosition(at.position - at.rotation * b->centerOffset);
-        object.setRotation(at.rotation);
+        object.setPositionAndRotation(at.position - at.rotation * b->centerOffset, at.rotation);
         written_.push_back(b);
         if (!b->moved) {
             b->moved = true;
