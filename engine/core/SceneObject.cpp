@@ -72,6 +72,11 @@ Vec3 SceneObject::toWorld(Vec3 local) const { return position() + rotation() * s
 Vec3 SceneObject::position() const { return parent_ ? parent_->toWorld(localPosition_) : localPosition_; }
 
 void SceneObject::setPosition(Vec3 world) {
+    placeAt(world);
+    touchTransform();
+}
+
+void SceneObject::placeAt(Vec3 world) {
     if (parent_) {
         Vec3 s = parent_->worldScale();
         Vec3 p = parent_->rotation().inverse() * (world - parent_->position());
@@ -79,6 +84,11 @@ void SceneObject::setPosition(Vec3 world) {
     } else {
         localPosition_ = world;
     }
+}
+
+void SceneObject::setPositionAndRotation(Vec3 world, Quat worldRotation) {
+    placeAt(world);
+    localRotation_ = parent_ ? parent_->rotation().inverse() * worldRotation : worldRotation;
     touchTransform();
 }
 

@@ -47,6 +47,8 @@ public:
     void setPosition(Vec3 world);
     Quat rotation() const;
     void setRotation(Quat world);
+    /// Both at once: what moves with the object hears of it once.
+    void setPositionAndRotation(Vec3 world, Quat worldRotation);
     /// World rotation as Euler angles in degrees.
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
@@ -123,6 +125,7 @@ private:
     friend class Scene;
     void refreshActive(bool parentActive);
     void touchTransform();
+    void placeAt(Vec3 world);  // sets the local position only
     // Tells the components of this object and everything below it that they moved.
     void notifyMoved();
     void eraseRemovedComponents();
