@@ -124,9 +124,12 @@ void Scheduler::addTimed(const Timed& timed) {
 
 void Scheduler::mergeBegun() {
     const std::size_t before = timed_.size();
-    timed_.insert(timed_.end(), begun_.begin(), begun_.end());
+    if (before == 0)
+        timed_.swap(begun_);
+    else
+        timed_.insert(timed_.end(), begun_.begin(), begun_.end());
     // Many waits begun in one frame (a level starting its timers) go in with one heap build.
-    if (begun_.size() > before)
+    if (timed_.size() - before > before)
         makeHeap(timed_);
     else
         for (std::size_t i = before; i < timed_.size(); ++i) siftUp(timed_, i);
