@@ -377,6 +377,7 @@ void BodySync::detach(ColliderRecord& record) {
         record.childIndex = -1;
     }
     if (record.object) {
+        if (record.proxy.moving) std::erase(state_.movingObjects, &record);
         state_.wakeAround(*record.object);
         state_.world().removeCollisionObject(record.object.get());
         record.object.reset();
@@ -387,10 +388,12 @@ void BodySync::detach(ColliderRecord& record) {
 void BodySync::placeStandalone(ColliderRecord& record) {
     bool moving = record.body != nullptr || record.character;
     if (record.object) {
-        if (!moving) state_.wakeAround(*record.object);
+        if (!moving) {
+            state_.moveStatic(*record.object, toBullet(record.placement));
+            return;
+        }
         record.object->setWorldTransform(toBullet(record.placement));
         state_.world().updateSingleAabb(record.object.get());
-        if (!moving) state_.wakeAround(*record.object);
         return;
     }
     auto object = std::make_unique<btCollisionObject>();
@@ -408,6 +411,7 @@ void BodySync::placeStandalone(ColliderRecord& record) {
     state_.world().addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     ++insertions_;
     record.object = std::move(object);
+    if (moving) state_.movingObjects.push_back(&record);
     state_.wakeAround(*record.object);
 }
 
@@ -653,6 +657,7 @@ void BodySync::clear() {
     }
     state_.colliders.clear();
     state_.bodies.clear();
+    state_.movingObjects.clear();
     writeOrder_.clear();
     written_.clear();
     movedBodies_.clear();
