@@ -69,29 +69,6 @@ bool near(const Placement& a, const Placement& b) {
            close(a.rotation.w, b.rotation.w);
 }
 
-std::unique_ptr<btCollisionShape> makeBulletShape(const ShapeGeometry& g) {
-    switch (g.kind) {
-        case ShapeKind::Box: {
-            auto box = std::make_unique<btBoxShape>(toBullet(g.halfExtents));
-            box->setMargin(g.margin);  // keeps the half extents, rounds the corners
-            return box;
-        }
-        case ShapeKind::Sphere: return std::make_unique<btSphereShape>(g.radius);
-        case ShapeKind::Capsule:
-            if (g.axis == 0) return std::make_unique<btCapsuleShapeX>(g.radius, 2 * g.halfSegment);
-            if (g.axis == 2) return std::make_unique<btCapsuleShapeZ>(g.radius, 2 * g.halfSegment);
-            return std::make_unique<btCapsuleShape>(g.radius, 2 * g.halfSegment);
-        case ShapeKind::ConvexMesh: {
-            auto hull = std::make_unique<btConvexHullShape>();
-            for (Vec3 v : g.hull->vertices) hull->addPoint(toBullet(v), false);
-            hull->recalcLocalAabb();
-            hull->setMargin(g.margin);
-            return hull;
-        }
-    }
-    return nullptr;
-}
-
 Vec3 shapeCentroid(const ShapeGeometry& g) {
     if (g.kind != ShapeKind::ConvexMesh || g.hull->vertices.empty()) return {};
     Vec3 sum;
@@ -311,7 +288,7 @@ void BodySync::refreshCollider(ColliderRecord& record, const ColliderShape& shap
         }
         record.problem.clear();
         record.geometry = std::move(result.geometry);
-        record.shape = makeBulletShape(*record.geometry);
+        record.shape = state_.shapes.shapeFor(*record.geometry);
     }
     if (!record.geometry) return;
 

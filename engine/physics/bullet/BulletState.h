@@ -11,6 +11,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include "engine/physics/bullet/BulletRecords.h"
+#include "engine/physics/bullet/ShapeCache.h"
 
 class EventBus;
 class Time;
@@ -57,6 +58,7 @@ struct BulletState {
     EventBus& events;
     std::unique_ptr<Simulation> sim;
 
+    ShapeCache shapes;  ///< Bullet's shapes of the colliders' geometry, one for each size
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::array<std::uint32_t, 32> layerMasks;
