@@ -381,6 +381,7 @@ void BodySync::detach(ColliderRecord& record) {
     if (record.object) {
         state_.wakeAround(*record.object);
         state_.world().removeCollisionObject(record.object.get());
+        if (record.proxy.moving) --state_.movingObjects;
         record.object.reset();
     }
     record.body = nullptr;
@@ -407,7 +408,12 @@ void BodySync::placeStandalone(ColliderRecord& record) {
     object->setRestitution(record.restitution);
     record.proxy = ProxyInfo{nullptr, &record, record.body, record.layer, record.trigger, moving, false};
     object->setUserPointer(&record.proxy);
+    // Two static objects never pair, so with nothing moving in the world Bullet's search for the
+    // new object's pairs would find none: a scene load skips it for its static colliders.
+    state_.broadphase().m_deferedcollide = !moving && state_.movingObjects == 0;
     state_.world().addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    state_.broadphase().m_deferedcollide = false;
+    if (moving) ++state_.movingObjects;
     ++insertions_;
     record.object = std::move(object);
     state_.wakeAround(*record.object);
@@ -419,6 +425,7 @@ void BodySync::takeOut(BodyRecord& b) {
     b.keptAngular = fromBullet(b.body->getAngularVelocity());
     state_.wakeAround(*b.body);
     state_.world().removeRigidBody(b.body.get());
+    --state_.movingObjects;
     if (!b.kinematic) --state_.dynamicBodies;
 }
 
@@ -511,6 +518,7 @@ void BodySync::rebuild(BodyRecord& b) {
     }
     body->setAngularFactor(b.freezeRotation ? 0 : 1);
     state_.world().addRigidBody(body.get());
+    ++state_.movingObjects;
     if (!b.kinematic) ++state_.dynamicBodies;
     ++insertions_;
     body->setGravity(b.gravity && !b.kinematic ? toBullet(state_.gravity) : btVector3(0, 0, 0));
@@ -659,6 +667,6 @@ void BodySync::clear() {
     written_.clear();
     movedBodies_.clear();
     state_.hasDead = ownersChanged_ = writeOrderChanged_ = false;
-    state_.dynamicBodies = 0;
+    state_.dynamicBodies = state_.movingObjects = 0;
     state_.changed = true;
 }

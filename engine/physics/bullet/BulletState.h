@@ -65,6 +65,7 @@ struct BulletState {
     bool queriesHitTriggers = false;
     std::uint32_t nextSerial = 1;
     int dynamicBodies = 0;     ///< in the world; with none, nothing can need waking
+    int movingObjects = 0;     ///< bodies and moving colliders in the world; with none, a static one meets nothing
     std::uint64_t epoch = 0;   ///< counts clears, so delivery notices one made by a hook
     std::int64_t syncedFrame = -1;
     bool changed = true;       ///< something queries must see changed since the last sync

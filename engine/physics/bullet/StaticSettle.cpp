@@ -64,8 +64,9 @@ void gather(const btDbvt& tree, std::vector<btDbvtNode*>& leaves, std::vector<bt
     }
 }
 
+// A leaf's box kept beside it: the splits read the items in order, never the scattered leaves.
 struct Item {
-    btVector3 centre;
+    btVector3 centre, min, max;
     btDbvtNode* leaf;
 };
 
@@ -98,8 +99,8 @@ std::size_t splitAt(std::vector<Item>& items, std::size_t begin, std::size_t end
     auto binOf = [&](const Item& item) { return std::min(kBins - 1, static_cast<int>((item.centre[axis] - low[axis]) * scale)); };
     for (std::size_t i = begin; i < end; ++i) {
         Bin& bin = bins[binOf(items[i])];
-        bin.min.setMin(items[i].leaf->volume.Mins());
-        bin.max.setMax(items[i].leaf->volume.Maxs());
+        bin.min.setMin(items[i].min);
+        bin.max.setMax(items[i].max);
         ++bin.count;
     }
     // Cost of the right side from each bin on, then the best cut sweeping from the left.
@@ -138,7 +139,7 @@ btDbvtNode* build(const std::vector<btDbvtNode*>& leaves, std::vector<btDbvtNode
     if (leaves.empty()) return nullptr;
     std::vector<Item> items;
     items.reserve(leaves.size());
-    for (btDbvtNode* leaf : leaves) items.push_back({leaf->volume.Center(), leaf});
+    for (btDbvtNode* leaf : leaves) items.push_back({leaf->volume.Center(), leaf->volume.Mins(), leaf->volume.Maxs(), leaf});
 
     struct Task {
         std::size_t begin, end;

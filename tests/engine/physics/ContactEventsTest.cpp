@@ -227,4 +227,29 @@ TEST_F(ContactEventsTest, ABodyThatLandsAgainReportsANewCollision) {
     EXPECT_THAT(hooks, ElementsAre("Prop hit Floor", "Prop hit Floor"));
 }
 
+TEST_F(ContactEventsTest, ManyVisitorsComingAndGoingEachHearOneEnterAndOneExitInRegistrationOrder) {
+    SceneObject& zone = volume("Zone", {0, 0, 0}, {400, 2, 2});
+    logHooks(zone);
+    constexpr int kVisitors = 300;
+    std::vector<SceneObject*> visitors;
+    std::vector<bool> inside(kVisitors, false);
+    for (int i = 0; i < kVisitors; ++i) visitors.push_back(&mover("V" + std::to_string(i), {i - 150.0f, 0, 10}));
+    frames(2);
+    std::uint32_t seed = 7;
+    for (int round = 0; round < 12; ++round) {
+        hooks.clear();
+        std::vector<std::string> exits, enters;
+        for (int i = 0; i < kVisitors; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            if ((seed >> 16) % 3 != 0) continue;  // a third of them cross each round
+            inside[i] = !inside[i];
+            visitors[i]->setPosition({i - 150.0f, 0, inside[i] ? 0.0f : 10.0f});
+            (inside[i] ? enters : exits).push_back("Zone " + std::string(inside[i] ? "enter " : "exit ") + visitors[i]->name());
+        }
+        frames(2);
+        exits.insert(exits.end(), enters.begin(), enters.end());
+        ASSERT_EQ(hooks, exits) << "round " << round;
+    }
+}
+
 }  // namespace
