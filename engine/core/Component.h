@@ -82,16 +82,20 @@ private:
     friend class Scene;
     friend class Scheduler;
 
+    // Started, switched on and on an active object: the one flag the frame loop reads, beside
+    // the virtual table it calls through.
+    bool runsFrameHook_ = false;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool removed_ = false;
+    // The object's active-in-hierarchy flag, mirrored here.
+    bool objectActive_ = false;
     SceneObject* object_ = nullptr;
     const std::string* typeName_ = nullptr;
     // Made when first asked for: most components are never referred to.
     mutable std::shared_ptr<const void> life_;
     int routines_ = 0;
-    bool enabled_ = true;
-    bool created_ = false;
-    bool started_ = false;
-    bool removed_ = false;
-    // The object's active-in-hierarchy flag, mirrored here so the frame loop reads only the
-    // component it is about to call.
-    bool objectActive_ = false;
+
+    void refreshFrameHook() { runsFrameHook_ = started_ && enabled_ && objectActive_; }
 };
