@@ -10,6 +10,7 @@ Component::~Component() {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    refreshFrameHook();
     enabledChanged();
 }
 

@@ -79,15 +79,19 @@ private:
     friend class Scene;
     friend class Scheduler;
 
-    SceneObject* object_ = nullptr;
-    const std::string* typeName_ = nullptr;
-    std::shared_ptr<const void> life_ = std::make_shared<int>(0);
-    int routines_ = 0;
+    // Started, switched on and on an active object: the one flag the frame loop reads, beside
+    // the virtual table it calls through.
+    bool runsFrameHook_ = false;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
     bool removed_ = false;
-    // The object's active-in-hierarchy flag, mirrored here so the frame loop reads only the
-    // component it is about to call.
+    // The object's active-in-hierarchy flag, mirrored here.
     bool objectActive_ = false;
+    SceneObject* object_ = nullptr;
+    const std::string* typeName_ = nullptr;
+    std::shared_ptr<const void> life_ = std::make_shared<int>(0);
+    int routines_ = 0;
+
+    void refreshFrameHook() { runsFrameHook_ = started_ && enabled_ && objectActive_; }
 };

@@ -49,6 +49,7 @@ void SceneObject::refreshActive(bool parentActive) {
     activeInHierarchy_ = active;
     for (const auto& c : components_) {
         c->objectActive_ = active;
+        c->refreshFrameHook();
         c->objectChanged();
     }
     for (SceneObject* c : children_) c->refreshActive(active);
@@ -161,6 +162,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component, const std::
     c.object_ = this;
     c.typeName_ = &typeName;
     c.objectActive_ = activeInHierarchy_;
+    c.refreshFrameHook();
     components_.push_back(std::move(component));
     scene_->componentAttached(c);
     return c;
