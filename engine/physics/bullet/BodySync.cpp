@@ -148,7 +148,17 @@ void BodySync::compact() {
 void BodySync::sync() {
     state_.syncedFrame = state_.time.frame();
     state_.changed = false;
-    for (auto& body : state_.bodies) syncBody(*body);
+    // Every body is looked at each step; its record, component and object are fetched a few ahead.
+    auto& bodies = state_.bodies;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        if (i + 8 < bodies.size()) __builtin_prefetch(bodies[i + 8].get());
+        if (i + 4 < bodies.size()) {
+            const RigidBody* ahead = bodies[i + 4]->component;
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->object());
+        }
+        syncBody(*bodies[i]);
+    }
     // Colliders say when they or their objects change, so only those are looked at; when bodies
     // came, went or switched, any collider may belong to another body now.
     syncing_.swap(changed_);
@@ -568,24 +578,32 @@ void BodySync::applyPending(BodyRecord& b) {
 
 void BodySync::writeBack() {
     written_.clear();
-    // Parents first: writing a parent moves its children, which are then written over.
-    for (BodyRecord* b : writeOrder_) {
+    // Parents first: writing a parent moves its children, which are then written over. A body's
+    // parents are written before it, so its stamp can be taken at once.
+    const auto& order = writeOrder_;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + 4 < order.size()) {
+            __builtin_prefetch(order[i + 4]->body.get());
+            __builtin_prefetch(&order[i + 4]->component->object());
+        }
+        BodyRecord* b = order[i];
         if (!b->inWorld() || b->kinematic || !b->body->isActive()) continue;
         Placement at = fromBullet(b->body->getWorldTransform());
         SceneObject& object = b->component->object();
+        // Physics' own moves must not look like moves by code at the next sync: the body's
+        // colliders are not noted by this write, and take their new stamps below. Whatever else
+        // it moves (the body's triggers, bodies below that stay) is noted, and bodies below a
+        // written one that were not written themselves keep their old stamp, so they follow.
+        for (ColliderRecord* s : b->solids) s->followsWrite = true;
         object.setPositionAndRotation(at.position - at.rotation * b->centerOffset, at.rotation);
         written_.push_back(b);
         if (!b->moved) {
             b->moved = true;
             movedBodies_.push_back(b);
         }
-    }
-    // Physics' own moves must not look like moves by code at the next sync. Bodies below a
-    // written one that were not written themselves keep their old stamp, so they follow.
-    for (BodyRecord* b : written_) {
-        SceneObject& object = b->component->object();
         b->stamp = chainStamp(object);
         for (ColliderRecord* s : b->solids) {
+            s->followsWrite = false;
             SceneObject& own = s->collider->object();
             s->stamp = &own == &object ? b->stamp : chainStamp(own);
         }
@@ -605,11 +623,14 @@ void BodySync::refreshMoved() {
 }
 
 void BodySync::applyForces() {
-    for (auto& body : state_.bodies) {
-        if (body->inWorld())
-            applyPending(*body);
-        else if (PhysicsAccess::hasPendingForces(*body->component))
-            PhysicsAccess::takePendingForces(*body->component);
+    auto& bodies = state_.bodies;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        if (i + 4 < bodies.size()) __builtin_prefetch(bodies[i + 4]->body.get());
+        BodyRecord& body = *bodies[i];
+        if (body.inWorld())
+            applyPending(body);
+        else if (PhysicsAccess::hasPendingForces(*body.component))
+            PhysicsAccess::takePendingForces(*body.component);
     }
 }
 

@@ -72,6 +72,7 @@ struct ColliderRecord final : ColliderLink {
 
     std::vector<ColliderRecord*>* changes = nullptr;  ///< where `changed` notes it
     bool noted = false;                               ///< in `changes` already
+    bool followsWrite = false;                        ///< a solid of the body being written back: not noted
 
     bool inWorld() const { return childIndex >= 0 || object != nullptr; }
     bool solidChild() const { return childIndex >= 0; }

@@ -49,6 +49,19 @@ TEST_F(SimulationTest, ABodyWhoseOnlyColliderIsATriggerFallsAndReportsWhatItPass
     EXPECT_THAT(hooks, ElementsAre("Ledge enter Drone", "Ledge exit Drone"));
 }
 
+TEST_F(SimulationTest, ATriggerBesideASolidColliderOfAFallingBodyFollowsIt) {
+    floor();
+    SceneObject& marker = wall("Marker", {2, 2, 0}, {0.5f, 0.2f, 0.5f});
+    SceneObject& prop = crate("Prop", {0, 5, 0});
+    SceneObject& sensor = object("Sensor", {2, 5, 0}, &prop);
+    sensor.add<SphereCollider>().setTrigger(true);
+    logHooks(marker);
+    step(3);
+    EXPECT_NEAR(prop.position().y, 0.5f, kTolerance);
+    EXPECT_NEAR(sensor.position().y, 0.5f, kTolerance);
+    EXPECT_THAT(hooks, ElementsAre("Marker enter Sensor", "Marker exit Sensor"));
+}
+
 TEST_F(SimulationTest, NothingMovesWhileTheTimeScaleIsZero) {
     SceneObject& prop = crate("Prop", {0, 5, 0});
     engine.time().setScale(0);
