@@ -33,7 +33,7 @@ std::vector<BreakableWindow*> buildPanes(Engine& engine, int panes, bool preCalc
     engine.activate([&](Scene& scene) {
         SceneObject& floor = scene.createObject("Floor");
         floor.setPosition({0, -0.5f, 0});
-        floor.add<BoxCollider>().size = {200, 1, 200};
+        floor.add<BoxCollider>().setSize({200, 1, 200});
         auto glass = std::make_shared<Material>("glass");
         auto mesh = std::make_shared<Mesh>(Mesh::cube());
         for (int i = 0; i < panes; ++i) {

@@ -178,13 +178,13 @@ struct BulletCrowd {
         for (const SceneObject* o : engine.scene().objectsInOrder()) {
             if (!o->activeInHierarchy()) continue;
             for (const BoxCollider* box : o->all<BoxCollider>()) {
-                if (box->isTrigger) continue;
+                if (box->isTrigger()) continue;
                 const RigidBody* body = box->attachedBody();
                 if (body && !body->isKinematic) continue;
                 Vec3 scale = o->worldScale();
-                Vec3 half{std::fabs(box->size.x * scale.x) / 2, std::fabs(box->size.y * scale.y) / 2, std::fabs(box->size.z * scale.z) / 2};
+                Vec3 half{std::fabs(box->size().x * scale.x) / 2, std::fabs(box->size().y * scale.y) / 2, std::fabs(box->size().z * scale.z) / 2};
                 Quat r = o->rotation();
-                Vec3 centre = o->position() + r * scaled(box->center, scale);
+                Vec3 centre = o->position() + r * scaled(box->center(), scale);
                 auto shape = std::make_unique<btBoxShape>(bt(half));
                 auto object = std::make_unique<btCollisionObject>();
                 object->setCollisionShape(shape.get());

@@ -213,7 +213,7 @@ void EngineStep(benchmark::State& state) {
     engine.activate([&](Scene& scene) {
         SceneObject& floor = scene.createObject("Floor");
         floor.setPosition({0, -0.5f, 0});
-        floor.add<BoxCollider>().size = {60, 1, 60};
+        floor.add<BoxCollider>().setSize({60, 1, 60});
         for (int i = 0; i < kFallingBodies; ++i) {
             SceneObject& o = scene.createObject("Body");
             o.setPosition(dropPosition(i));

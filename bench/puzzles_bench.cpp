@@ -44,7 +44,7 @@ void buildLock(Engine& engine) {
         addWheel<buttonLock1>(s, "Wheel1", "ButtonLock1", -3);
         addWheel<buttonLock2>(s, "Wheel2", "ButtonLock2", 0);
         addWheel<buttonLock3>(s, "Wheel3", "ButtonLock3", 3);
-        s.createObject("Detector").add<BoxCollider>().isTrigger = true;
+        s.createObject("Detector").add<BoxCollider>().setTrigger(true);
         s.createObject("Lock").add<ButtonLockManager>().puzzlecodeDetec = s.find("Detector");
     });
     engine.frame(kFrame);

@@ -47,21 +47,21 @@ void buildStress(Scene& s, int objects) {
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(cells))));
     SceneObject& floor = s.createObject("Floor");
     floor.setPosition({side * 2.0f, -0.5f, side * 2.0f});
-    floor.add<BoxCollider>().size = {side * 4.0f + 4, 1, side * 4.0f + 4};
+    floor.add<BoxCollider>().setSize({side * 4.0f + 4, 1, side * 4.0f + 4});
     SceneObject& hold = s.createObject("HoldPoint");
     for (int i = 0; i < cells; ++i) {
         Vec3 corner{(i % side) * 4.0f, 0, (i / side) * 4.0f};
         SceneObject& prop = s.createObject("Prop");
         prop.setTag("Usb");
         prop.setPosition(corner + Vec3{0.5f, 0.25f, 0.5f});
-        prop.add<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+        prop.add<BoxCollider>().setSize({0.5f, 0.5f, 0.5f});
         prop.add<RigidBody>();
         prop.add<MeshRenderer>();
         prop.add<PickUpController>().theDest = &hold;
         for (int k = 0; k < 3; ++k) {
             SceneObject& box = s.createObject("Crate");
             box.setPosition(corner + Vec3{1.5f + k * 0.8f, 0.3f, 3});
-            box.add<BoxCollider>().size = {0.6f, 0.6f, 0.6f};
+            box.add<BoxCollider>().setSize({0.6f, 0.6f, 0.6f});
             box.add<MeshRenderer>();
         }
         SceneObject& wall = s.createObject("Wall");
@@ -72,7 +72,7 @@ void buildStress(Scene& s, int objects) {
         SceneObject& zone = s.createObject("Zone");
         zone.setPosition(corner + Vec3{2, 1, 1});
         auto& trigger = zone.add<BoxCollider>();
-        trigger.isTrigger = true;
+        trigger.setTrigger(true);
         zone.add<Tripwire>();
         s.createObject("Lamp").add<Blinker>().period = 0.5 + (i % 100) * 0.02;
         for (int k = 0; k < 3; ++k) {

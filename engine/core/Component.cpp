@@ -7,6 +7,13 @@ Component::~Component() {
     if (routines_ > 0 && object_) object_->scene().scheduler().cancelOwnedBy(*this);
 }
 
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    refreshFrameHook();
+    enabledChanged();
+}
+
 Scene& Component::scene() const { return object_->scene(); }
 Engine& Component::engine() const { return object_->scene().engine(); }
 

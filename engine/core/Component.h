@@ -46,7 +46,7 @@ public:
 
     /// Switched on: start and frame hooks run (on an active object).
     bool enabled() const { return enabled_; }
-    void setEnabled(bool on) { enabled_ = on; }
+    void setEnabled(bool on);
 
     SceneObject& object() const { return *object_; }
     Scene& scene() const;
@@ -64,22 +64,38 @@ public:
     void stopRoutines();
 
     /// A token that expires when this component is destroyed (see `Ref`).
-    std::weak_ptr<const void> lifetime() const { return life_; }
+    std::weak_ptr<const void> lifetime() const {
+        if (!life_) life_ = std::make_shared<int>(0);
+        return life_;
+    }
+
+protected:
+    /// For components that mirror their object in an engine system (colliders): the object or
+    /// one of its parents moved, was re-parented or switched active, or the object's layer
+    /// changed. Runs at once, inside the setter that made the change; it must not change the scene.
+    virtual void objectChanged() {}
+    /// Switched on or off, by `setEnabled` or by removal. Same rules as `objectChanged`.
+    virtual void enabledChanged() {}
 
 private:
     friend class SceneObject;
     friend class Scene;
     friend class Scheduler;
 
-    SceneObject* object_ = nullptr;
-    const std::string* typeName_ = nullptr;
-    std::shared_ptr<const void> life_ = std::make_shared<int>(0);
-    int routines_ = 0;
+    // Started, switched on and on an active object: the one flag the frame loop reads, beside
+    // the virtual table it calls through.
+    bool runsFrameHook_ = false;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
     bool removed_ = false;
-    // The object's active-in-hierarchy flag, mirrored here so the frame loop reads only the
-    // component it is about to call.
+    // The object's active-in-hierarchy flag, mirrored here.
     bool objectActive_ = false;
+    SceneObject* object_ = nullptr;
+    const std::string* typeName_ = nullptr;
+    // Made when first asked for: most components are never referred to.
+    mutable std::shared_ptr<const void> life_;
+    int routines_ = 0;
+
+    void refreshFrameHook() { runsFrameHook_ = started_ && enabled_ && objectActive_; }
 };

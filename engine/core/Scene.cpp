@@ -131,6 +131,7 @@ void Scene::runStartHooks() {
         if (c->removed_ || c->object_->destroyed_) continue;
         if (c->created_ && c->enabled_ && c->objectActive_) {
             c->started_ = true;
+            c->refreshFrameHook();
             guarded(*c, "onStart", [c] { c->onStart(); });
         } else {
             pendingStart_.push_back(c);
@@ -141,13 +142,18 @@ void Scene::runStartHooks() {
 void Scene::runFrameHooks() {
     const std::size_t count = frameList_.size();
     // Components live apart from each other among their objects; fetching a few ahead hides
-    // most of the memory latency of a long list.
-    constexpr std::size_t kAhead = 8;
+    // most of the memory latency of a long list. A component's first bytes (its flags, virtual
+    // table and its type's first fields) most often straddle two cache lines: fetch both.
+    constexpr std::size_t kAhead = 16;
+    constexpr std::size_t kFetched = 64;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) __builtin_prefetch(frameList_[i + kAhead]);
+        if (i + kAhead < count) {
+            const char* ahead = reinterpret_cast<const char*>(frameList_[i + kAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + kFetched - 1);
+        }
         Component* c = frameList_[i];
-        if (c->started_ && c->enabled_ && c->objectActive_)
-            guarded(*c, "onFrame", [c] { c->onFrame(); });
+        if (c->runsFrameHook_) guarded(*c, "onFrame", [c] { c->onFrame(); });
     }
 }
 

@@ -29,7 +29,12 @@ SceneObject::~SceneObject() = default;
 
 std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
-void SceneObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void SceneObject::setLayer(int layer) {
+    layer = std::clamp(layer, 0, 31);
+    if (layer == layer_) return;
+    layer_ = layer;
+    for (const auto& c : components_) c->objectChanged();
+}
 
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
@@ -39,12 +44,26 @@ void SceneObject::setActive(bool active) {
 }
 
 void SceneObject::refreshActive(bool parentActive) {
-    activeInHierarchy_ = activeSelf_ && parentActive;
-    for (const auto& c : components_) c->objectActive_ = activeInHierarchy_;
-    for (SceneObject* c : children_) c->refreshActive(activeInHierarchy_);
+    bool active = activeSelf_ && parentActive;
+    if (active == activeInHierarchy_) return;  // nothing below changes either
+    activeInHierarchy_ = active;
+    for (const auto& c : components_) {
+        c->objectActive_ = active;
+        c->refreshFrameHook();
+        c->objectChanged();
+    }
+    for (SceneObject* c : children_) c->refreshActive(active);
 }
 
-void SceneObject::touchTransform() { ++transformVersion_; }
+void SceneObject::touchTransform() {
+    ++transformVersion_;
+    notifyMoved();
+}
+
+void SceneObject::notifyMoved() {
+    for (const auto& c : components_) c->objectChanged();
+    for (SceneObject* c : children_) c->notifyMoved();
+}
 
 Vec3 SceneObject::worldScale() const { return parent_ ? scaled(parent_->worldScale(), localScale_) : localScale_; }
 
@@ -53,6 +72,11 @@ Vec3 SceneObject::toWorld(Vec3 local) const { return position() + rotation() * s
 Vec3 SceneObject::position() const { return parent_ ? parent_->toWorld(localPosition_) : localPosition_; }
 
 void SceneObject::setPosition(Vec3 world) {
+    placeAt(world);
+    touchTransform();
+}
+
+void SceneObject::placeAt(Vec3 world) {
     if (parent_) {
         Vec3 s = parent_->worldScale();
         Vec3 p = parent_->rotation().inverse() * (world - parent_->position());
@@ -60,6 +84,11 @@ void SceneObject::setPosition(Vec3 world) {
     } else {
         localPosition_ = world;
     }
+}
+
+void SceneObject::setPositionAndRotation(Vec3 world, Quat worldRotation) {
+    placeAt(world);
+    localRotation_ = parent_ ? parent_->rotation().inverse() * worldRotation : worldRotation;
     touchTransform();
 }
 
@@ -133,6 +162,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component, const std::
     c.object_ = this;
     c.typeName_ = &typeName;
     c.objectActive_ = activeInHierarchy_;
+    c.refreshFrameHook();
     components_.push_back(std::move(component));
     scene_->componentAttached(c);
     return c;
@@ -141,7 +171,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component, const std::
 void SceneObject::removeComponent(Component& component) {
     if (component.object_ != this || component.removed_) return;
     component.removed_ = true;
-    component.enabled_ = false;
+    component.setEnabled(false);
     hasRemovedComponents_ = true;
     scene_->componentRemoved();
 }

@@ -9,10 +9,69 @@ namespace {
 // Float frame deltas summed in double land a hair short of a wait's end; do not lose a frame.
 constexpr double kDueSlack = 1e-6;
 
-// Heap order: the earliest due on top, then the oldest start.
-constexpr auto later = [](const auto& a, const auto& b) {
-    return a.due != b.due ? a.due > b.due : a.order > b.order;
-};
+// The waits' heap has four children a node: half the depth of a binary heap, and a node's
+// children side by side in memory, which is what a pop from a large heap waits on.
+constexpr std::size_t kArity = 4;
+
+template <class T>
+void siftUp(std::vector<T>& heap, std::size_t i) {
+    const T item = heap[i];
+    while (i > 0) {
+        const std::size_t parent = (i - 1) / kArity;
+        if (heap[parent].due <= item.due) break;
+        heap[i] = heap[parent];
+        i = parent;
+    }
+    heap[i] = item;
+}
+
+template <class T>
+void siftDown(std::vector<T>& heap, std::size_t i) {
+    const std::size_t size = heap.size();
+    const T item = heap[i];
+    for (;;) {
+        const std::size_t first = i * kArity + 1;
+        if (first >= size) break;
+        const std::size_t end = std::min(first + kArity, size);
+        std::size_t least = first;
+        for (std::size_t c = first + 1; c < end; ++c)
+            if (heap[c].due < heap[least].due) least = c;
+        if (heap[least].due >= item.due) break;
+        heap[i] = heap[least];
+        i = least;
+    }
+    heap[i] = item;
+}
+
+template <class T>
+void makeHeap(std::vector<T>& heap) {
+    for (std::size_t i = heap.size() / kArity + 1; i-- > 0;)
+        if (i < heap.size()) siftDown(heap, i);
+}
+
+template <class T>
+T popTop(std::vector<T>& heap) {
+    const T top = heap.front();
+    const T last = heap.back();
+    heap.pop_back();
+    const std::size_t size = heap.size();
+    if (size == 0) return top;
+    // The last entry nearly always belongs near the bottom: walk the hole down along the least
+    // children first, then move the entry up from there (fewer comparisons than sifting it down).
+    std::size_t hole = 0;
+    for (;;) {
+        const std::size_t first = hole * kArity + 1;
+        if (first >= size) break;
+        const std::size_t end = std::min(first + kArity, size);
+        std::size_t least = first;
+        for (std::size_t c = first + 1; c < end; ++c) least = heap[c].due < heap[least].due ? c : least;
+        heap[hole] = heap[least];
+        hole = least;
+    }
+    heap[hole] = last;
+    siftUp(heap, hole);
+    return top;
+}
 }  // namespace
 
 void SecondsWait::await_suspend(Routine::Handle handle) const {
@@ -47,17 +106,32 @@ void Scheduler::callLater(double delaySeconds, std::function<void()> fn, Compone
         calls_[slot] = {std::move(fn), &owner};
     }
     ++owner.routines_;
-    timed_.push_back({time_.scaledTime() + std::max(0.0, delaySeconds), nextOrder_++, time_.frame(), nullptr, slot});
-    std::push_heap(timed_.begin(), timed_.end(), later);
+    addTimed({time_.scaledTime() + std::max(0.0, delaySeconds), nextOrder_++, nullptr, slot});
 }
 
 void Scheduler::waitSeconds(Routine::Handle handle, double seconds) {
-    timed_.push_back({time_.scaledTime() + std::max(0.0, seconds), handle.promise().startOrder, time_.frame(), handle});
-    std::push_heap(timed_.begin(), timed_.end(), later);
+    addTimed({time_.scaledTime() + std::max(0.0, seconds), handle.promise().startOrder, handle});
 }
 
 void Scheduler::waitFrame(Routine::Handle handle) {
     frameWaiters_.push_back({handle.promise().startOrder, time_.frame(), handle});
+}
+
+void Scheduler::addTimed(const Timed& timed) {
+    if (begunFrame_ != time_.frame()) mergeBegun();
+    begun_.push_back(timed);
+}
+
+void Scheduler::mergeBegun() {
+    const std::size_t before = timed_.size();
+    timed_.insert(timed_.end(), begun_.begin(), begun_.end());
+    // Many waits begun in one frame (a level starting its timers) go in with one heap build.
+    if (begun_.size() > before)
+        makeHeap(timed_);
+    else
+        for (std::size_t i = before; i < timed_.size(); ++i) siftUp(timed_, i);
+    begun_.clear();
+    begunFrame_ = time_.frame();
 }
 
 void Scheduler::resume(Routine::Handle handle) {
@@ -110,31 +184,30 @@ void Scheduler::runDue() {
     std::size_t kept = 0;
     for (const Waiting& w : frameWaiters_) {
         if (w.frame < frame)
-            dueBatch_.push_back(w);
+            dueBatch_.push_back({w.order, w.handle});
         else
             frameWaiters_[kept++] = w;
     }
     frameWaiters_.resize(kept);
+    if (begunFrame_ != frame) mergeBegun();
     const double now = time_.scaledTime() + kDueSlack;
     while (!timed_.empty() && timed_.front().due <= now) {
-        std::pop_heap(timed_.begin(), timed_.end(), later);
-        const Timed& t = timed_.back();
-        if (t.frame < frame)
-            dueBatch_.push_back({t.order, t.frame, t.handle, t.call});
-        else
-            notYet_.push_back(t);
-        timed_.pop_back();
+        const Timed t = popTop(timed_);
+        dueBatch_.push_back({t.order, t.handle, t.call});
     }
-    for (const Timed& t : notYet_) {
-        timed_.push_back(t);
-        std::push_heap(timed_.begin(), timed_.end(), later);
-    }
-    notYet_.clear();
     if (dueBatch_.size() > 1)
-        std::sort(dueBatch_.begin(), dueBatch_.end(), [](const Waiting& a, const Waiting& b) { return a.order < b.order; });
+        std::sort(dueBatch_.begin(), dueBatch_.end(), [](const Due& a, const Due& b) { return a.order < b.order; });
     // A step may stop routines of the batch, its own included (`stopRoutines`): the others turn
     // into nulls, and the running one is out of the batch so that it is not destroyed mid-step.
+    constexpr std::size_t kAhead = 4;  // the coroutine frames and call slots lie all over memory
     for (std::size_t i = 0; i < dueBatch_.size(); ++i) {
+        if (i + kAhead < dueBatch_.size()) {
+            const Due& next = dueBatch_[i + kAhead];
+            if (next.handle)
+                __builtin_prefetch(next.handle.address());
+            else if (next.call != kNoCall)
+                __builtin_prefetch(&calls_[next.call]);
+        }
         if (Routine::Handle h = std::exchange(dueBatch_[i].handle, nullptr))
             resume(h);
         else if (std::uint32_t call = std::exchange(dueBatch_[i].call, kNoCall); call != kNoCall)
@@ -146,18 +219,20 @@ void Scheduler::runDue() {
 void Scheduler::cancelOwnedBy(const Component& owner) {
     if (owner.routines_ == 0) return;
     auto cancel = [&](Routine::Handle h, std::uint32_t call) { return ownerOf(h, call) == &owner && drop(h, call); };
-    std::erase_if(frameWaiters_, [&](const Waiting& w) { return cancel(w.handle, w.call); });
-    if (std::erase_if(timed_, [&](const Timed& t) { return cancel(t.handle, t.call); }))
-        std::make_heap(timed_.begin(), timed_.end(), later);
-    for (Waiting& w : dueBatch_)
-        if (cancel(w.handle, w.call)) w.handle = nullptr, w.call = kNoCall;
+    std::erase_if(frameWaiters_, [&](const Waiting& w) { return cancel(w.handle, kNoCall); });
+    std::erase_if(begun_, [&](const Timed& t) { return cancel(t.handle, t.call); });
+    if (std::erase_if(timed_, [&](const Timed& t) { return cancel(t.handle, t.call); })) makeHeap(timed_);
+    for (Due& d : dueBatch_)
+        if (cancel(d.handle, d.call)) d.handle = nullptr, d.call = kNoCall;
 }
 
 void Scheduler::clear() {
     for (const Timed& t : timed_) drop(t.handle, t.call);
-    for (const Waiting& w : frameWaiters_) drop(w.handle, w.call);
-    for (const Waiting& w : dueBatch_) drop(w.handle, w.call);
+    for (const Timed& t : begun_) drop(t.handle, t.call);
+    for (const Waiting& w : frameWaiters_) drop(w.handle, kNoCall);
+    for (const Due& d : dueBatch_) drop(d.handle, d.call);
     timed_.clear();
+    begun_.clear();
     frameWaiters_.clear();
     dueBatch_.clear();
     calls_.clear();

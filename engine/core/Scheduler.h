@@ -35,7 +35,7 @@ public:
     void cancelOwnedBy(const Component& owner);
     /// Destroys every routine.
     void clear();
-    std::size_t pending() const { return timed_.size() + frameWaiters_.size(); }
+    std::size_t pending() const { return timed_.size() + begun_.size() + frameWaiters_.size(); }
 
     // Used by the awaiters.
     void waitSeconds(Routine::Handle handle, double seconds);
@@ -43,17 +43,21 @@ public:
 
 private:
     static constexpr std::uint32_t kNoCall = ~std::uint32_t{0};
-    // A pending wait: a routine's handle, or, with a null handle, a delayed call's slot.
+    // A pending wait on scaled time: a routine's handle, or, with a null handle, a delayed
+    // call's slot. `order` is the routine's start order (the call's own for a call).
     struct Timed {
         double due;
         std::uint64_t order;
-        std::int64_t frame;  // when the wait began
         Routine::Handle handle;
         std::uint32_t call = kNoCall;
     };
     struct Waiting {
         std::uint64_t order;
-        std::int64_t frame;
+        std::int64_t frame;  // when the wait began
+        Routine::Handle handle;
+    };
+    struct Due {
+        std::uint64_t order;
         Routine::Handle handle;
         std::uint32_t call = kNoCall;
     };
@@ -61,6 +65,8 @@ private:
         std::function<void()> fn;
         Component* owner = nullptr;
     };
+    void addTimed(const Timed& timed);
+    void mergeBegun();
     void resume(Routine::Handle handle);
     void finish(Routine::Handle handle);
     void run(std::uint32_t call);
@@ -70,10 +76,13 @@ private:
 
     const Time& time_;
     FailureReporter reporter_;
-    std::vector<Timed> timed_;  // min-heap on (due, order)
+    // Waits begun before frame begunFrame_, a min-heap on due; the waits begun in that frame
+    // wait beside it, since none of them may end in the frame it began in.
+    std::vector<Timed> timed_;
+    std::vector<Timed> begun_;
+    std::int64_t begunFrame_ = 0;
     std::vector<Waiting> frameWaiters_;
-    std::vector<Waiting> dueBatch_;
-    std::vector<Timed> notYet_;
+    std::vector<Due> dueBatch_;
     std::vector<DelayedCall> calls_;  // slots, reused through freeCalls_
     std::vector<std::uint32_t> freeCalls_;
     std::uint64_t nextOrder_ = 0;

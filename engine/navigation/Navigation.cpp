@@ -131,7 +131,7 @@ NavGeometry Navigation::geometryOf(const Scene& scene) {
         // A character's body walks about like a rigid body: no obstacle either.
         if (o->find<CharacterMotor>()) continue;
         for (const Collider* collider : o->all<Collider>()) {
-            if (!collider->enabled() || collider->isTrigger) continue;
+            if (!collider->enabled() || collider->isTrigger()) continue;
             if (!walkable && collider->attachedBody()) continue;
             ColliderShape configured = collider->shape();
             Vec3 scale = o->worldScale();

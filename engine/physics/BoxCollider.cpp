@@ -3,7 +3,7 @@
 ColliderShape BoxCollider::shape() const {
     ColliderShape s;
     s.kind = ShapeKind::Box;
-    s.center = center;
-    s.size = size;
+    s.center = center_;
+    s.size = size_;
     return s;
 }

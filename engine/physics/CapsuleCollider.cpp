@@ -3,9 +3,9 @@
 ColliderShape CapsuleCollider::shape() const {
     ColliderShape s;
     s.kind = ShapeKind::Capsule;
-    s.center = center;
-    s.radius = radius;
-    s.height = height;
-    s.direction = direction;
+    s.center = center_;
+    s.radius = radius_;
+    s.height = height_;
+    s.direction = direction_;
     return s;
 }

@@ -7,14 +7,25 @@
 class CapsuleCollider : public Collider {
 public:
     /// Centre in the object's local space.
-    Vec3 center;
+    Vec3 center() const { return center_; }
+    void setCenter(Vec3 center) { change(center_, center); }
     /// Radius of the caps and the cylinder between them.
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void setRadius(float radius) { change(radius_, radius); }
     /// End to end along `direction`, caps included.
-    float height = 2;
+    float height() const { return height_; }
+    void setHeight(float height) { change(height_, height); }
     /// The axis: 0 x, 1 y, 2 z.
-    int direction = 1;
+    int direction() const { return direction_; }
+    void setDirection(int axis) { change(direction_, axis); }
 
     /// The capsule as configured.
     ColliderShape shape() const override;
+
+private:
+    friend void registerPhysicsComponents(ComponentRegistry& registry);
+    Vec3 center_;
+    float radius_ = 0.5f;
+    float height_ = 2;
+    int direction_ = 1;
 };

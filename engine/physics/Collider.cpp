@@ -15,6 +15,10 @@ void Collider::onCreate() {
     world_->addCollider(*this);
 }
 
+void Collider::noteChanged() {
+    if (link_) link_->changed();
+}
+
 RigidBody* Collider::attachedBody() const {
     for (const SceneObject* o = &object(); o; o = o->parent())
         if (RigidBody* body = o->find<RigidBody>()) return body;

@@ -3,6 +3,6 @@
 ColliderShape MeshCollider::shape() const {
     ColliderShape s;
     s.kind = ShapeKind::ConvexMesh;
-    s.mesh = mesh;
+    s.mesh = mesh_;
     return s;
 }

@@ -8,27 +8,36 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/core/FieldRange.h"
 
-namespace {
-// The base's field, named through the derived type so the builder can deduce it.
-template <class C>
-TypeBuilder<C> collider(ComponentRegistry& registry, std::string name) {
-    auto type = registry.add<C>(std::move(name));
-    type.field("isTrigger", static_cast<bool C::*>(&Collider::isTrigger))
-        .field("friction", static_cast<float C::*>(&Collider::friction), kNonNegative)
-        .field("restitution", static_cast<float C::*>(&Collider::restitution), FieldRange{0, 1});
-    return type;
-}
-}  // namespace
+#include <type_traits>
 
+// The loader writes the fields before the collider registers with the physics world, so it may
+// write them directly; code goes through the setters.
 void registerPhysicsComponents(ComponentRegistry& registry) {
-    collider<BoxCollider>(registry, "BoxCollider").describe("a box around center in the object's space, scaled by the object").field("center", &BoxCollider::center).field("size", &BoxCollider::size, kNonNegative);
-    collider<SphereCollider>(registry, "SphereCollider").describe("a sphere around center").field("center", &SphereCollider::center).field("radius", &SphereCollider::radius, kNonNegative);
-    collider<CapsuleCollider>(registry, "CapsuleCollider").describe("a capsule along an axis of the object")
-        .field("center", &CapsuleCollider::center)
-        .field("radius", &CapsuleCollider::radius, kNonNegative)
-        .field("height", &CapsuleCollider::height, kNonNegative)
-        .field("direction", &CapsuleCollider::direction, FieldRange{0, 2});
-    collider<MeshCollider>(registry, "MeshCollider").describe("the convex hull of a mesh's vertices").field("mesh", &MeshCollider::mesh);
+    // The base's fields, named through the derived type so the builder can deduce it.
+    auto collider = [&registry]<class C>(std::type_identity<C>, std::string name) {
+        auto type = registry.add<C>(std::move(name));
+        type.field("isTrigger", static_cast<bool C::*>(&Collider::trigger_))
+            .field("friction", static_cast<float C::*>(&Collider::friction_), kNonNegative)
+            .field("restitution", static_cast<float C::*>(&Collider::restitution_), FieldRange{0, 1});
+        return type;
+    };
+    collider(std::type_identity<BoxCollider>{}, "BoxCollider")
+        .describe("a box around center in the object's space, scaled by the object")
+        .field("center", &BoxCollider::center_)
+        .field("size", &BoxCollider::size_, kNonNegative);
+    collider(std::type_identity<SphereCollider>{}, "SphereCollider")
+        .describe("a sphere around center")
+        .field("center", &SphereCollider::center_)
+        .field("radius", &SphereCollider::radius_, kNonNegative);
+    collider(std::type_identity<CapsuleCollider>{}, "CapsuleCollider")
+        .describe("a capsule along an axis of the object")
+        .field("center", &CapsuleCollider::center_)
+        .field("radius", &CapsuleCollider::radius_, kNonNegative)
+        .field("height", &CapsuleCollider::height_, kNonNegative)
+        .field("direction", &CapsuleCollider::direction_, FieldRange{0, 2});
+    collider(std::type_identity<MeshCollider>{}, "MeshCollider")
+        .describe("the convex hull of a mesh's vertices")
+        .field("mesh", &MeshCollider::mesh_);
     registry.add<RigidBody>("RigidBody").describe("simulates the object in world space with its colliders")
         .field("mass", &RigidBody::mass, kPositive)
         .field("useGravity", &RigidBody::useGravity)

@@ -20,6 +20,9 @@ class ColliderLink {
 public:
     /// Whether the collider takes part in contacts and queries now.
     virtual bool simulated() const = 0;
+    /// The collider's configuration, its switch or its object changed; it is looked at again at
+    /// the next synchronisation.
+    virtual void changed() = 0;
 
 protected:
     ~ColliderLink() = default;

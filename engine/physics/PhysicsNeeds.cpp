@@ -13,7 +13,7 @@ Requirement collider() {
 Requirement trigger() {
     return {"a BoxCollider with isTrigger: true", [](const Component&, const SceneObject& object) {
                 for (const auto& c : object.components())
-                    if (auto* collider = dynamic_cast<const Collider*>(c.get()); collider && collider->isTrigger) return true;
+                    if (auto* collider = dynamic_cast<const Collider*>(c.get()); collider && collider->isTrigger()) return true;
                 return false;
             }};
 }

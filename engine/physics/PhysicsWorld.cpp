@@ -43,7 +43,7 @@ std::optional<Vec3> PhysicsWorld::boundsCentre(const SceneObject& object) const 
         auto bounds = collider->worldBounds();
         if (!bounds) continue;
         merge(any, *bounds);
-        if (!collider->isTrigger) merge(solid, *bounds);
+        if (!collider->isTrigger()) merge(solid, *bounds);
     }
     if (solid) return solid->centre();
     if (any) return any->centre();

@@ -3,7 +3,7 @@
 ColliderShape SphereCollider::shape() const {
     ColliderShape s;
     s.kind = ShapeKind::Sphere;
-    s.center = center;
-    s.radius = radius;
+    s.center = center_;
+    s.radius = radius_;
     return s;
 }

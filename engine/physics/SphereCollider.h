@@ -6,10 +6,17 @@
 class SphereCollider : public Collider {
 public:
     /// Centre in the object's local space.
-    Vec3 center;
+    Vec3 center() const { return center_; }
+    void setCenter(Vec3 center) { change(center_, center); }
     /// Radius in the object's local space.
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void setRadius(float radius) { change(radius_, radius); }
 
     /// The sphere as configured.
     ColliderShape shape() const override;
+
+private:
+    friend void registerPhysicsComponents(ComponentRegistry& registry);
+    Vec3 center_;
+    float radius_ = 0.5f;
 };

@@ -148,7 +148,7 @@ void BreakableWindow::makeSplinter(std::array<int, 3> corners, SceneObject& hold
     splinters.emplace_back(splinter);
 
     splinter.add<MeshHolder>().mesh = mesh;
-    splinter.add<MeshCollider>().mesh = mesh;
+    splinter.add<MeshCollider>().setMesh(mesh);
     auto& body = splinter.add<RigidBody>();
     body.setCenterOfMass((mesh->vertices[0] + mesh->vertices[1] + mesh->vertices[2]) / 3.0f);
     if (addTorques && !preCalculate) addRandomTorque(body);

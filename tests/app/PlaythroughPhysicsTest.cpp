@@ -36,10 +36,10 @@ protected:
         emptyScene();
         SceneObject& gate = scene().createObject("Gate");
         gate.setPosition({0, 0, 5});
-        gate.add<BoxCollider>().isTrigger = true;
+        gate.add<BoxCollider>().setTrigger(true);
         gate.add<Gate>();
         auto& body = scene().createObject("Walker").add<BoxCollider>();
-        body.size = {0.5f, 0.5f, 0.5f};
+        body.setSize({0.5f, 0.5f, 0.5f});
         body.setCharacterBody(true);
     }
 
@@ -60,7 +60,7 @@ TEST_F(PlaythroughPhysicsTest, TapsTheCentreOfAnObjectsCollidersRatherThanItsPos
     auto& watcher = scene().createObject("Watcher").add<PressWatcher>();
     SceneObject& prop = scene().createObject("Prop");
     prop.setPosition({0, 0, 10});
-    prop.add<BoxCollider>().center = {2, 1, 0};
+    prop.add<BoxCollider>().setCenter({2, 1, 0});
     EXPECT_FALSE(run("frames 1\ntap Prop"));
     ScreenPoint expected = *camera.worldToScreen({2, 1, 10}, engine.screen());
     ASSERT_EQ(watcher.presses.size(), 1u);

@@ -266,7 +266,7 @@ TEST_F(PlaythroughRunnerTest, DrivesThePlayersControlsAndChecksHowACharacterMove
     emptyScene();
     SceneObject& ground = scene().createObject("Ground");
     ground.setPosition({0, -0.5f, 0});
-    ground.add<BoxCollider>().size = {40, 1, 40};
+    ground.add<BoxCollider>().setSize({40, 1, 40});
     SceneObject& player = scene().createObject("Player");
     player.setPosition({0, 1, 0});
     player.add<CapsuleCollider>();

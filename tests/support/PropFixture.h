@@ -45,7 +45,7 @@ protected:
         o.setTag(tag);
         o.setPosition(at);
         o.add<RigidBody>();
-        for (int i = 0; i < boxes; ++i) o.add<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+        for (int i = 0; i < boxes; ++i) o.add<BoxCollider>().setSize({0.5f, 0.5f, 0.5f});
         o.add<AudioSource>();
         o.add<MeshRenderer>();
         if (tag == "Egg")

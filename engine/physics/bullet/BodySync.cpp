@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsAccess.h"
+#include "engine/physics/bullet/StaticSettle.h"
 
 namespace {
 
@@ -68,29 +69,6 @@ bool near(const Placement& a, const Placement& b) {
            close(a.rotation.w, b.rotation.w);
 }
 
-std::unique_ptr<btCollisionShape> makeBulletShape(const ShapeGeometry& g) {
-    switch (g.kind) {
-        case ShapeKind::Box: {
-            auto box = std::make_unique<btBoxShape>(toBullet(g.halfExtents));
-            box->setMargin(g.margin);  // keeps the half extents, rounds the corners
-            return box;
-        }
-        case ShapeKind::Sphere: return std::make_unique<btSphereShape>(g.radius);
-        case ShapeKind::Capsule:
-            if (g.axis == 0) return std::make_unique<btCapsuleShapeX>(g.radius, 2 * g.halfSegment);
-            if (g.axis == 2) return std::make_unique<btCapsuleShapeZ>(g.radius, 2 * g.halfSegment);
-            return std::make_unique<btCapsuleShape>(g.radius, 2 * g.halfSegment);
-        case ShapeKind::ConvexMesh: {
-            auto hull = std::make_unique<btConvexHullShape>();
-            for (Vec3 v : g.hull->vertices) hull->addPoint(toBullet(v), false);
-            hull->recalcLocalAabb();
-            hull->setMargin(g.margin);
-            return hull;
-        }
-    }
-    return nullptr;
-}
-
 Vec3 shapeCentroid(const ShapeGeometry& g) {
     if (g.kind != ShapeKind::ConvexMesh || g.hull->vertices.empty()) return {};
     Vec3 sum;
@@ -104,6 +82,8 @@ void BodySync::add(Collider& collider) {
     auto record = std::make_unique<ColliderRecord>();
     record->collider = &collider;
     record->serial = state_.nextSerial++;
+    record->changes = &changed_;
+    record->changed();
     PhysicsAccess::setLink(collider, record.get());
     state_.colliders.push_back(std::move(record));
     state_.changed = true;
@@ -157,6 +137,7 @@ void BodySync::remove(RigidBody& body) {
 void BodySync::compact() {
     if (!state_.hasDead || state_.delivering) return;
     std::erase_if(movedBodies_, [](BodyRecord* b) { return !b->alive; });
+    std::erase_if(changed_, [](ColliderRecord* c) { return !c->alive; });
     std::erase_if(writeOrder_, [](BodyRecord* b) { return !b->alive; });
     written_.clear();
     std::erase_if(state_.colliders, [](const auto& c) { return !c->alive; });
@@ -167,19 +148,29 @@ void BodySync::compact() {
 void BodySync::sync() {
     state_.syncedFrame = state_.time.frame();
     state_.changed = false;
-    for (auto& body : state_.bodies) syncBody(*body);
-    // Every collider is looked at each step; with many thousands that walk is bound by memory,
-    // so the records, their colliders and their objects are fetched a few ahead.
-    auto& colliders = state_.colliders;
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        if (i + 16 < colliders.size()) __builtin_prefetch(colliders[i + 16].get());
-        if (i + 8 < colliders.size()) {
-            const Collider* ahead = colliders[i + 8]->collider;
+    // Every body is looked at each step; its record, component and object are fetched a few ahead.
+    auto& bodies = state_.bodies;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        if (i + 8 < bodies.size()) __builtin_prefetch(bodies[i + 8].get());
+        if (i + 4 < bodies.size()) {
+            const RigidBody* ahead = bodies[i + 4]->component;
             __builtin_prefetch(ahead);
             __builtin_prefetch(&ahead->object());
         }
-        syncCollider(*colliders[i]);
+        syncBody(*bodies[i]);
     }
+    // Colliders say when they or their objects change, so only those are looked at; when bodies
+    // came, went or switched, any collider may belong to another body now.
+    syncing_.swap(changed_);
+    for (ColliderRecord* c : syncing_) c->noted = false;
+    if (ownersChanged_) {
+        for (auto& c : state_.colliders)
+            if (c->alive) syncCollider(*c);
+    } else {
+        for (ColliderRecord* c : syncing_)
+            if (c->alive) syncCollider(*c);
+    }
+    syncing_.clear();
     ownersChanged_ = false;
     for (auto& body : state_.bodies) {
         if (!body->active) continue;
@@ -192,9 +183,7 @@ void BodySync::sync() {
     state_.wakePending();
     // A scene load adds its colliders one by one, which leaves the broadphase trees lopsided;
     // queries walk them far more often than steps reshape them.
-    if (insertions_ > 256 && insertions_ * 4 > state_.colliders.size()) {
-        for (btDbvt& tree : state_.broadphase().m_sets) tree.optimizeTopDown();
-    }
+    if (insertions_ > 256 && insertions_ * 4 > state_.colliders.size()) settleStatics(state_.broadphase());
     insertions_ = 0;
     if (writeOrderChanged_) {
         writeOrder_.clear();
@@ -273,8 +262,8 @@ void BodySync::syncCollider(ColliderRecord& record) {
     ColliderShape shape = collider.shape();
     std::uint64_t stamp = chainStamp(object);
     if (record.active && !ownersChanged_ && stamp == record.stamp && shape == record.applied &&
-        collider.isTrigger == record.trigger && collider.characterBody() == record.character && object.layer() == record.layer &&
-        collider.friction == record.friction && collider.restitution == record.restitution)
+        collider.isTrigger() == record.trigger && collider.characterBody() == record.character && object.layer() == record.layer &&
+        collider.friction() == record.friction && collider.restitution() == record.restitution)
         return;
     record.active = true;
     refreshCollider(record, shape, stamp);
@@ -309,22 +298,22 @@ void BodySync::refreshCollider(ColliderRecord& record, const ColliderShape& shap
         }
         record.problem.clear();
         record.geometry = std::move(result.geometry);
-        record.shape = makeBulletShape(*record.geometry);
+        record.shape = state_.shapes.shapeFor(*record.geometry);
     }
     if (!record.geometry) return;
 
     Placement placement{pose.placement.toWorld(scaledCenter(shape, pose.scale)), pose.placement.rotation};
     BodyRecord* owner = ownerOf(object);
-    bool trigger = collider.isTrigger;
+    bool trigger = collider.isTrigger();
     bool character = collider.characterBody();
     int layer = object.layer();
     bool roleChanged = trigger != record.trigger || character != record.character || owner != record.body || layer != record.layer;
     record.trigger = trigger;
     record.character = character;
     record.layer = layer;
-    if (collider.friction != record.friction || collider.restitution != record.restitution) {
-        record.friction = collider.friction;
-        record.restitution = collider.restitution;
+    if (collider.friction() != record.friction || collider.restitution() != record.restitution) {
+        record.friction = collider.friction();
+        record.restitution = collider.restitution();
         if (record.object) {
             record.object->setFriction(record.friction);
             record.object->setRestitution(record.restitution);
@@ -377,9 +366,12 @@ void BodySync::detach(ColliderRecord& record) {
         record.childIndex = -1;
     }
     if (record.object) {
-        if (record.proxy.moving) std::erase(state_.movingObjects, &record);
         state_.wakeAround(*record.object);
         state_.world().removeCollisionObject(record.object.get());
+        if (record.proxy.moving) {
+            --state_.movingObjects;
+            std::erase(state_.movingColliders, &record);
+        }
         record.object.reset();
     }
     record.body = nullptr;
@@ -408,10 +400,17 @@ void BodySync::placeStandalone(ColliderRecord& record) {
     object->setRestitution(record.restitution);
     record.proxy = ProxyInfo{nullptr, &record, record.body, record.layer, record.trigger, moving, false};
     object->setUserPointer(&record.proxy);
+    // Two static objects never pair, so with nothing moving in the world Bullet's search for the
+    // new object's pairs would find none: a scene load skips it for its static colliders.
+    state_.broadphase().m_deferedcollide = !moving && state_.movingObjects == 0;
     state_.world().addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    state_.broadphase().m_deferedcollide = false;
     ++insertions_;
     record.object = std::move(object);
-    if (moving) state_.movingObjects.push_back(&record);
+    if (moving) {
+        ++state_.movingObjects;
+        state_.movingColliders.push_back(&record);
+    }
     state_.wakeAround(*record.object);
 }
 
@@ -421,6 +420,7 @@ void BodySync::takeOut(BodyRecord& b) {
     b.keptAngular = fromBullet(b.body->getAngularVelocity());
     state_.wakeAround(*b.body);
     state_.world().removeRigidBody(b.body.get());
+    --state_.movingObjects;
     if (!b.kinematic) --state_.dynamicBodies;
 }
 
@@ -513,6 +513,7 @@ void BodySync::rebuild(BodyRecord& b) {
     }
     body->setAngularFactor(b.freezeRotation ? 0 : 1);
     state_.world().addRigidBody(body.get());
+    ++state_.movingObjects;
     if (!b.kinematic) ++state_.dynamicBodies;
     ++insertions_;
     body->setGravity(b.gravity && !b.kinematic ? toBullet(state_.gravity) : btVector3(0, 0, 0));
@@ -585,25 +586,32 @@ void BodySync::applyPending(BodyRecord& b) {
 
 void BodySync::writeBack() {
     written_.clear();
-    // Parents first: writing a parent moves its children, which are then written over.
-    for (BodyRecord* b : writeOrder_) {
+    // Parents first: writing a parent moves its children, which are then written over. A body's
+    // parents are written before it, so its stamp can be taken at once.
+    const auto& order = writeOrder_;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + 4 < order.size()) {
+            __builtin_prefetch(order[i + 4]->body.get());
+            __builtin_prefetch(&order[i + 4]->component->object());
+        }
+        BodyRecord* b = order[i];
         if (!b->inWorld() || b->kinematic || !b->body->isActive()) continue;
         Placement at = fromBullet(b->body->getWorldTransform());
         SceneObject& object = b->component->object();
-        object.setPosition(at.position - at.rotation * b->centerOffset);
-        object.setRotation(at.rotation);
+        // Physics' own moves must not look like moves by code at the next sync: the body's
+        // colliders are not noted by this write, and take their new stamps below. Whatever else
+        // it moves (the body's triggers, bodies below that stay) is noted, and bodies below a
+        // written one that were not written themselves keep their old stamp, so they follow.
+        for (ColliderRecord* s : b->solids) s->followsWrite = true;
+        object.setPositionAndRotation(at.position - at.rotation * b->centerOffset, at.rotation);
         written_.push_back(b);
         if (!b->moved) {
             b->moved = true;
             movedBodies_.push_back(b);
         }
-    }
-    // Physics' own moves must not look like moves by code at the next sync. Bodies below a
-    // written one that were not written themselves keep their old stamp, so they follow.
-    for (BodyRecord* b : written_) {
-        SceneObject& object = b->component->object();
         b->stamp = chainStamp(object);
         for (ColliderRecord* s : b->solids) {
+            s->followsWrite = false;
             SceneObject& own = s->collider->object();
             s->stamp = &own == &object ? b->stamp : chainStamp(own);
         }
@@ -623,11 +631,14 @@ void BodySync::refreshMoved() {
 }
 
 void BodySync::applyForces() {
-    for (auto& body : state_.bodies) {
-        if (body->inWorld())
-            applyPending(*body);
-        else if (PhysicsAccess::hasPendingForces(*body->component))
-            PhysicsAccess::takePendingForces(*body->component);
+    auto& bodies = state_.bodies;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        if (i + 4 < bodies.size()) __builtin_prefetch(bodies[i + 4]->body.get());
+        BodyRecord& body = *bodies[i];
+        if (body.inWorld())
+            applyPending(body);
+        else if (PhysicsAccess::hasPendingForces(*body.component))
+            PhysicsAccess::takePendingForces(*body.component);
     }
 }
 
@@ -657,11 +668,12 @@ void BodySync::clear() {
     }
     state_.colliders.clear();
     state_.bodies.clear();
-    state_.movingObjects.clear();
+    state_.movingColliders.clear();
+    changed_.clear();
     writeOrder_.clear();
     written_.clear();
     movedBodies_.clear();
     state_.hasDead = ownersChanged_ = writeOrderChanged_ = false;
-    state_.dynamicBodies = 0;
+    state_.dynamicBodies = state_.movingObjects = 0;
     state_.changed = true;
 }

@@ -33,7 +33,8 @@ public:
     /// dropped theirs first.
     void compact();
 
-    /// Brings every record up to date with its component and object (after `compact`).
+    /// Brings the records up to date with their components and objects (after `compact`): every
+    /// body, and the colliders that noted a change.
     void sync();
     /// Applies the forces code asked for since the last step, and notes the pre-step velocities.
     void applyForces();
@@ -63,6 +64,8 @@ private:
     BodyRecord* ownerOf(const SceneObject& object) const;
 
     BulletState& state_;
+    std::vector<ColliderRecord*> changed_;  ///< noted by their colliders since the last sync
+    std::vector<ColliderRecord*> syncing_;  ///< the ones a sync is looking at
     std::vector<BodyRecord*> writeOrder_;
     std::vector<BodyRecord*> movedBodies_;
     std::vector<BodyRecord*> written_;

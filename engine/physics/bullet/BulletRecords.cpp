@@ -7,6 +7,12 @@ namespace {
 float safeDivide(float a, float b) { return b != 0 ? a / b : 0.0f; }
 }  // namespace
 
+void ColliderRecord::changed() {
+    if (noted || followsWrite || !changes) return;
+    noted = true;
+    changes->push_back(this);
+}
+
 Vec3 BodyRecord::velocity() const { return inWorld() ? fromBullet(body->getLinearVelocity()) : keptVelocity; }
 
 void BodyRecord::setVelocity(Vec3 v) {

@@ -62,7 +62,7 @@ struct ColliderRecord final : ColliderLink {
     std::string problem;  ///< why the geometry is invalid, as reported
 
     std::optional<ShapeGeometry> geometry;
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape;  ///< shared with colliders of the same geometry
     Placement placement;  ///< world placement of the collider's frame
     Placement relative;   ///< placement in its body's object frame
     BodyRecord* body = nullptr;
@@ -70,9 +70,14 @@ struct ColliderRecord final : ColliderLink {
     std::unique_ptr<btCollisionObject> object;
     ProxyInfo proxy;
 
+    std::vector<ColliderRecord*>* changes = nullptr;  ///< where `changed` notes it
+    bool noted = false;                               ///< in `changes` already
+    bool followsWrite = false;                        ///< a solid of the body being written back: not noted
+
     bool inWorld() const { return childIndex >= 0 || object != nullptr; }
     bool solidChild() const { return childIndex >= 0; }
     bool simulated() const override { return alive && inWorld(); }
+    void changed() override;
 };
 
 /// The physics side of one RigidBody.

@@ -42,7 +42,7 @@ BulletState::~BulletState() { sim.reset(); }
 void BulletState::resetSimulation() {
     noted_.clear();
     movedNoted_ = 0;
-    movingObjects.clear();
+    movingColliders.clear();
     sim.reset();
     sim = std::make_unique<Simulation>(*this);
 }
@@ -87,7 +87,7 @@ void BulletState::moveStatic(btCollisionObject& object, const btTransform& to) {
     tree.m_deferedcollide = true;
     world().updateSingleAabb(&object);
     tree.m_deferedcollide = false;
-    if (bodies.empty() && movingObjects.empty()) return;
+    if (movingObjects == 0) return;
     shape.getAabb(to, move.wakeMin[1], move.wakeMax[1]);
     for (int i = 0; i < 2; ++i) {
         move.wakeMin[i] -= kWakeSlack;
@@ -119,7 +119,7 @@ void BulletState::wakePending() {
     for (const auto& b : bodies)
         if (b->inWorld() && (pairs || !b->kinematic)) addNearby(*b->body, !b->kinematic);
     if (pairs)
-        for (ColliderRecord* c : movingObjects) addNearby(*c->object, false);
+        for (ColliderRecord* c : movingColliders) addNearby(*c->object, false);
     for (Noted& n : noted_) {
         n.min = n.wakeMin[0];
         n.max = n.wakeMax[0];

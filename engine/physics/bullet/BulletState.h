@@ -11,6 +11,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include "engine/physics/bullet/BulletRecords.h"
+#include "engine/physics/bullet/ShapeCache.h"
 
 class EventBus;
 class Time;
@@ -63,17 +64,19 @@ struct BulletState {
     EventBus& events;
     std::unique_ptr<Simulation> sim;
 
+    ShapeCache shapes;  ///< Bullet's shapes of the colliders' geometry, one for each size
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     /// Colliders on objects of their own that move with a body or a character (bodies' triggers,
     /// character bodies): what a moved static object may pair with besides the bodies.
-    std::vector<ColliderRecord*> movingObjects;
+    std::vector<ColliderRecord*> movingColliders;
     std::array<std::uint32_t, 32> layerMasks;
     std::uint32_t layersChanged = 0;  ///< layers whose pairs must be filtered again
     Vec3 gravity{0, -9.81f, 0};
     bool queriesHitTriggers = false;
     std::uint32_t nextSerial = 1;
     int dynamicBodies = 0;     ///< in the world; with none, nothing can need waking
+    int movingObjects = 0;     ///< bodies and moving colliders in the world; with none, a static one meets nothing
     std::uint64_t epoch = 0;   ///< counts clears, so delivery notices one made by a hook
     std::int64_t syncedFrame = -1;
     bool changed = true;       ///< something queries must see changed since the last sync

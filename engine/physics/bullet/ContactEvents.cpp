@@ -1,6 +1,8 @@
 #include "engine/physics/bullet/ContactEvents.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -19,84 +21,230 @@ std::uint64_t keyOf(const ColliderRecord& a, const ColliderRecord& b, bool trigg
 }  // namespace
 
 void ContactEvents::afterStep() {
-    contacts_.clear();
-    collect(contacts_);
-    deliver(contacts_);
+    ++step_;
+    began_.clear();
+    ended_.clear();
+    collect();
+    sweepEnded();
+    deliver();
 }
 
 void ContactEvents::dropDead() {
-    std::erase_if(touching_, [](const Contact& c) { return !c.a->alive || !c.b->alive; });
+    for (std::size_t i = 0; i < pairs_.size();) {
+        const Pair& p = pairs_[i];
+        if (p.key != 0 && (!p.a->alive || !p.b->alive))
+            eraseAt(i);  // another pair may have moved into this slot
+        else
+            ++i;
+    }
 }
 
 void ContactEvents::clear() {
-    touching_.clear();
-    contacts_.clear();
+    pairs_.clear();
+    pairCount_ = seenCount_ = 0;
+    began_.clear();
+    ended_.clear();
 }
 
-void ContactEvents::collect(std::vector<Contact>& out) const {
+namespace {
+
+// The collider behind every contact point of a side when there is only one; `many` when the
+// side is a body of several colliders, each point naming its own.
+struct Side {
+    ColliderRecord* only = nullptr;
+    bool many = false;
+};
+
+Side sideOf(const ProxyInfo& info) {
+    if (info.collider) return {info.collider, false};
+    if (!info.body || info.body->solids.empty()) return {};
+    if (info.body->solids.size() == 1) return {info.body->solids.front(), false};
+    return {nullptr, true};
+}
+
+bool touchingPoint(const btManifoldPoint& p) { return p.getDistance() <= kTouchDistance || p.getAppliedImpulse() > 0; }
+
+}  // namespace
+
+void ContactEvents::collect() {
+    seenCount_ = 0;
     const btCollisionDispatcher& dispatcher = state_.dispatcher();
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        int points = m->getNumContacts();
-        if (points == 0) continue;
+        if (m->getNumContacts() == 0) continue;
         const ProxyInfo* i0 = infoOf(m->getBody0());
         const ProxyInfo* i1 = infoOf(m->getBody1());
         if (!i0 || !i1) continue;
-        std::size_t first = out.size();  // points of one manifold mostly share their pair
-        for (int j = 0; j < points; ++j) {
+        Side s0 = sideOf(*i0), s1 = sideOf(*i1);
+        if (s0.only && s1.only) {
+            if (s0.only != s1.only) note(s0.only, s1.only, *m, false);
+            continue;
+        }
+        if (!(s0.only || s0.many) || !(s1.only || s1.many)) continue;
+        // A body of several colliders: each pair of colliders its points name is a contact.
+        std::array<std::pair<ColliderRecord*, ColliderRecord*>, 4> named{};
+        std::size_t count = 0;
+        for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
-            if (p.getDistance() > kTouchDistance && p.getAppliedImpulse() <= 0) continue;
+            if (!touchingPoint(p)) continue;
             ColliderRecord* c0 = colliderOf(*i0, p.m_index0);
             ColliderRecord* c1 = colliderOf(*i1, p.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
-            Vec3 impulse = fromBullet(p.m_normalWorldOnB) * p.getAppliedImpulse();  // onto body 0
-            bool swap = c1->serial < c0->serial;
-            Contact contact;
-            contact.a = swap ? c1 : c0;
-            contact.b = swap ? c0 : c1;
-            contact.trigger = c0->trigger || c1->trigger;
-            contact.key = keyOf(*contact.a, *contact.b, contact.trigger);
-            contact.impulseOnA = swap ? -impulse : impulse;
+            std::pair<ColliderRecord*, ColliderRecord*> pair{c0, c1};
+            if (std::find(named.begin(), named.begin() + static_cast<std::ptrdiff_t>(count), pair) ==
+                named.begin() + static_cast<std::ptrdiff_t>(count))
+                named[count++] = pair;
+            if (count == named.size()) break;
+        }
+        for (std::size_t k = 0; k < count; ++k) note(named[k].first, named[k].second, *m, true);
+    }
+}
+
+bool ContactEvents::counts(const ColliderRecord& a, const ColliderRecord& b, bool trigger) const {
+    if (a.body && a.body == b.body) return false;
+    if (!state_.layersCollide(a.layer, b.layer)) return false;
+    if (trigger) return a.body || a.character || b.body || b.character;
+    return (a.body && !a.body->kinematic) || (b.body && !b.body->kinematic);
+}
+
+// The points of `m` between c0 and c1 (every point, unless a side has several colliders).
+void ContactEvents::note(ColliderRecord* c0, ColliderRecord* c1, const btPersistentManifold& m, bool pointsName) {
+    bool swap = c1->serial < c0->serial;
+    ColliderRecord* a = swap ? c1 : c0;
+    ColliderRecord* b = swap ? c0 : c1;
+    bool trigger = c0->trigger || c1->trigger;
+    if (!counts(*a, *b, trigger)) return;
+    std::uint64_t key = keyOf(*a, *b, trigger);
+    const ProxyInfo* i0 = pointsName ? infoOf(m.getBody0()) : nullptr;
+    const ProxyInfo* i1 = pointsName ? infoOf(m.getBody1()) : nullptr;
+    auto ours = [&](const btManifoldPoint& p) {
+        return touchingPoint(p) && (!pointsName || (colliderOf(*i0, p.m_index0) == c0 && colliderOf(*i1, p.m_index1) == c1));
+    };
+    int points = m.getNumContacts();
+    Pair* pair = find(key);
+    if (pair && pair->born != step_) {
+        // Touching since an earlier step: all that matters is that it still is.
+        if (pair->seen == step_) return;
+        for (int j = 0; j < points; ++j)
+            if (ours(m.getContactPoint(j))) {
+                pair->seen = step_;
+                ++seenCount_;
+                return;
+            }
+        return;
+    }
+    // Began touching this step: its hooks want the summed impulse and the strongest point.
+    Contact contact;
+    bool any = false;
+    for (int j = 0; j < points; ++j) {
+        const btManifoldPoint& p = m.getContactPoint(j);
+        if (!ours(p)) continue;
+        Vec3 impulse = fromBullet(p.m_normalWorldOnB) * p.getAppliedImpulse();  // onto body 0
+        Vec3 onA = swap ? -impulse : impulse;
+        Vec3 point = (fromBullet(p.getPositionWorldOnA()) + fromBullet(p.getPositionWorldOnB())) * 0.5f;
+        if (!any) {
+            contact.impulseOnA = onA;
             contact.strongest = p.getAppliedImpulse();
-            contact.point = (fromBullet(p.getPositionWorldOnA()) + fromBullet(p.getPositionWorldOnB())) * 0.5f;
-            auto same = std::find_if(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
-                                     [&](const Contact& c) { return c.key == contact.key; });
-            if (same == out.end()) {
-                out.push_back(contact);
-                continue;
-            }
-            same->impulseOnA += contact.impulseOnA;
-            if (contact.strongest > same->strongest) {
-                same->strongest = contact.strongest;
-                same->point = contact.point;
-            }
+            contact.point = point;
+            any = true;
+            continue;
+        }
+        contact.impulseOnA += onA;
+        if (p.getAppliedImpulse() > contact.strongest) {
+            contact.strongest = p.getAppliedImpulse();
+            contact.point = point;
         }
     }
-    std::sort(out.begin(), out.end(), [](const Contact& x, const Contact& y) { return x.key < y.key; });
-    // One entry per pair of colliders, impulses summed.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (kept > 0 && out[kept - 1].key == out[i].key) {
-            Contact& c = out[kept - 1];
-            c.impulseOnA += out[i].impulseOnA;
-            if (out[i].strongest > c.strongest) {
-                c.strongest = out[i].strongest;
-                c.point = out[i].point;
-            }
-        } else {
-            out[kept++] = out[i];
+    if (!any) return;
+    if (pair) {  // a second manifold of the same pair
+        Contact& same = began_[pair->fresh];
+        same.impulseOnA += contact.impulseOnA;
+        if (contact.strongest > same.strongest) {
+            same.strongest = contact.strongest;
+            same.point = contact.point;
         }
+        return;
     }
-    out.resize(kept);
-    std::erase_if(out, [this](const Contact& c) {
-        const ColliderRecord& a = *c.a;
-        const ColliderRecord& b = *c.b;
-        if (a.body && a.body == b.body) return true;
-        if (!state_.layersCollide(a.layer, b.layer)) return true;
-        if (c.trigger) return !(a.body || a.character || b.body || b.character);
-        return !((a.body && !a.body->kinematic) || (b.body && !b.body->kinematic));
-    });
+    contact.a = a;
+    contact.b = b;
+    contact.trigger = trigger;
+    contact.key = key;
+    insert(Pair{key, a, b, step_, step_, static_cast<std::uint32_t>(began_.size()), trigger});
+    ++seenCount_;
+    began_.push_back(contact);
+}
+
+void ContactEvents::sweepEnded() {
+    if (seenCount_ == pairCount_) return;
+    for (std::size_t i = 0; i < pairs_.size();) {
+        const Pair& p = pairs_[i];
+        if (p.key == 0 || p.seen == step_) {
+            ++i;
+            continue;
+        }
+        if (p.trigger) {
+            Contact ended;
+            ended.a = p.a;
+            ended.b = p.b;
+            ended.trigger = true;
+            ended.key = p.key;
+            ended_.push_back(ended);
+        }
+        eraseAt(i);  // another pair may have moved into this slot
+    }
+}
+
+std::size_t ContactEvents::home(std::uint64_t key) const {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdull;
+    key ^= key >> 33;
+    return static_cast<std::size_t>(key) & (pairs_.size() - 1);
+}
+
+ContactEvents::Pair* ContactEvents::find(std::uint64_t key) {
+    if (pairCount_ == 0) return nullptr;
+    std::size_t mask = pairs_.size() - 1;
+    for (std::size_t i = home(key);; i = (i + 1) & mask) {
+        if (pairs_[i].key == key) return &pairs_[i];
+        if (pairs_[i].key == 0) return nullptr;
+    }
+}
+
+ContactEvents::Pair& ContactEvents::insert(const Pair& pair) {
+    if ((pairCount_ + 1) * 2 > pairs_.size()) grow();
+    std::size_t mask = pairs_.size() - 1;
+    std::size_t i = home(pair.key);
+    while (pairs_[i].key != 0) i = (i + 1) & mask;
+    pairs_[i] = pair;
+    ++pairCount_;
+    return pairs_[i];
+}
+
+void ContactEvents::grow() {
+    std::vector<Pair> old(std::max<std::size_t>(64, pairs_.size() * 2));
+    old.swap(pairs_);
+    pairCount_ = 0;
+    for (const Pair& p : old)
+        if (p.key != 0) insert(p);
+}
+
+// Linear probing without tombstones: the pairs after the hole that may move back, do.
+void ContactEvents::eraseAt(std::size_t hole) {
+    std::size_t mask = pairs_.size() - 1;
+    for (std::size_t j = (hole + 1) & mask; pairs_[j].key != 0; j = (j + 1) & mask) {
+        std::size_t h = home(pairs_[j].key);
+        bool staysAfterHole = hole <= j ? (hole < h && h <= j) : (hole < h || h <= j);
+        if (staysAfterHole) continue;
+        pairs_[hole] = pairs_[j];
+        hole = j;
+    }
+    pairs_[hole] = Pair{};
+    --pairCount_;
+}
+
+void ContactEvents::forget(std::uint64_t key) {
+    if (Pair* p = find(key)) eraseAt(static_cast<std::size_t>(p - pairs_.data()));
 }
 
 namespace {
@@ -127,31 +275,19 @@ struct ContactEvents::Event {
     Contact contact;
 };
 
-void ContactEvents::forget(const Contact& contact) {
-    auto at = std::lower_bound(touching_.begin(), touching_.end(), contact,
-                               [](const Contact& x, const Contact& y) { return x.key < y.key; });
-    if (at != touching_.end() && at->key == contact.key) touching_.erase(at);
-}
-
-void ContactEvents::deliver(std::vector<Contact>& current) {
+void ContactEvents::deliver() {
+    if (ended_.empty() && began_.empty()) return;
+    auto byKey = [](const Contact& x, const Contact& y) { return x.key < y.key; };
+    std::sort(ended_.begin(), ended_.end(), byKey);
+    std::sort(began_.begin(), began_.end(), byKey);
+    // A hook may step the world again, so delivery works from its own list.
     std::vector<Event> events;
-    std::vector<Event> enters, collisions;
-    std::size_t i = 0, j = 0;
-    while (i < touching_.size() || j < current.size()) {
-        if (j == current.size() || (i < touching_.size() && touching_[i].key < current[j].key)) {
-            if (touching_[i].trigger) events.push_back({Hook::Exit, touching_[i]});
-            ++i;
-        } else if (i == touching_.size() || current[j].key < touching_[i].key) {
-            (current[j].trigger ? enters : collisions).push_back({current[j].trigger ? Hook::Enter : Hook::Collide, current[j]});
-            ++j;
-        } else {
-            ++i, ++j;
-        }
-    }
-    std::swap(touching_, current);  // both keep their capacity for the next step
-    if (events.empty() && enters.empty() && collisions.empty()) return;
-    events.insert(events.end(), enters.begin(), enters.end());
-    events.insert(events.end(), collisions.begin(), collisions.end());
+    events.reserve(ended_.size() + began_.size());
+    for (const Contact& c : ended_) events.push_back({Hook::Exit, c});
+    for (const Contact& c : began_)
+        if (c.trigger) events.push_back({Hook::Enter, c});
+    for (const Contact& c : began_)
+        if (!c.trigger) events.push_back({Hook::Collide, c});
 
     state_.delivering = true;
     const std::uint64_t epoch = state_.epoch;
@@ -195,7 +331,7 @@ void ContactEvents::deliver(std::vector<Contact>& current) {
         // An earlier hook of this step switched one of them off: that contact never happened,
         // so it gets no hooks now and no exit later.
         if (e.hook != Hook::Exit && !(takingPart(a) && takingPart(b))) {
-            if (e.hook == Hook::Enter) forget(e.contact);
+            if (e.hook == Hook::Enter) forget(e.contact.key);
             continue;
         }
         side(e, a, b, e.contact.impulseOnA);

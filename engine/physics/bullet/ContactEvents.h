@@ -23,7 +23,7 @@ public:
     void clear();
 
 private:
-    /// Two colliders touching after a step; `a` was registered first.
+    /// Two colliders that began or ended touching in a step; `a` was registered first.
     struct Contact {
         ColliderRecord* a = nullptr;
         ColliderRecord* b = nullptr;
@@ -34,13 +34,39 @@ private:
         std::uint64_t key = 0;  ///< registration order of a, then of b, then the kind
     };
 
+    /// A pair touching after the last step. Most pairs go on touching from step to step, so they
+    /// are kept in a table by key, and a step only marks the ones it sees again.
+    struct Pair {
+        std::uint64_t key = 0;  ///< 0 for an empty slot
+        ColliderRecord* a = nullptr;
+        ColliderRecord* b = nullptr;
+        std::uint32_t seen = 0;  ///< the step that last saw it touching
+        std::uint32_t born = 0;  ///< the step it began touching; its contact is `began_[fresh]`
+        std::uint32_t fresh = 0;
+        bool trigger = false;
+    };
+
     struct Event;
 
-    void collect(std::vector<Contact>& out) const;
-    void deliver(std::vector<Contact>& current);
-    void forget(const Contact& contact);
+    void collect();
+    void note(ColliderRecord* c0, ColliderRecord* c1, const btPersistentManifold& m, bool oneSidePerPoint);
+    bool counts(const ColliderRecord& a, const ColliderRecord& b, bool trigger) const;
+    void sweepEnded();
+    void deliver();
+    void forget(std::uint64_t key);
+
+    // The table: open addressing, linear probing, at most half full.
+    Pair* find(std::uint64_t key);
+    Pair& insert(const Pair& pair);
+    void eraseAt(std::size_t slot);
+    void grow();
+    std::size_t home(std::uint64_t key) const;
 
     BulletState& state_;
-    std::vector<Contact> touching_;  ///< pairs touching after the last step, by key
-    std::vector<Contact> contacts_;  ///< scratch for the current step
+    std::vector<Pair> pairs_;
+    std::size_t pairCount_ = 0;
+    std::size_t seenCount_ = 0;  ///< pairs the current step saw touching
+    std::uint32_t step_ = 0;
+    std::vector<Contact> began_;  ///< scratch: pairs that began touching this step
+    std::vector<Contact> ended_;  ///< scratch: trigger pairs that ended touching this step
 };

@@ -57,8 +57,8 @@ protected:
                  // A trigger volume around a body, so the first physics step runs a trigger hook.
                  SceneObject& volume = s.createObject("Volume");
                  auto& box = volume.add<BoxCollider>();
-                 box.isTrigger = true;
-                 box.size = {4, 4, 4};
+                 box.setTrigger(true);
+                 box.setSize({4, 4, 4});
                  volume.add<HookRecorder>(trace);
                  SceneObject& crate = s.createObject("Crate");
                  crate.add<RigidBody>().useGravity = false;

@@ -1,5 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <map>
+#include <random>
+#include <utility>
+#include <vector>
+
 #include "support/EngineFixture.h"
 
 using testing::ElementsAre;
@@ -22,6 +27,10 @@ struct Stepper : Component {
             note(name + " " + std::to_string(i));
             co_await nextFrame();
         }
+    }
+    Routine after(double wait, std::function<void()> then) {
+        co_await seconds(wait);
+        then();
     }
     Routine countUp(double wait) {
         co_await seconds(wait);
@@ -181,6 +190,49 @@ TEST_F(RoutineTest, StoppingRoutinesFromInsideOneEndsTheOthersAndLetsThatOneGoOn
     frames(10);
     EXPECT_THAT(recorder.log(), ElementsAre("framed 1@1", "framed 2@2", "framed 3@3", "framed 4@4", "framed 5@5",
                                             "earlier@6", "stopper goes on@6", "stopper ends@7"));
+    EXPECT_EQ(scene().scheduler().pending(), 0u);
+}
+
+TEST_F(RoutineTest, ManyWaitsStartedOverSeveralFramesEndInTheirOwnFramesInStartOrder) {
+    // Delays of k and a half frames, so that each wait has exactly one frame to end in; a
+    // second owner stops its waits part way through a frame's starts.
+    Stepper& other = scene().createObject("Other").add<Stepper>();
+    std::mt19937 random(3);
+    std::vector<std::pair<int, std::int64_t>> ended;  // (id, frame), as they end
+    using EndFrames = std::map<int, std::int64_t>;
+    EndFrames expected;
+    std::vector<int> stopped;
+    constexpr std::int64_t kStopFrame = 3;
+    constexpr int kStopAt = 200;
+    int id = 0;
+    for (std::int64_t frame = 0; frame < 5; ++frame) {
+        for (int i = 0; i < 400; ++i, ++id) {
+            if (frame == kStopFrame && i == kStopAt) other.stopRoutines();
+            const int k = static_cast<int>(random() % 40);
+            const double delay = (k + 0.5) / 60;
+            Stepper& owner = i % 3 == 0 ? other : *stepper;
+            auto note = [this, &ended, id] { ended.emplace_back(id, engine.time().frame()); };
+            if (i % 2 == 0)
+                owner.callLater(delay, note);
+            else
+                owner.startRoutine(owner.after(delay, note));
+            const std::int64_t due = frame + k + 1;
+            const bool cancelled = &owner == &other && due > kStopFrame &&
+                                   (frame < kStopFrame || (frame == kStopFrame && i < kStopAt));
+            if (cancelled)
+                stopped.push_back(id);
+            else
+                expected[id] = due;
+        }
+        engine.frame(1.0f / 60);
+    }
+    frames(60);
+    ASSERT_FALSE(stopped.empty());
+    EXPECT_EQ(EndFrames(ended.begin(), ended.end()), expected);
+    EXPECT_EQ(ended.size(), expected.size()) << "each wait ends once";
+    EXPECT_TRUE(std::is_sorted(ended.begin(), ended.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.second, a.first) < std::pair(b.second, b.first);
+    })) << "within a frame, oldest start first";
     EXPECT_EQ(scene().scheduler().pending(), 0u);
 }
 

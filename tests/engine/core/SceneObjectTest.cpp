@@ -59,6 +59,12 @@ TEST_F(SceneObjectTest, ReparentingKeepsWorldPositionAndRotation) {
         grandparent.setPosition(grandparent.position() + Vec3{0, 1, 0});
         expectNear(prop.position(), position + Vec3{0, 1, 0}, c.name + ": the child moves with its parents");
 
+        const Quat turned = Quat::euler({-15, 70, 5});
+        prop.setPositionAndRotation(position, turned);
+        expectNear(prop.position(), position, c.name + ": position set with the rotation");
+        expectSameRotation(prop.rotation(), turned, c.name + ": rotation set with the position");
+        prop.setPositionAndRotation(position + Vec3{0, 1, 0}, rotation);
+
         const Vec3 moved = prop.position();
         prop.setParent(nullptr);
         EXPECT_EQ(prop.parent(), nullptr);

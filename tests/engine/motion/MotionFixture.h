@@ -17,8 +17,8 @@ protected:
     SceneObject& character(Vec3 feet, float speed = 4, SceneObject* reference = nullptr, std::string name = "Player") {
         SceneObject& o = object(std::move(name), feet + Vec3{0, 1, 0});
         auto& capsule = o.add<CapsuleCollider>();
-        capsule.radius = 0.5f;
-        capsule.height = 2;
+        capsule.setRadius(0.5f);
+        capsule.setHeight(2);
         o.add<CharacterMotor>();
         o.add<MovementController>().reference = reference;
         o.add<CharacterInput>();

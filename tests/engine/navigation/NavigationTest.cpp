@@ -37,7 +37,7 @@ protected:
             for (const Box& b : boxes) {
                 SceneObject& o = s.createObject(b.name);
                 o.setPosition(b.centre);
-                o.add<BoxCollider>().size = b.size;
+                o.add<BoxCollider>().setSize(b.size);
                 if (b.walkable) o.add<WalkableSurface>();
             }
             if (builder) builder(s);
@@ -139,7 +139,7 @@ TEST_F(NavigationTest, AnAgentWithAKinematicBodyRaisesTheTriggersItWalksInto) {
     build();
     SceneObject& volume = scene().createObject("Volume");
     volume.setPosition({4, 1, 0});
-    volume.add<BoxCollider>().isTrigger = true;
+    volume.add<BoxCollider>().setTrigger(true);
     NavAgent& a = agent({0, 1, 0});
     a.object().add<RigidBody>().isKinematic = true;
     a.object().add<BoxCollider>();
@@ -154,10 +154,10 @@ TEST_F(NavigationTest, ObjectsWithBodiesAndTriggersNeitherCarveNorCarry) {
     builder = [](Scene& s) {
         SceneObject& crate = s.createObject("Crate");
         crate.add<RigidBody>();
-        crate.add<BoxCollider>().size = {3, 3, 3};
+        crate.add<BoxCollider>().setSize({3, 3, 3});
         SceneObject& trigger = s.createObject("Volume");
         trigger.setPosition({0, 0, 4});
-        trigger.add<BoxCollider>().isTrigger = true;
+        trigger.add<BoxCollider>().setTrigger(true);
     };
     build();
     auto path = mesh().findPath({-6, 0, 0}, {6, 0, 0});
@@ -173,7 +173,7 @@ TEST_F(NavigationTest, WalkableLayersAndSettingsComeFromTheScene) {
         SceneObject& ledge = s.createObject("Ledge");
         ledge.setLayer(8);
         ledge.setPosition({30, -0.5f, 0});
-        ledge.add<BoxCollider>().size = {6, 1, 6};
+        ledge.add<BoxCollider>().setSize({6, 1, 6});
     };
     build();
     EXPECT_EQ(mesh().settings().agentRadius, 0.5f);

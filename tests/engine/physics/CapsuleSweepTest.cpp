@@ -90,22 +90,22 @@ protected:
         switch (kind % 4) {
             case 0: {
                 auto& box = o.add<BoxCollider>();
-                box.size = {uniform(0.1f, 4), uniform(0.1f, 4), uniform(0.1f, 4)};
-                box.center = point(0.5f);
+                box.setSize({uniform(0.1f, 4), uniform(0.1f, 4), uniform(0.1f, 4)});
+                box.setCenter(point(0.5f));
                 break;
             }
-            case 1: o.add<SphereCollider>().radius = uniform(0.2f, 1.5f); break;
+            case 1: o.add<SphereCollider>().setRadius(uniform(0.2f, 1.5f)); break;
             case 2: {
                 auto& capsule = o.add<CapsuleCollider>();
-                capsule.radius = uniform(0.2f, 0.8f);
-                capsule.height = uniform(0.2f, 4);
-                capsule.direction = static_cast<int>(random() % 3);
+                capsule.setRadius(uniform(0.2f, 0.8f));
+                capsule.setHeight(uniform(0.2f, 4));
+                capsule.setDirection(static_cast<int>(random() % 3));
                 break;
             }
             case 3: {
                 auto mesh = std::make_shared<Mesh>();
                 for (int i = 0; i < 10; ++i) mesh->vertices.push_back(point(1.2f));
-                o.add<MeshCollider>().mesh = mesh;
+                o.add<MeshCollider>().setMesh(mesh);
                 break;
             }
         }

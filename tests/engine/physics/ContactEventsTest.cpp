@@ -142,7 +142,7 @@ TEST_F(ContactEventsTest, AStaticColliderMovedByCodeMeetsVisitorsThatStandStill)
         {"kinematic body's trigger",
          [](SceneObject& o) {
              o.add<RigidBody>().setKinematic(true);
-             o.get<BoxCollider>().isTrigger = true;
+             o.get<BoxCollider>().setTrigger(true);
          },
          false, true},
     };
@@ -163,7 +163,7 @@ TEST_F(ContactEventsTest, AStaticColliderMovedByCodeMeetsVisitorsThatStandStill)
 TEST_F(ContactEventsTest, EachColliderOfABodyReportsItsOwnContact) {
     SceneObject& zone = volume("Zone", {0, 0, 0}, {4, 4, 4});
     SceneObject& card = mover("Card", {0, 0, -8});
-    card.add<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+    card.add<BoxCollider>().setSize({0.5f, 0.5f, 0.5f});
     logHooks(zone);
     moveTo(card, {0, 0, 0});
     EXPECT_THAT(hooks, ElementsAre("Zone enter Card", "Zone enter Card"));
@@ -243,7 +243,7 @@ TEST_F(ContactEventsTest, HooksMayChangeTheSceneWhileEventsAreDelivered) {
 TEST_F(ContactEventsTest, AColliderSwitchedOffByAnEarlierHookOfTheStepGetsNoMoreHooks) {
     SceneObject& holder = volume("Holder", {0, 0, 0}, {2, 2, 2});
     SceneObject& egg = mover("Egg", {0, 0, -5});
-    egg.add<BoxCollider>().size = Vec3::one() * 0.5f;  // two colliders: two contacts
+    egg.add<BoxCollider>().size() = Vec3::one() * 0.5f;  // two colliders: two contacts
     logHooks(holder);
     holder.add<OnEnter>([](Collider& visitor) { visitor.object().setActive(false); });
     moveTo(egg, {0, 0, 0});
@@ -260,6 +260,31 @@ TEST_F(ContactEventsTest, ABodyThatLandsAgainReportsANewCollision) {
     prop.setPosition({0, 1.5f, 0});
     step(1.5);
     EXPECT_THAT(hooks, ElementsAre("Prop hit Floor", "Prop hit Floor"));
+}
+
+TEST_F(ContactEventsTest, ManyVisitorsComingAndGoingEachHearOneEnterAndOneExitInRegistrationOrder) {
+    SceneObject& zone = volume("Zone", {0, 0, 0}, {400, 2, 2});
+    logHooks(zone);
+    constexpr int kVisitors = 300;
+    std::vector<SceneObject*> visitors;
+    std::vector<bool> inside(kVisitors, false);
+    for (int i = 0; i < kVisitors; ++i) visitors.push_back(&mover("V" + std::to_string(i), {i - 150.0f, 0, 10}));
+    frames(2);
+    std::uint32_t seed = 7;
+    for (int round = 0; round < 12; ++round) {
+        hooks.clear();
+        std::vector<std::string> exits, enters;
+        for (int i = 0; i < kVisitors; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            if ((seed >> 16) % 3 != 0) continue;  // a third of them cross each round
+            inside[i] = !inside[i];
+            visitors[i]->setPosition({i - 150.0f, 0, inside[i] ? 0.0f : 10.0f});
+            (inside[i] ? enters : exits).push_back("Zone " + std::string(inside[i] ? "enter " : "exit ") + visitors[i]->name());
+        }
+        frames(2);
+        exits.insert(exits.end(), enters.begin(), enters.end());
+        ASSERT_EQ(hooks, exits) << "round " << round;
+    }
 }
 
 }  // namespace

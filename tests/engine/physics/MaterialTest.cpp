@@ -16,9 +16,9 @@ TEST_F(MaterialTest, FrictionOfBothSurfacesDecidesHowFarAPushedBoxSlides) {
     std::vector<float> distances;
     for (Case c : {Case{0.6f, 0.6f}, Case{0.6f, 0.1f}, Case{0.1f, 0.6f}, Case{0, 0.6f}}) {
         SetUp();
-        wall("Floor", {0, -0.5f, 0}, {200, 1, 200}).get<BoxCollider>().friction = c.floor;
+        wall("Floor", {0, -0.5f, 0}, {200, 1, 200}).get<BoxCollider>().setFriction(c.floor);
         SceneObject& box = crate("Box", {0, 0.5f, 0});
-        box.get<BoxCollider>().friction = c.box;
+        box.get<BoxCollider>().setFriction(c.box);
         frames(1);
         box.get<RigidBody>().setVelocity({4, 0, 0});
         step(3);
@@ -33,10 +33,10 @@ TEST_F(MaterialTest, FrictionOfBothSurfacesDecidesHowFarAPushedBoxSlides) {
 TEST_F(MaterialTest, RestitutionBouncesABallDroppedOnTheFloorAndZeroDoesNot) {
     for (float restitution : {0.0f, 0.8f}) {
         SetUp();
-        floor().get<BoxCollider>().restitution = 1;
+        floor().get<BoxCollider>().setRestitution(1);
         SceneObject& ball = object("Ball", {0, 3, 0});
         ball.add<RigidBody>();
-        ball.add<SphereCollider>().restitution = restitution;
+        ball.add<SphereCollider>().setRestitution(restitution);
         float highestAfterBounce = 0;
         bool bounced = false;
         for (int i = 0; i < 120; ++i) {

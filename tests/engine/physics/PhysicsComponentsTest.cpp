@@ -35,8 +35,8 @@ TEST(PhysicsComponentsTest, LevelContentCanNameEveryColliderAndBodyField) {
         }
     }
     auto capsule = registry.find("CapsuleCollider")->make();
-    EXPECT_EQ(static_cast<CapsuleCollider&>(*capsule).direction, 1);
-    EXPECT_EQ(static_cast<CapsuleCollider&>(*capsule).height, 2);
+    EXPECT_EQ(static_cast<CapsuleCollider&>(*capsule).direction(), 1);
+    EXPECT_EQ(static_cast<CapsuleCollider&>(*capsule).height(), 2);
 }
 
 // Every field gets a value of its own, so a field wired to the wrong member shows.
@@ -54,24 +54,24 @@ TEST_F(PhysicsContentTest, LevelContentSetsEachColliderAndBodyFieldToItsOwnMembe
              "angularDamping": 0.375}]}
     ]})");
     const auto& box = scene().require("Box").get<BoxCollider>();
-    EXPECT_TRUE(box.isTrigger);
-    EXPECT_EQ(box.center, (Vec3{1, 2, 3}));
-    EXPECT_EQ(box.size, (Vec3{4, 5, 6}));
-    EXPECT_EQ(box.friction, 0.25f);
-    EXPECT_EQ(box.restitution, 0.75f);
+    EXPECT_TRUE(box.isTrigger());
+    EXPECT_EQ(box.center(), (Vec3{1, 2, 3}));
+    EXPECT_EQ(box.size(), (Vec3{4, 5, 6}));
+    EXPECT_EQ(box.friction(), 0.25f);
+    EXPECT_EQ(box.restitution(), 0.75f);
     const auto& ball = scene().require("Ball").get<SphereCollider>();
-    EXPECT_FALSE(ball.isTrigger);
-    EXPECT_EQ(ball.center, (Vec3{0, 1, 0}));
-    EXPECT_EQ(ball.radius, 0.25f);
+    EXPECT_FALSE(ball.isTrigger());
+    EXPECT_EQ(ball.center(), (Vec3{0, 1, 0}));
+    EXPECT_EQ(ball.radius(), 0.25f);
     const auto& pill = scene().require("Pill").get<CapsuleCollider>();
-    EXPECT_EQ(pill.center, (Vec3{0, 0, 1}));
-    EXPECT_EQ(pill.radius, 0.3f);
-    EXPECT_EQ(pill.height, 1.7f);
-    EXPECT_EQ(pill.direction, 2);
+    EXPECT_EQ(pill.center(), (Vec3{0, 0, 1}));
+    EXPECT_EQ(pill.radius(), 0.3f);
+    EXPECT_EQ(pill.height(), 1.7f);
+    EXPECT_EQ(pill.direction(), 2);
     const auto& hull = scene().require("Hull").get<MeshCollider>();
-    EXPECT_TRUE(hull.isTrigger);
-    ASSERT_TRUE(hull.mesh);
-    EXPECT_EQ(hull.mesh->vertices.size(), 8u);
+    EXPECT_TRUE(hull.isTrigger());
+    ASSERT_TRUE(hull.mesh());
+    EXPECT_EQ(hull.mesh()->vertices.size(), 8u);
     const auto& crate = scene().require("Crate").get<RigidBody>();
     EXPECT_EQ(crate.mass, 3.5f);
     EXPECT_EQ(crate.linearDamping, 0.125f);

@@ -43,22 +43,22 @@ protected:
     /// A static box collider on a new object.
     SceneObject& wall(std::string name, Vec3 at, Vec3 size = Vec3::one(), SceneObject* parent = nullptr) {
         SceneObject& o = object(std::move(name), at, parent);
-        o.add<BoxCollider>().size = size;
+        o.add<BoxCollider>().setSize(size);
         return o;
     }
     /// A dynamic box body on a new object.
     SceneObject& crate(std::string name, Vec3 at, Vec3 size = Vec3::one(), SceneObject* parent = nullptr) {
         SceneObject& o = object(std::move(name), at, parent);
         o.add<RigidBody>();
-        o.add<BoxCollider>().size = size;
+        o.add<BoxCollider>().setSize(size);
         return o;
     }
     /// A static trigger box on a new object.
     SceneObject& volume(std::string name, Vec3 at, Vec3 size = Vec3::one()) {
         SceneObject& o = object(std::move(name), at);
         auto& box = o.add<BoxCollider>();
-        box.size = size;
-        box.isTrigger = true;
+        box.setSize(size);
+        box.setTrigger(true);
         return o;
     }
     /// The floor: its top face at y = 0.

@@ -1,3 +1,4 @@
+#include <functional>
 #include <gmock/gmock.h>
 
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -78,12 +79,12 @@ TEST_F(QueryTest, ARayStartingInsideAColliderDoesNotHitIt) {
         std::function<void(SceneObject&)> shape;
     };
     std::vector<Case> cases = {
-        {"box", [](SceneObject& o) { o.add<BoxCollider>().size = {2, 2, 2}; }},
-        {"sphere", [](SceneObject& o) { o.add<SphereCollider>().radius = 1; }},
-        {"capsule", [](SceneObject& o) { o.add<CapsuleCollider>().direction = 2; }},
+        {"box", [](SceneObject& o) { o.add<BoxCollider>().setSize({2, 2, 2}); }},
+        {"sphere", [](SceneObject& o) { o.add<SphereCollider>().setRadius(1); }},
+        {"capsule", [](SceneObject& o) { o.add<CapsuleCollider>().setDirection(2); }},
         {"hull", [](SceneObject& o) {
              auto cube = std::make_shared<Mesh>(Mesh::cube());
-             o.add<MeshCollider>().mesh = cube;
+             o.add<MeshCollider>().setMesh(cube);
          }},
     };
     for (const Case& c : cases) {
@@ -123,6 +124,42 @@ TEST_F(QueryTest, MovesByCodeAreSeenFromTheNextFrameOrAtOnceAfterSyncing) {
     box.setPosition({0, 0, 5});
     frames(1);
     EXPECT_TRUE(physics().raycast(ray, 100));
+}
+
+// Colliders tell the physics world when they change rather than being looked at every step, so
+// each way of changing one after it has been simulated must still reach the queries.
+TEST_F(QueryTest, EveryKindOfChangeAfterAColliderWasSimulatedIsSeen) {
+    struct Case {
+        const char* name;
+        bool hitBefore;
+        std::function<void(SceneObject& parent, SceneObject& box)> change;
+    };
+    const std::vector<Case> cases = {
+        {"moved", true, [](SceneObject&, SceneObject& box) { box.setPosition({10, 0, 5}); }},
+        {"parent moved", true, [](SceneObject& parent, SceneObject&) { parent.setPosition({10, 0, 0}); }},
+        {"parent turned", true, [](SceneObject& parent, SceneObject&) { parent.setEulerAngles({0, 90, 0}); }},
+        {"parent scaled", true, [](SceneObject& parent, SceneObject&) { parent.setLocalScale({1, 1, 30}); }},  // out of reach
+        {"parent switched off", true, [](SceneObject& parent, SceneObject&) { parent.setActive(false); }},
+        {"re-parented", true, [](SceneObject&, SceneObject& box) { box.setParent(nullptr); box.setLocalPosition({10, 0, 5}); }},
+        {"resized", false, [](SceneObject&, SceneObject& box) { box.get<BoxCollider>().setSize({8, 1, 1}); }},
+        {"centre moved", false, [](SceneObject&, SceneObject& box) { box.get<BoxCollider>().setCenter({-2, 0, 0}); }},
+        {"made a trigger", true, [](SceneObject&, SceneObject& box) { box.get<BoxCollider>().setTrigger(true); }},
+        {"moved to a layer rays skip", true, [](SceneObject&, SceneObject& box) { box.setLayer(2); }},
+        {"switched off", true, [](SceneObject&, SceneObject& box) { box.get<BoxCollider>().setEnabled(false); }},
+        {"removed", true, [](SceneObject&, SceneObject& box) { box.removeComponent(box.get<BoxCollider>()); }},
+    };
+    const Ray ray{{0, 0, 0}, {0, 0, 1}};
+    for (const Case& c : cases) {
+        emptyScene();
+        SceneObject& parent = object("Parent", {});
+        // Off the ray unless "hit before": a change then moves it onto the ray or off it.
+        SceneObject& box = wall("Box", c.hitBefore ? Vec3{0, 0, 5} : Vec3{2, 0, 5}, Vec3::one(), &parent);
+        frames(2);
+        ASSERT_EQ(physics().raycast(ray, 100).has_value(), c.hitBefore) << c.name;
+        c.change(parent, box);
+        frames(1);
+        EXPECT_EQ(physics().raycast(ray, 100).has_value(), !c.hitBefore) << c.name;
+    }
 }
 
 TEST_F(QueryTest, QueriesFindAFallingBodyWhereItIsNow) {
@@ -181,12 +218,12 @@ TEST_F(QueryTest, TheBoundsCentreIsThatOfTheSwitchedOnSolidColliders) {
     SceneObject& prop = object("Prop", {0, 0, 10});
     EXPECT_FALSE(physics().boundsCentre(prop));
     auto& trigger = prop.add<BoxCollider>();
-    trigger.isTrigger = true;
-    trigger.center = {0, 5, 0};
+    trigger.setTrigger(true);
+    trigger.setCenter({0, 5, 0});
     EXPECT_EQ(*physics().boundsCentre(prop), Vec3(0, 5, 10));
-    prop.add<BoxCollider>().center = {2, 1, 0};
+    prop.add<BoxCollider>().setCenter({2, 1, 0});
     auto& off = prop.add<SphereCollider>();
-    off.center = {-9, 0, 0};
+    off.setCenter({-9, 0, 0});
     off.setEnabled(false);
     EXPECT_EQ(*physics().boundsCentre(prop), Vec3(2, 1, 10));
 }

@@ -242,26 +242,26 @@ protected:
         switch (kind % 5) {
             case 0: {
                 auto& box = o.add<BoxCollider>();
-                box.size = {uniform(0.2f, 3), uniform(0.2f, 3), uniform(0.2f, 3)};
-                box.center = point(0.5f);
+                box.setSize({uniform(0.2f, 3), uniform(0.2f, 3), uniform(0.2f, 3)});
+                box.setCenter(point(0.5f));
                 break;
             }
             case 1: {
                 auto& sphere = o.add<SphereCollider>();
-                sphere.radius = uniform(0.2f, 1.5f);
-                sphere.center = point(0.5f);
+                sphere.setRadius(uniform(0.2f, 1.5f));
+                sphere.setCenter(point(0.5f));
                 break;
             }
             case 2: {
                 auto& capsule = o.add<CapsuleCollider>();
-                capsule.radius = uniform(0.2f, 0.8f);
-                capsule.height = uniform(0.2f, 4);
-                capsule.direction = static_cast<int>(random() % 3);
-                capsule.center = point(0.5f);
+                capsule.setRadius(uniform(0.2f, 0.8f));
+                capsule.setHeight(uniform(0.2f, 4));
+                capsule.setDirection(static_cast<int>(random() % 3));
+                capsule.setCenter(point(0.5f));
                 break;
             }
-            case 3: o.add<MeshCollider>().mesh = cloud(10); break;
-            case 4: o.add<MeshCollider>().mesh = triangle(); break;
+            case 3: o.add<MeshCollider>().setMesh(cloud(10)); break;
+            case 4: o.add<MeshCollider>().setMesh(triangle()); break;
         }
     }
 

@@ -42,11 +42,24 @@ TEST_F(SimulationTest, ABodyWhoseOnlyColliderIsATriggerFallsAndReportsWhatItPass
     SceneObject& ledge = wall("Ledge", {0, 2, 0}, {4, 0.2f, 4});
     SceneObject& drone = object("Drone", {0, 5, 0});
     drone.add<RigidBody>();
-    drone.add<SphereCollider>().isTrigger = true;
+    drone.add<SphereCollider>().setTrigger(true);
     logHooks(ledge);
     step(1.5);
     EXPECT_LT(drone.position().y, 0);
     EXPECT_THAT(hooks, ElementsAre("Ledge enter Drone", "Ledge exit Drone"));
+}
+
+TEST_F(SimulationTest, ATriggerBesideASolidColliderOfAFallingBodyFollowsIt) {
+    floor();
+    SceneObject& marker = wall("Marker", {2, 2, 0}, {0.5f, 0.2f, 0.5f});
+    SceneObject& prop = crate("Prop", {0, 5, 0});
+    SceneObject& sensor = object("Sensor", {2, 5, 0}, &prop);
+    sensor.add<SphereCollider>().setTrigger(true);
+    logHooks(marker);
+    step(3);
+    EXPECT_NEAR(prop.position().y, 0.5f, kTolerance);
+    EXPECT_NEAR(sensor.position().y, 0.5f, kTolerance);
+    EXPECT_THAT(hooks, ElementsAre("Marker enter Sensor", "Marker exit Sensor"));
 }
 
 TEST_F(SimulationTest, NothingMovesWhileTheTimeScaleIsZero) {
@@ -204,8 +217,8 @@ TEST_F(SimulationTest, TheCentreOfMassFollowsTheCollidersUnlessSet) {
     body.setUseGravity(false);
     prop.add<BoxCollider>();
     auto& big = prop.add<BoxCollider>();
-    big.center = {3, 0, 0};
-    big.size = {2, 2, 2};
+    big.setCenter({3, 0, 0});
+    big.setSize({2, 2, 2});
     frames(2);
     EXPECT_NEAR(body.centerOfMass().x, 24.0f / 9, 1e-4f);
 
@@ -294,11 +307,11 @@ TEST_F(SimulationTest, InvalidGeometryIsReportedByFileObjectAndFieldAndTakesNoPa
         const char* problem;
     };
     std::vector<Case> cases = {
-        {[](SceneObject& o) { o.add<SphereCollider>().radius = -1; }, "SphereCollider: radius must be 0 or more"},
-        {[](SceneObject& o) { o.add<CapsuleCollider>().direction = 5; }, "CapsuleCollider: direction must be 0 (x), 1 (y) or 2 (z), not 5"},
+        {[](SceneObject& o) { o.add<SphereCollider>().setRadius(-1); }, "SphereCollider: radius must be 0 or more"},
+        {[](SceneObject& o) { o.add<CapsuleCollider>().setDirection(5); }, "CapsuleCollider: direction must be 0 (x), 1 (y) or 2 (z), not 5"},
         {[](SceneObject& o) { o.add<MeshCollider>(); }, "MeshCollider: mesh is empty"},
-        {[](SceneObject& o) { o.add<MeshCollider>().mesh = std::make_shared<Mesh>(); }, "MeshCollider: mesh '' has no vertices"},
-        {[](SceneObject& o) { o.add<BoxCollider>().size = {1, NAN, 1}; }, "BoxCollider: size is not finite"},
+        {[](SceneObject& o) { o.add<MeshCollider>().setMesh(std::make_shared<Mesh>()); }, "MeshCollider: mesh '' has no vertices"},
+        {[](SceneObject& o) { o.add<BoxCollider>().setSize({1, NAN, 1}); }, "BoxCollider: size is not finite"},
     };
     for (const Case& c : cases) {
         emptyScene();

@@ -19,7 +19,7 @@ protected:
 
     EggHolder& eggHolder(const std::string& name) {
         SceneObject& o = scene().createObject(name);
-        o.add<BoxCollider>().isTrigger = true;
+        o.add<BoxCollider>().setTrigger(true);
         scene().createObject("Lid", &o).add<Animator>();
         return o.add<EggHolder>();
     }

@@ -49,7 +49,7 @@ TEST_F(TapInteraction, OnlyTheFirstColliderAlongTheRayCountsAndLayerTwoIsSkipped
     SceneObject& hammer = prop("Hammer", "Hammer", {0, 0, 30});
     SceneObject& wall = scene().createObject("Wall");
     wall.setPosition({0, 0, 20});
-    wall.add<BoxCollider>().size = {4, 4, 0.5f};
+    wall.add<BoxCollider>().setSize({4, 4, 0.5f});
     holdPoint->setPosition({50, 0, 0});  // out of the ray's way
     tapCentre();
     EXPECT_EQ(hammer.parent(), nullptr);

@@ -34,7 +34,7 @@ protected:
         SceneObject& o = scene().createObject("Floor");
         o.setPosition({0, -0.5f, 0});
         o.setLayer(kFloorLayer);
-        o.add<BoxCollider>().size = {40, 1, 40};
+        o.add<BoxCollider>().setSize({40, 1, 40});
     }
     static constexpr int kFloorLayer = 1;
 
@@ -51,8 +51,8 @@ protected:
         o.add<MeshRenderer>().material = glass;
         o.add<BoxCollider>();
         auto& volume = o.add<BoxCollider>();
-        volume.isTrigger = true;
-        volume.size = {1, 1, 4};
+        volume.setTrigger(true);
+        volume.setSize({1, 1, 4});
         o.add<AudioSource>();
         auto& window = o.add<BreakableWindow>();
         window.breakingSound = crack;
@@ -84,7 +84,7 @@ protected:
         o.setTag("Drone");
         o.setPosition(from);
         o.add<RigidBody>().setKinematic(true);
-        o.add<SphereCollider>().radius = 0.2f;
+        o.add<SphereCollider>().setRadius(0.2f);
         return o;
     }
 
@@ -128,14 +128,14 @@ TEST_F(BreakableWindowTest, ABallThrownAtThePaneBreaksItUnderRealPhysics) {
     SceneObject& o = pane();
     SceneObject& ball = scene().createObject("Ball");
     ball.setPosition({0, 1.5f, -3});
-    ball.add<SphereCollider>().radius = 0.2f;
+    ball.add<SphereCollider>().setRadius(0.2f);
     ball.add<RigidBody>().setUseGravity(false);
     frames(1);
     ball.get<RigidBody>().setVelocity({0, 0, 10});
     step(0.5);
     EXPECT_TRUE(o.get<BreakableWindow>().isBroken);
     EXPECT_THAT(sounds(), ElementsAre("Pane crack"));
-    EXPECT_TRUE(o.get<BoxCollider>().isTrigger) << "the solid box went, the drone trigger stays";
+    EXPECT_TRUE(o.get<BoxCollider>().isTrigger()) << "the solid box went, the drone trigger stays";
 }
 
 TEST_F(BreakableWindowTest, APreparedPaneHidesItsSplintersUntilTheBreakThenSpinsThem) {
@@ -161,7 +161,7 @@ TEST_F(BreakableWindowTest, APreparedPaneHidesItsSplintersUntilTheBreakThenSpins
     EXPECT_EQ(o.find<MeshRenderer>(), nullptr);
     EXPECT_EQ(o.find<MeshHolder>(), nullptr);
     ASSERT_NE(o.find<BoxCollider>(), nullptr) << "only the first collider goes";
-    EXPECT_TRUE(o.get<BoxCollider>().isTrigger);
+    EXPECT_TRUE(o.get<BoxCollider>().isTrigger());
     step(0.1);
     int spinning = 0;
     for (const auto& s : window.splinters) spinning += length(s->get<RigidBody>().angularVelocity()) > 1 ? 1 : 0;
@@ -288,7 +288,7 @@ std::vector<Vec3> cornersOnThePane(const SceneObject& pane, const std::vector<Re
     std::vector<Vec3> out;
     const Vec3 scale = pane.localScale();
     for (const auto& s : splinters)
-        for (Vec3 v : s->get<MeshCollider>().mesh->vertices) {
+        for (Vec3 v : s->get<MeshCollider>().mesh()->vertices) {
             Vec3 local = pane.rotation().inverse() * (s->toWorld(v) - pane.position());
             out.push_back({local.x / scale.x, local.y / scale.y, local.z});
         }
@@ -385,7 +385,7 @@ TEST_F(BreakableWindowTest, AMissingAudioSourceOrBoxColliderEndsTheDroneHookAfte
         o.add<MeshHolder>();
         o.add<MeshRenderer>();
         auto& volume = o.add<SphereCollider>();
-        volume.isTrigger = true;
+        volume.setTrigger(true);
         if (c.box) o.add<BoxCollider>();
         auto& window = o.add<BreakableWindow>();
         if (c.sound) window.breakingSound = crack;
@@ -409,7 +409,7 @@ TEST_F(BreakableWindowTest, SplintersTumbleAndComeToRestOnTheFloor) {
     step(12);
     for (const auto& s : o.get<BreakableWindow>().splinters) {
         auto& body = s->get<RigidBody>();
-        for (Vec3 corner : s->get<MeshCollider>().mesh->vertices)
+        for (Vec3 corner : s->get<MeshCollider>().mesh()->vertices)
             EXPECT_GT(s->toWorld(corner).y, 0.0f) << "on the floor, not through it";
         EXPECT_LT(s->toWorld(body.centerOfMass()).y, 0.3f) << "lying down";
         EXPECT_LT(length(body.velocity()), 0.01f) << "at rest";

@@ -33,13 +33,13 @@ protected:
                 SceneObject& o = s.createObject("Ground");
                 o.setLayer(kGroundLayer);
                 o.setPosition(g.centre);
-                o.add<BoxCollider>().size = g.size;
+                o.add<BoxCollider>().setSize(g.size);
                 o.add<WalkableSurface>();
             }
             SceneObject& p = s.createObject("Player");
             p.setLayer(kPlayerLayer);
             p.setPosition({100, 1, 100});
-            p.add<BoxCollider>().size = {1, 2, 1};
+            p.add<BoxCollider>().setSize({1, 2, 1});
 
             SceneObject& e = s.createObject("Enemy");
             e.setPosition(enemyAt);
@@ -266,7 +266,7 @@ TEST_F(EnemyAi, WithoutAnAudioSourceTheChaseStillWalksThenEndsAtTheClip) {
         SceneObject& floor = s.createObject("Ground");
         floor.setLayer(kGroundLayer);
         floor.setPosition({0, -0.5f, 0});
-        floor.add<BoxCollider>().size = {30, 1, 30};
+        floor.add<BoxCollider>().setSize({30, 1, 30});
         floor.add<WalkableSurface>();
         SceneObject& p = s.createObject("Player");
         p.setLayer(kPlayerLayer);

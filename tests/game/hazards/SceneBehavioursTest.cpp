@@ -25,8 +25,8 @@ protected:
     T& pad() {
         SceneObject& o = scene().createObject("Pad");
         auto& box = o.add<BoxCollider>();
-        box.isTrigger = true;
-        box.size = {2, 2, 2};
+        box.setTrigger(true);
+        box.setSize({2, 2, 2});
         return o.add<T>();
     }
     /// A kinematic walker that raises trigger events where it is moved.
@@ -35,7 +35,7 @@ protected:
         o.setTag(std::move(tag));
         o.setPosition(at);
         o.add<RigidBody>().setKinematic(true);
-        o.add<SphereCollider>().radius = 0.3f;
+        o.add<SphereCollider>().setRadius(0.3f);
         return o;
     }
 };
@@ -47,7 +47,7 @@ TEST_F(SceneBehavioursTest, ATeleporterMovesTheColliderAndItsBodyAndKeepsTheVelo
     teleporter.target = &target;
     SceneObject& ball = scene().createObject("Ball");
     ball.setPosition({-4, 0, 0});
-    ball.add<SphereCollider>().radius = 0.25f;
+    ball.add<SphereCollider>().setRadius(0.25f);
     auto& body = ball.add<RigidBody>();
     body.setUseGravity(false);
     frames(1);

@@ -75,8 +75,8 @@ protected:
             zone.setPosition({0, 0, -20});
             for (int i = 0; i < 2; ++i) {
                 auto& box = zone.add<BoxCollider>();
-                box.isTrigger = true;
-                box.size = {4, 4, 4};
+                box.setTrigger(true);
+                box.setSize({4, 4, 4});
             }
             auto& cameraZone = zone.add<codepuzzlecam>();
             cameraZone.cam = &closeUp;
