@@ -102,6 +102,7 @@ Vec3 shapeCentroid(const ShapeGeometry& g) {
 }  // namespace
 
 void BodySync::add(Collider& collider) {
+    ++state_.pairsVersion;
     auto record = std::make_unique<ColliderRecord>();
     record->collider = &collider;
     record->serial = state_.nextSerial++;
@@ -115,6 +116,7 @@ void BodySync::add(Collider& collider) {
 void BodySync::remove(Collider& collider) {
     auto* record = static_cast<ColliderRecord*>(PhysicsAccess::link(collider));
     if (!record) return;
+    ++state_.pairsVersion;
     detach(*record);
     record->alive = false;
     record->active = false;
@@ -125,6 +127,7 @@ void BodySync::remove(Collider& collider) {
 }
 
 void BodySync::add(RigidBody& body) {
+    ++state_.pairsVersion;
     auto record = std::make_unique<BodyRecord>();
     record->component = &body;
     record->serial = state_.nextSerial++;
@@ -139,6 +142,7 @@ void BodySync::add(RigidBody& body) {
 void BodySync::remove(RigidBody& body) {
     auto* record = static_cast<BodyRecord*>(PhysicsAccess::link(body));
     if (!record) return;
+    ++state_.pairsVersion;
     takeOut(*record);
     for (ColliderRecord* solid : record->solids) {
         solid->childIndex = -1;
@@ -159,6 +163,7 @@ void BodySync::remove(RigidBody& body) {
 
 void BodySync::compact() {
     if (!state_.hasDead || state_.delivering) return;
+    ++state_.pairsVersion;
     std::erase_if(movedBodies_, [](BodyRecord* b) { return !b->alive; });
     std::erase_if(changed_, [](ColliderRecord* c) { return !c->alive; });
     std::erase_if(writeOrder_, [](BodyRecord* b) { return !b->alive; });
@@ -372,6 +377,7 @@ void BodySync::refreshCollider(ColliderRecord& record, const ColliderShape& shap
 }
 
 void BodySync::detach(ColliderRecord& record) {
+    ++state_.pairsVersion;
     if (record.solidChild()) {
         BodyRecord& body = *record.body;
         int index = record.childIndex;
@@ -406,6 +412,7 @@ void BodySync::placeStandalone(ColliderRecord& record) {
         if (!moving) state_.wakeAround(*record.object);
         return;
     }
+    ++state_.pairsVersion;
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(record.shape.get());
     object->setWorldTransform(toBullet(record.placement));
@@ -431,6 +438,7 @@ void BodySync::placeStandalone(ColliderRecord& record) {
 
 void BodySync::takeOut(BodyRecord& b) {
     if (!b.inWorld()) return;
+    ++state_.pairsVersion;
     b.keptVelocity = fromBullet(b.body->getLinearVelocity());
     b.keptAngular = fromBullet(b.body->getAngularVelocity());
     state_.wakeAround(*b.body);
@@ -440,6 +448,7 @@ void BodySync::takeOut(BodyRecord& b) {
 }
 
 void BodySync::rebuild(BodyRecord& b) {
+    ++state_.pairsVersion;
     takeOut(b);
     RigidBody& rb = *b.component;
     SceneObject& object = rb.object();
@@ -554,6 +563,7 @@ void BodySync::placeBody(BodyRecord& b) {
 }
 
 void BodySync::refilter() {
+    ++state_.pairsVersion;
     std::uint32_t affected = state_.layersChanged;
     state_.layersChanged = 0;
     auto hit = [&](int layer) { return (affected >> layer) & 1u; };
@@ -673,6 +683,7 @@ std::size_t BodySync::activeColliderCount() const {
 }
 
 void BodySync::clear() {
+    ++state_.pairsVersion;
     for (auto& c : state_.colliders)
         if (c->alive) PhysicsAccess::setLink(*c->collider, nullptr);
     for (auto& b : state_.bodies)
