@@ -69,29 +69,6 @@ bool near(const Placement& a, const Placement& b) {
            close(a.rotation.w, b.rotation.w);
 }
 
-std::unique_ptr<btCollisionShape> makeBulletShape(const ShapeGeometry& g) {
-    switch (g.kind) {
-        case ShapeKind::Box: {
-            auto box = std::make_unique<btBoxShape>(toBullet(g.halfExtents));
-            box->setMargin(g.margin);  // keeps the half extents, rounds the corners
-            return box;
-        }
-        case ShapeKind::Sphere: return std::make_unique<btSphereShape>(g.radius);
-        case ShapeKind::Capsule:
-            if (g.axis == 0) return std::make_unique<btCapsuleShapeX>(g.radius, 2 * g.halfSegment);
-            if (g.axis == 2) return std::make_unique<btCapsuleShapeZ>(g.radius, 2 * g.halfSegment);
-            return std::make_unique<btCapsuleShape>(g.radius, 2 * g.halfSegment);
-        case ShapeKind::ConvexMesh: {
-            auto hull = std::make_unique<btConvexHullShape>();
-            for (Vec3 v : g.hull->vertices) hull->addPoint(toBullet(v), false);
-            hull->recalcLocalAabb();
-            hull->setMargin(g.margin);
-            return hull;
-        }
-    }
-    return nullptr;
-}
-
 Vec3 shapeCentroid(const ShapeGeometry& g) {
     if (g.kind != ShapeKind::ConvexMesh || g.hull->vertices.empty()) return {};
     Vec3 sum;
@@ -326,7 +303,7 @@ void BodySync::refreshCollider(ColliderRecord& record, const ColliderShape& shap
         }
         record.problem.clear();
         record.geometry = std::move(result.geometry);
-        record.shape = makeBulletShape(*record.geometry);
+        record.shape = state_.shapes.shapeFor(*record.geometry);
     }
     if (!record.geometry) return;
 
@@ -397,7 +374,10 @@ void BodySync::detach(ColliderRecord& record) {
     if (record.object) {
         state_.wakeAround(*record.object);
         state_.world().removeCollisionObject(record.object.get());
-        if (record.proxy.moving) --state_.movingObjects;
+        if (record.proxy.moving) {
+            --state_.movingObjects;
+            std::erase(state_.movingColliders, &record);
+        }
         record.object.reset();
     }
     record.body = nullptr;
@@ -406,10 +386,12 @@ void BodySync::detach(ColliderRecord& record) {
 void BodySync::placeStandalone(ColliderRecord& record) {
     bool moving = record.body != nullptr || record.character;
     if (record.object) {
-        if (!moving) state_.wakeAround(*record.object);
+        if (!moving) {
+            state_.moveStatic(*record.object, toBullet(record.placement));
+            return;
+        }
         record.object->setWorldTransform(toBullet(record.placement));
         state_.world().updateSingleAabb(record.object.get());
-        if (!moving) state_.wakeAround(*record.object);
         return;
     }
     ++state_.pairsVersion;
@@ -430,9 +412,12 @@ void BodySync::placeStandalone(ColliderRecord& record) {
     state_.broadphase().m_deferedcollide = !moving && state_.movingObjects == 0;
     state_.world().addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     state_.broadphase().m_deferedcollide = false;
-    if (moving) ++state_.movingObjects;
     ++insertions_;
     record.object = std::move(object);
+    if (moving) {
+        ++state_.movingObjects;
+        state_.movingColliders.push_back(&record);
+    }
     state_.wakeAround(*record.object);
 }
 
@@ -694,6 +679,7 @@ void BodySync::clear() {
     }
     state_.colliders.clear();
     state_.bodies.clear();
+    state_.movingColliders.clear();
     changed_.clear();
     writeOrder_.clear();
     written_.clear();

@@ -68,7 +68,7 @@ struct ColliderRecord final : ColliderLink {
     std::string problem;  ///< why the geometry is invalid, as reported
 
     std::optional<ShapeGeometry> geometry;
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape;  ///< shared with colliders of the same geometry
     Placement placement;  ///< world placement of the collider's frame
     Placement relative;   ///< placement in its body's object frame
     std::unique_ptr<btCollisionObject> object;

@@ -160,6 +160,21 @@ TEST_F(SimulationTest, AKinematicBodyMovedByCodePushesDynamicBodiesAndIsNotPushe
     EXPECT_GT(prop.position().x, 1.9f);
 }
 
+TEST_F(SimulationTest, AStaticWallMovedByCodeWakesTheRestingBodiesItReachesAndPushesThem) {
+    floor();
+    SceneObject& wall = this->wall("Wall", {-3, 0.5f, 0});
+    SceneObject& prop = crate("Prop", {0, 0.5f, 0});
+    SceneObject& far = crate("Far", {0, 0.5f, 6});
+    step(3);
+    ASSERT_TRUE(prop.get<RigidBody>().isSleeping());
+    for (int i = 1; i <= 90; ++i) {
+        wall.setPosition({-3 + 0.05f * i, 0.5f, 0});
+        frames(1);
+    }
+    EXPECT_GT(prop.position().x, 1.9f);
+    EXPECT_TRUE(far.get<RigidBody>().isSleeping());
+}
+
 TEST_F(SimulationTest, FrozenRotationIgnoresTorqueAndAForceModeTorqueActsForOneStep) {
     SceneObject& free = crate("Free", {0, 0, 0});
     SceneObject& frozen = crate("Frozen", {5, 0, 0});
