@@ -79,6 +79,7 @@ Vec3 shapeCentroid(const ShapeGeometry& g) {
 }  // namespace
 
 void BodySync::add(Collider& collider) {
+    ++state_.pairsVersion;
     auto record = std::make_unique<ColliderRecord>();
     record->collider = &collider;
     record->serial = state_.nextSerial++;
@@ -92,6 +93,7 @@ void BodySync::add(Collider& collider) {
 void BodySync::remove(Collider& collider) {
     auto* record = static_cast<ColliderRecord*>(PhysicsAccess::link(collider));
     if (!record) return;
+    ++state_.pairsVersion;
     detach(*record);
     record->alive = false;
     record->active = false;
@@ -102,6 +104,7 @@ void BodySync::remove(Collider& collider) {
 }
 
 void BodySync::add(RigidBody& body) {
+    ++state_.pairsVersion;
     auto record = std::make_unique<BodyRecord>();
     record->component = &body;
     record->serial = state_.nextSerial++;
@@ -116,6 +119,7 @@ void BodySync::add(RigidBody& body) {
 void BodySync::remove(RigidBody& body) {
     auto* record = static_cast<BodyRecord*>(PhysicsAccess::link(body));
     if (!record) return;
+    ++state_.pairsVersion;
     takeOut(*record);
     for (ColliderRecord* solid : record->solids) {
         solid->childIndex = -1;
@@ -136,6 +140,7 @@ void BodySync::remove(RigidBody& body) {
 
 void BodySync::compact() {
     if (!state_.hasDead || state_.delivering) return;
+    ++state_.pairsVersion;
     std::erase_if(movedBodies_, [](BodyRecord* b) { return !b->alive; });
     std::erase_if(changed_, [](ColliderRecord* c) { return !c->alive; });
     std::erase_if(writeOrder_, [](BodyRecord* b) { return !b->alive; });
@@ -349,6 +354,7 @@ void BodySync::refreshCollider(ColliderRecord& record, const ColliderShape& shap
 }
 
 void BodySync::detach(ColliderRecord& record) {
+    ++state_.pairsVersion;
     if (record.solidChild()) {
         BodyRecord& body = *record.body;
         int index = record.childIndex;
@@ -388,6 +394,7 @@ void BodySync::placeStandalone(ColliderRecord& record) {
         state_.world().updateSingleAabb(record.object.get());
         return;
     }
+    ++state_.pairsVersion;
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(record.shape.get());
     object->setWorldTransform(toBullet(record.placement));
@@ -416,6 +423,7 @@ void BodySync::placeStandalone(ColliderRecord& record) {
 
 void BodySync::takeOut(BodyRecord& b) {
     if (!b.inWorld()) return;
+    ++state_.pairsVersion;
     b.keptVelocity = fromBullet(b.body->getLinearVelocity());
     b.keptAngular = fromBullet(b.body->getAngularVelocity());
     state_.wakeAround(*b.body);
@@ -425,6 +433,7 @@ void BodySync::takeOut(BodyRecord& b) {
 }
 
 void BodySync::rebuild(BodyRecord& b) {
+    ++state_.pairsVersion;
     takeOut(b);
     RigidBody& rb = *b.component;
     SceneObject& object = rb.object();
@@ -539,6 +548,7 @@ void BodySync::placeBody(BodyRecord& b) {
 }
 
 void BodySync::refilter() {
+    ++state_.pairsVersion;
     std::uint32_t affected = state_.layersChanged;
     state_.layersChanged = 0;
     auto hit = [&](int layer) { return (affected >> layer) & 1u; };
@@ -658,6 +668,7 @@ std::size_t BodySync::activeColliderCount() const {
 }
 
 void BodySync::clear() {
+    ++state_.pairsVersion;
     for (auto& c : state_.colliders)
         if (c->alive) PhysicsAccess::setLink(*c->collider, nullptr);
     for (auto& b : state_.bodies)

@@ -78,6 +78,9 @@ struct BulletState {
     int dynamicBodies = 0;     ///< in the world; with none, nothing can need waking
     int movingObjects = 0;     ///< bodies and moving colliders in the world; with none, a static one meets nothing
     std::uint64_t epoch = 0;   ///< counts clears, so delivery notices one made by a hook
+    /// Changes whenever records or Bullet objects change in a way that may change which pair of
+    /// colliders a contact manifold stands for (objects made or dropped, roles, bodies, layers).
+    std::uint64_t pairsVersion = 0;
     std::int64_t syncedFrame = -1;
     bool changed = true;       ///< something queries must see changed since the last sync
     bool hasDead = false;      ///< records of removed components wait to be dropped
