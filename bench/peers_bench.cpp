@@ -240,16 +240,15 @@ struct BulletField {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    std::vector<std::unique_ptr<btBoxShape>> shapes;
+    // One shape for every box, as the engine shares one among colliders of the same size.
+    btBoxShape shape{btVector3(0.5f, 0.5f, 0.5f)};
     std::vector<std::unique_ptr<btCollisionObject>> objects;
 
     explicit BulletField(const Field& f) {
         world.setForceUpdateAllAabbs(false);
         for (const auto& [position, rotation] : f.boxes) {
-            // One shape an object, as the engine keeps one per collider.
-            shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
             auto o = std::make_unique<btCollisionObject>();
-            o->setCollisionShape(shapes.back().get());
+            o->setCollisionShape(&shape);
             o->setWorldTransform(bt(position, rotation));
             o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
             o->forceActivationState(ISLAND_SLEEPING);  // static objects rest, as the engine's do

@@ -64,7 +64,10 @@ public:
     void stopRoutines();
 
     /// A token that expires when this component is destroyed (see `Ref`).
-    std::weak_ptr<const void> lifetime() const { return life_; }
+    std::weak_ptr<const void> lifetime() const {
+        if (!life_) life_ = std::make_shared<int>(0);
+        return life_;
+    }
 
 protected:
     /// For components that mirror their object in an engine system (colliders): the object or
@@ -90,7 +93,8 @@ private:
     bool objectActive_ = false;
     SceneObject* object_ = nullptr;
     const std::string* typeName_ = nullptr;
-    std::shared_ptr<const void> life_ = std::make_shared<int>(0);
+    // Made when first asked for: most components are never referred to.
+    mutable std::shared_ptr<const void> life_;
     int routines_ = 0;
 
     void refreshFrameHook() { runsFrameHook_ = started_ && enabled_ && objectActive_; }

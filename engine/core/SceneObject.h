@@ -116,7 +116,11 @@ public:
     void setHiddenInHierarchy(bool hidden) { hiddenInHierarchy_ = hidden; }
 
     Scene& scene() const { return *scene_; }
-    std::weak_ptr<const void> lifetime() const { return life_; }
+    /// A token that expires when this object is destroyed.
+    std::weak_ptr<const void> lifetime() const {
+        if (!life_) life_ = std::make_shared<int>(0);
+        return life_;
+    }
 
     /// Adds an already built component; used by `add` and by the content loader.
     Component& attach(std::unique_ptr<Component> component, const std::string& typeName);
@@ -148,7 +152,8 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    std::shared_ptr<const void> life_ = std::make_shared<int>(0);
+    // Made when first asked for: most objects are never referred to.
+    mutable std::shared_ptr<const void> life_;
 };
 
 /// The readable name of a C++ type, used when a component is added in code.
@@ -157,9 +162,10 @@ const std::string& typeNameOf(const std::type_info& type);
 template <class T, class... Args>
 T& SceneObject::add(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
+    static const std::string& typeName = typeNameOf(typeid(T));
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
-    attach(std::move(component), typeNameOf(typeid(T)));
+    attach(std::move(component), typeName);
     return ref;
 }
 

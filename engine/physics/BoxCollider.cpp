@@ -1,15 +1,5 @@
 #include "engine/physics/BoxCollider.h"
 
-void BoxCollider::setCenter(Vec3 center) {
-    center_ = center;
-    noteChanged();
-}
-
-void BoxCollider::setSize(Vec3 size) {
-    size_ = size;
-    noteChanged();
-}
-
 ColliderShape BoxCollider::shape() const {
     ColliderShape s;
     s.kind = ShapeKind::Box;

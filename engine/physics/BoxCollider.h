@@ -8,10 +8,10 @@ class BoxCollider : public Collider {
 public:
     /// Centre in the object's local space.
     Vec3 center() const { return center_; }
-    void setCenter(Vec3 center);
+    void setCenter(Vec3 center) { change(center_, center); }
     /// Edge lengths in the object's local space.
     Vec3 size() const { return size_; }
-    void setSize(Vec3 size);
+    void setSize(Vec3 size) { change(size_, size); }
 
     /// The box as configured.
     ColliderShape shape() const override;

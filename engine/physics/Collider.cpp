@@ -15,26 +15,6 @@ void Collider::onCreate() {
     world_->addCollider(*this);
 }
 
-void Collider::setTrigger(bool on) {
-    trigger_ = on;
-    noteChanged();
-}
-
-void Collider::setFriction(float friction) {
-    friction_ = friction;
-    noteChanged();
-}
-
-void Collider::setRestitution(float restitution) {
-    restitution_ = restitution;
-    noteChanged();
-}
-
-void Collider::setCharacterBody(bool on) {
-    characterBody_ = on;
-    noteChanged();
-}
-
 void Collider::noteChanged() {
     if (link_) link_->changed();
 }

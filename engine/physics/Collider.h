@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/physics/ColliderShape.h"
@@ -25,14 +26,14 @@ public:
     /// another collider begins or ends touching it (one of the two must belong to a rigid body or
     /// to a character body). Queries skip triggers unless the project says otherwise.
     bool isTrigger() const { return trigger_; }
-    void setTrigger(bool on);
+    void setTrigger(bool on) { change(trigger_, on); }
     /// Surface friction, 0 or more; two surfaces in contact multiply theirs. A body takes the
     /// material of its first collider.
     float friction() const { return friction_; }
-    void setFriction(float friction);
+    void setFriction(float friction) { change(friction_, friction); }
     /// Bounciness, 0 (none) to 1; two surfaces in contact multiply theirs.
     float restitution() const { return restitution_; }
-    void setRestitution(float restitution);
+    void setRestitution(float restitution) { change(restitution_, restitution); }
 
     Collider() = default;
     /// Leaves the physics world, ending its contacts without hooks; harmless after a clear.
@@ -45,7 +46,7 @@ public:
     RigidBody* attachedBody() const;
     /// Marks this collider as a character's body (moved by code, never by physics): it counts as
     /// a body for trigger events and pushes dynamic bodies, like a kinematic body.
-    void setCharacterBody(bool on);
+    void setCharacterBody(bool on) { change(characterBody_, on); }
     /// Whether `setCharacterBody` marked it.
     bool characterBody() const { return characterBody_; }
 
@@ -56,6 +57,13 @@ public:
     std::optional<Bounds> worldBounds() const;
 
 protected:
+    /// Sets a field and tells the physics world, which looks at the collider again before the
+    /// next step.
+    template <class T>
+    void change(T& field, T value) {
+        field = std::move(value);
+        noteChanged();
+    }
     /// Tells the physics world that what `shape()` or the fields give has changed.
     void noteChanged();
     void objectChanged() override { noteChanged(); }

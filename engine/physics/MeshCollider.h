@@ -13,7 +13,7 @@ class MeshCollider : public Collider {
 public:
     /// The mesh whose vertices span the hull; empty is reported and takes no part.
     const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
-    void setMesh(std::shared_ptr<Mesh> mesh);
+    void setMesh(std::shared_ptr<Mesh> mesh) { change(mesh_, std::move(mesh)); }
 
     /// The hull as configured.
     ColliderShape shape() const override;

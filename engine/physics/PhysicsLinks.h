@@ -9,9 +9,9 @@ class RigidBody;
 
 /// What code asked of a rigid body that acts in the next step (see `ForceMode`).
 struct PendingForces {
+    bool any = false;  // first: each step reads it beside the body's settings
     Vec3 force, acceleration, impulse, velocityChange;
     Vec3 torque, angularAcceleration, angularImpulse, angularVelocityChange;
-    bool any = false;
 };
 
 /// The simulation's side of one collider, as its component holds it. Made by the physics world

@@ -1,15 +1,5 @@
 #include "engine/physics/SphereCollider.h"
 
-void SphereCollider::setCenter(Vec3 center) {
-    center_ = center;
-    noteChanged();
-}
-
-void SphereCollider::setRadius(float radius) {
-    radius_ = radius;
-    noteChanged();
-}
-
 ColliderShape SphereCollider::shape() const {
     ColliderShape s;
     s.kind = ShapeKind::Sphere;

@@ -7,10 +7,10 @@ class SphereCollider : public Collider {
 public:
     /// Centre in the object's local space.
     Vec3 center() const { return center_; }
-    void setCenter(Vec3 center);
+    void setCenter(Vec3 center) { change(center_, center); }
     /// Radius in the object's local space.
     float radius() const { return radius_; }
-    void setRadius(float radius);
+    void setRadius(float radius) { change(radius_, radius); }
 
     /// The sphere as configured.
     ColliderShape shape() const override;

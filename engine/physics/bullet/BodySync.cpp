@@ -69,29 +69,6 @@ bool near(const Placement& a, const Placement& b) {
            close(a.rotation.w, b.rotation.w);
 }
 
-std::unique_ptr<btCollisionShape> makeBulletShape(const ShapeGeometry& g) {
-    switch (g.kind) {
-        case ShapeKind::Box: {
-            auto box = std::make_unique<btBoxShape>(toBullet(g.halfExtents));
-            box->setMargin(g.margin);  // keeps the half extents, rounds the corners
-            return box;
-        }
-        case ShapeKind::Sphere: return std::make_unique<btSphereShape>(g.radius);
-        case ShapeKind::Capsule:
-            if (g.axis == 0) return std::make_unique<btCapsuleShapeX>(g.radius, 2 * g.halfSegment);
-            if (g.axis == 2) return std::make_unique<btCapsuleShapeZ>(g.radius, 2 * g.halfSegment);
-            return std::make_unique<btCapsuleShape>(g.radius, 2 * g.halfSegment);
-        case ShapeKind::ConvexMesh: {
-            auto hull = std::make_unique<btConvexHullShape>();
-            for (Vec3 v : g.hull->vertices) hull->addPoint(toBullet(v), false);
-            hull->recalcLocalAabb();
-            hull->setMargin(g.margin);
-            return hull;
-        }
-    }
-    return nullptr;
-}
-
 Vec3 shapeCentroid(const ShapeGeometry& g) {
     if (g.kind != ShapeKind::ConvexMesh || g.hull->vertices.empty()) return {};
     Vec3 sum;
@@ -102,6 +79,7 @@ Vec3 shapeCentroid(const ShapeGeometry& g) {
 }  // namespace
 
 void BodySync::add(Collider& collider) {
+    ++state_.pairsVersion;
     auto record = std::make_unique<ColliderRecord>();
     record->collider = &collider;
     record->serial = state_.nextSerial++;
@@ -115,6 +93,7 @@ void BodySync::add(Collider& collider) {
 void BodySync::remove(Collider& collider) {
     auto* record = static_cast<ColliderRecord*>(PhysicsAccess::link(collider));
     if (!record) return;
+    ++state_.pairsVersion;
     detach(*record);
     record->alive = false;
     record->active = false;
@@ -125,6 +104,7 @@ void BodySync::remove(Collider& collider) {
 }
 
 void BodySync::add(RigidBody& body) {
+    ++state_.pairsVersion;
     auto record = std::make_unique<BodyRecord>();
     record->component = &body;
     record->serial = state_.nextSerial++;
@@ -139,6 +119,7 @@ void BodySync::add(RigidBody& body) {
 void BodySync::remove(RigidBody& body) {
     auto* record = static_cast<BodyRecord*>(PhysicsAccess::link(body));
     if (!record) return;
+    ++state_.pairsVersion;
     takeOut(*record);
     for (ColliderRecord* solid : record->solids) {
         solid->childIndex = -1;
@@ -159,6 +140,7 @@ void BodySync::remove(RigidBody& body) {
 
 void BodySync::compact() {
     if (!state_.hasDead || state_.delivering) return;
+    ++state_.pairsVersion;
     std::erase_if(movedBodies_, [](BodyRecord* b) { return !b->alive; });
     std::erase_if(changed_, [](ColliderRecord* c) { return !c->alive; });
     std::erase_if(writeOrder_, [](BodyRecord* b) { return !b->alive; });
@@ -171,7 +153,17 @@ void BodySync::compact() {
 void BodySync::sync() {
     state_.syncedFrame = state_.time.frame();
     state_.changed = false;
-    for (auto& body : state_.bodies) syncBody(*body);
+    // Every body is looked at each step; its record, component and object are fetched a few ahead.
+    auto& bodies = state_.bodies;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        if (i + 8 < bodies.size()) __builtin_prefetch(bodies[i + 8].get());
+        if (i + 4 < bodies.size()) {
+            const RigidBody* ahead = bodies[i + 4]->component;
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->object());
+        }
+        syncBody(*bodies[i]);
+    }
     // Colliders say when they or their objects change, so only those are looked at; when bodies
     // came, went or switched, any collider may belong to another body now.
     syncing_.swap(changed_);
@@ -311,7 +303,7 @@ void BodySync::refreshCollider(ColliderRecord& record, const ColliderShape& shap
         }
         record.problem.clear();
         record.geometry = std::move(result.geometry);
-        record.shape = makeBulletShape(*record.geometry);
+        record.shape = state_.shapes.shapeFor(*record.geometry);
     }
     if (!record.geometry) return;
 
@@ -362,6 +354,7 @@ void BodySync::refreshCollider(ColliderRecord& record, const ColliderShape& shap
 }
 
 void BodySync::detach(ColliderRecord& record) {
+    ++state_.pairsVersion;
     if (record.solidChild()) {
         BodyRecord& body = *record.body;
         int index = record.childIndex;
@@ -381,7 +374,10 @@ void BodySync::detach(ColliderRecord& record) {
     if (record.object) {
         state_.wakeAround(*record.object);
         state_.world().removeCollisionObject(record.object.get());
-        if (record.proxy.moving) --state_.movingObjects;
+        if (record.proxy.moving) {
+            --state_.movingObjects;
+            std::erase(state_.movingColliders, &record);
+        }
         record.object.reset();
     }
     record.body = nullptr;
@@ -390,12 +386,15 @@ void BodySync::detach(ColliderRecord& record) {
 void BodySync::placeStandalone(ColliderRecord& record) {
     bool moving = record.body != nullptr || record.character;
     if (record.object) {
-        if (!moving) state_.wakeAround(*record.object);
+        if (!moving) {
+            state_.moveStatic(*record.object, toBullet(record.placement));
+            return;
+        }
         record.object->setWorldTransform(toBullet(record.placement));
         state_.world().updateSingleAabb(record.object.get());
-        if (!moving) state_.wakeAround(*record.object);
         return;
     }
+    ++state_.pairsVersion;
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(record.shape.get());
     object->setWorldTransform(toBullet(record.placement));
@@ -413,14 +412,18 @@ void BodySync::placeStandalone(ColliderRecord& record) {
     state_.broadphase().m_deferedcollide = !moving && state_.movingObjects == 0;
     state_.world().addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     state_.broadphase().m_deferedcollide = false;
-    if (moving) ++state_.movingObjects;
     ++insertions_;
     record.object = std::move(object);
+    if (moving) {
+        ++state_.movingObjects;
+        state_.movingColliders.push_back(&record);
+    }
     state_.wakeAround(*record.object);
 }
 
 void BodySync::takeOut(BodyRecord& b) {
     if (!b.inWorld()) return;
+    ++state_.pairsVersion;
     b.keptVelocity = fromBullet(b.body->getLinearVelocity());
     b.keptAngular = fromBullet(b.body->getAngularVelocity());
     state_.wakeAround(*b.body);
@@ -430,6 +433,7 @@ void BodySync::takeOut(BodyRecord& b) {
 }
 
 void BodySync::rebuild(BodyRecord& b) {
+    ++state_.pairsVersion;
     takeOut(b);
     RigidBody& rb = *b.component;
     SceneObject& object = rb.object();
@@ -544,6 +548,7 @@ void BodySync::placeBody(BodyRecord& b) {
 }
 
 void BodySync::refilter() {
+    ++state_.pairsVersion;
     std::uint32_t affected = state_.layersChanged;
     state_.layersChanged = 0;
     auto hit = [&](int layer) { return (affected >> layer) & 1u; };
@@ -591,24 +596,32 @@ void BodySync::applyPending(BodyRecord& b) {
 
 void BodySync::writeBack() {
     written_.clear();
-    // Parents first: writing a parent moves its children, which are then written over.
-    for (BodyRecord* b : writeOrder_) {
+    // Parents first: writing a parent moves its children, which are then written over. A body's
+    // parents are written before it, so its stamp can be taken at once.
+    const auto& order = writeOrder_;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + 4 < order.size()) {
+            __builtin_prefetch(order[i + 4]->body.get());
+            __builtin_prefetch(&order[i + 4]->component->object());
+        }
+        BodyRecord* b = order[i];
         if (!b->inWorld() || b->kinematic || !b->body->isActive()) continue;
         Placement at = fromBullet(b->body->getWorldTransform());
         SceneObject& object = b->component->object();
+        // Physics' own moves must not look like moves by code at the next sync: the body's
+        // colliders are not noted by this write, and take their new stamps below. Whatever else
+        // it moves (the body's triggers, bodies below that stay) is noted, and bodies below a
+        // written one that were not written themselves keep their old stamp, so they follow.
+        for (ColliderRecord* s : b->solids) s->followsWrite = true;
         object.setPositionAndRotation(at.position - at.rotation * b->centerOffset, at.rotation);
         written_.push_back(b);
         if (!b->moved) {
             b->moved = true;
             movedBodies_.push_back(b);
         }
-    }
-    // Physics' own moves must not look like moves by code at the next sync. Bodies below a
-    // written one that were not written themselves keep their old stamp, so they follow.
-    for (BodyRecord* b : written_) {
-        SceneObject& object = b->component->object();
         b->stamp = chainStamp(object);
         for (ColliderRecord* s : b->solids) {
+            s->followsWrite = false;
             SceneObject& own = s->collider->object();
             s->stamp = &own == &object ? b->stamp : chainStamp(own);
         }
@@ -628,11 +641,14 @@ void BodySync::refreshMoved() {
 }
 
 void BodySync::applyForces() {
-    for (auto& body : state_.bodies) {
-        if (body->inWorld())
-            applyPending(*body);
-        else if (PhysicsAccess::hasPendingForces(*body->component))
-            PhysicsAccess::takePendingForces(*body->component);
+    auto& bodies = state_.bodies;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        if (i + 4 < bodies.size()) __builtin_prefetch(bodies[i + 4]->body.get());
+        BodyRecord& body = *bodies[i];
+        if (body.inWorld())
+            applyPending(body);
+        else if (PhysicsAccess::hasPendingForces(*body.component))
+            PhysicsAccess::takePendingForces(*body.component);
     }
 }
 
@@ -652,6 +668,7 @@ std::size_t BodySync::activeColliderCount() const {
 }
 
 void BodySync::clear() {
+    ++state_.pairsVersion;
     for (auto& c : state_.colliders)
         if (c->alive) PhysicsAccess::setLink(*c->collider, nullptr);
     for (auto& b : state_.bodies)
@@ -662,6 +679,7 @@ void BodySync::clear() {
     }
     state_.colliders.clear();
     state_.bodies.clear();
+    state_.movingColliders.clear();
     changed_.clear();
     writeOrder_.clear();
     written_.clear();

@@ -46,32 +46,33 @@ struct ProxyInfo {
 
 /// The physics side of one Collider.
 struct ColliderRecord final : ColliderLink {
+    // What each step reads (write-back, notes, contacts) comes first, to share a cache line.
     Collider* collider = nullptr;
+    std::vector<ColliderRecord*>* changes = nullptr;  ///< where `changed` notes it
     std::uint32_t serial = 0;
     bool alive = true;
+    bool noted = false;         ///< in `changes` already
+    bool followsWrite = false;  ///< a solid of the body being written back: not noted
 
     // As last taken from the component.
     bool active = false;  ///< switched on, object active
-    ColliderShape applied;
-    Vec3 appliedScale;
     bool trigger = false;
     bool character = false;
     int layer = 0;
-    float friction = 0.6f, restitution = 0;
     std::uint64_t stamp = 0;
+    BodyRecord* body = nullptr;
+    int childIndex = -1;  ///< in the body's compound shape; -1 when on its own object
+    ColliderShape applied;
+    Vec3 appliedScale;
+    float friction = 0.6f, restitution = 0;
     std::string problem;  ///< why the geometry is invalid, as reported
 
     std::optional<ShapeGeometry> geometry;
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape;  ///< shared with colliders of the same geometry
     Placement placement;  ///< world placement of the collider's frame
     Placement relative;   ///< placement in its body's object frame
-    BodyRecord* body = nullptr;
-    int childIndex = -1;  ///< in the body's compound shape; -1 when on its own object
     std::unique_ptr<btCollisionObject> object;
     ProxyInfo proxy;
-
-    std::vector<ColliderRecord*>* changes = nullptr;  ///< where `changed` notes it
-    bool noted = false;                               ///< in `changes` already
 
     bool inWorld() const { return childIndex >= 0 || object != nullptr; }
     bool solidChild() const { return childIndex >= 0; }
@@ -81,33 +82,33 @@ struct ColliderRecord final : ColliderLink {
 
 /// The physics side of one RigidBody.
 struct BodyRecord final : BodyLink {
+    // What each step reads (sync, forces, write-back) comes first, to share few cache lines.
     RigidBody* component = nullptr;
-    std::uint32_t serial = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::uint64_t stamp = 0;
+    int depth = 0;
+    int layer = 0;
+    float mass = 1;
+    float linearDamping = 0, angularDamping = 0.05f;
     bool alive = true;
     bool active = false;  ///< its object is active
     bool dirty = true;    ///< shape, mass or kind must be rebuilt
     bool poseDirty = true;
     bool moved = false;   ///< written back since queries last refreshed it
     bool direct = false;  ///< simulates its only collider's shape, without the compound
-    std::uint64_t stamp = 0;
-    int depth = 0;
-    int layer = 0;
-
-    float mass = 1;
     bool kinematic = false;
     bool gravity = true;
     bool freezeRotation = false;
-    float linearDamping = 0, angularDamping = 0.05f;
-    float friction = 0.6f, restitution = 0;  ///< of its first collider, as built
     std::optional<Vec3> explicitCenter;
-    Vec3 appliedScale;
     Vec3 centerOffset;  ///< centre of mass from the object's origin, object's rotated frame, world units
     Vec3 preStepVelocity, preStepAngular;
-    Vec3 keptVelocity, keptAngular;  ///< while out of the simulation; it starts with them again
-
     std::vector<ColliderRecord*> solids;  ///< compound children, in child order
+
+    std::uint32_t serial = 0;
+    float friction = 0.6f, restitution = 0;  ///< of its first collider, as built
+    Vec3 appliedScale;
+    Vec3 keptVelocity, keptAngular;  ///< while out of the simulation; it starts with them again
     std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btRigidBody> body;
     ProxyInfo proxy;
 
     bool inWorld() const { return body != nullptr && body->isInWorld(); }

@@ -40,7 +40,9 @@ BulletState::BulletState(const Time& clock, EventBus& bus) : time(clock), events
 BulletState::~BulletState() { sim.reset(); }
 
 void BulletState::resetSimulation() {
-    wakeBoxes_.clear();
+    noted_.clear();
+    movedNoted_ = 0;
+    movingColliders.clear();
     sim.reset();
     sim = std::make_unique<Simulation>(*this);
 }
@@ -49,59 +51,125 @@ btDiscreteDynamicsWorld& BulletState::world() { return sim->world; }
 btCollisionDispatcher& BulletState::dispatcher() { return sim->dispatcher; }
 btDbvtBroadphase& BulletState::broadphase() { return sim->broadphase; }
 
+namespace {
+
+const btVector3 kWakeSlack(0.05f, 0.05f, 0.05f);
+
+bool meets(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB) {
+    return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() && minB.y() <= maxA.y() &&
+           minA.z() <= maxB.z() && minB.z() <= maxA.z();
+}
+
+const btDbvtVolume& leafOf(const btBroadphaseProxy& proxy) { return static_cast<const btDbvtProxy&>(proxy).leaf->volume; }
+
+}  // namespace
+
 void BulletState::wakeAround(const btCollisionObject& object) {
     if (dynamicBodies == 0) return;
     btVector3 min, max;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
-    btVector3 slack(0.05f, 0.05f, 0.05f);
-    wakeBoxes_.push_back({min - slack, max + slack, &object});
+    Noted box;
+    box.min = box.wakeMin[0] = box.wakeMin[1] = min - kWakeSlack;
+    box.max = box.wakeMax[0] = box.wakeMax[1] = max + kWakeSlack;
+    box.source = &object;
+    noted_.push_back(box);
     // Moves while nothing steps (a paused game) must not pile up.
-    if (wakeBoxes_.size() >= 4096) wakePending();
+    if (noted_.size() >= 4096) wakePending();
+}
+
+void BulletState::moveStatic(btCollisionObject& object, const btTransform& to) {
+    const btCollisionShape& shape = *object.getCollisionShape();
+    Noted move;
+    shape.getAabb(object.getWorldTransform(), move.wakeMin[0], move.wakeMax[0]);
+    object.setWorldTransform(to);
+    // Bullet would look for new pairs in both trees at once, most of them static and refused.
+    btDbvtBroadphase& tree = broadphase();
+    tree.m_deferedcollide = true;
+    world().updateSingleAabb(&object);
+    tree.m_deferedcollide = false;
+    if (movingObjects == 0) return;
+    shape.getAabb(to, move.wakeMin[1], move.wakeMax[1]);
+    for (int i = 0; i < 2; ++i) {
+        move.wakeMin[i] -= kWakeSlack;
+        move.wakeMax[i] += kWakeSlack;
+    }
+    move.source = &object;
+    move.moved = &object;
+    noted_.push_back(move);
+    ++movedNoted_;
+    if (noted_.size() >= 4096) wakePending();
 }
 
 // Moving walls note a box every step; a tree query each would cost far more than one sweep
-// along x over the noted boxes and the bodies' boxes together.
+// along x over the noted boxes and the nearby bodies' boxes together.
 void BulletState::wakePending() {
-    if (wakeBoxes_.empty()) return;
-    if (dynamicBodies == 0) {
-        wakeBoxes_.clear();
+    if (noted_.empty()) return;
+    const bool pairs = movedNoted_ > 0;
+    movedNoted_ = 0;
+    if (dynamicBodies == 0 && !pairs) {
+        noted_.clear();
         return;
     }
-    wakeBodies_.clear();
+    nearby_.clear();
+    auto addNearby = [&](btCollisionObject& object, bool wakes) {
+        const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+        const btDbvtVolume& leaf = leafOf(proxy);
+        nearby_.push_back({leaf.Mins(), leaf.Maxs(), proxy.m_aabbMin, proxy.m_aabbMax, &object, wakes});
+    };
     for (const auto& b : bodies)
-        if (b->inWorld() && !b->kinematic) {
-            const btBroadphaseProxy* proxy = b->body->getBroadphaseHandle();
-            wakeBodies_.push_back({proxy->m_aabbMin, proxy->m_aabbMax, b->body.get()});
+        if (b->inWorld() && (pairs || !b->kinematic)) addNearby(*b->body, !b->kinematic);
+    if (pairs)
+        for (ColliderRecord* c : movingColliders) addNearby(*c->object, false);
+    for (Noted& n : noted_) {
+        n.min = n.wakeMin[0];
+        n.max = n.wakeMax[0];
+        n.min.setMin(n.wakeMin[1]);
+        n.max.setMax(n.wakeMax[1]);
+        // Looked up now: a layer change later in the sync makes the object a new proxy.
+        n.proxy = n.moved ? n.moved->getBroadphaseHandle() : nullptr;
+        if (n.proxy) {
+            const btDbvtVolume& leaf = leafOf(*n.proxy);
+            n.leafMin = leaf.Mins();
+            n.leafMax = leaf.Maxs();
+            n.min.setMin(n.leafMin);
+            n.max.setMax(n.leafMax);
         }
-    auto byMinX = [](const NotedBox& a, const NotedBox& b) { return a.min.x() < b.min.x(); };
-    std::sort(wakeBoxes_.begin(), wakeBoxes_.end(), byMinX);
-    std::sort(wakeBodies_.begin(), wakeBodies_.end(), byMinX);
-    auto meetYZ = [](const NotedBox& a, const NotedBox& b) {
-        return a.min.y() <= b.max.y() && b.min.y() <= a.max.y() && a.min.z() <= b.max.z() && b.min.z() <= a.max.z();
-    };
-    auto wake = [](const NotedBox& body, const NotedBox& box) {
-        if (body.source != box.source) const_cast<btCollisionObject*>(body.source)->activate(true);
-    };
-    // One pass in order of min x; each list keeps the entries still open at the current x.
-    std::vector<const NotedBox*> openBoxes, openBodies;
-    std::size_t i = 0, j = 0;
-    while (i < wakeBoxes_.size() && j < wakeBodies_.size()) {
-        bool boxNext = wakeBoxes_[i].min.x() <= wakeBodies_[j].min.x();
-        const NotedBox& item = boxNext ? wakeBoxes_[i++] : wakeBodies_[j++];
-        auto& others = boxNext ? openBodies : openBoxes;
-        std::erase_if(others, [&](const NotedBox* o) { return o->max.x() < item.min.x(); });
-        for (const NotedBox* o : others)
-            if (meetYZ(item, *o)) boxNext ? wake(*o, item) : wake(item, *o);
-        (boxNext ? openBoxes : openBodies).push_back(&item);
     }
-    // The rest of one list meets only what is still open in the other.
-    for (; i < wakeBoxes_.size(); ++i)
-        for (const NotedBox* o : openBodies)
-            if (o->max.x() >= wakeBoxes_[i].min.x() && meetYZ(wakeBoxes_[i], *o)) wake(*o, wakeBoxes_[i]);
-    for (; j < wakeBodies_.size(); ++j)
-        for (const NotedBox* o : openBoxes)
-            if (o->max.x() >= wakeBodies_[j].min.x() && meetYZ(wakeBodies_[j], *o)) wake(wakeBodies_[j], *o);
-    wakeBoxes_.clear();
+    btOverlappingPairCache& pairCache = *broadphase().getOverlappingPairCache();
+    auto meet = [&](const Noted& n, const Nearby& c) {
+        if (!meets(n.min, n.max, c.min, c.max)) return;
+        if (c.wakes && c.object != n.source &&
+            (meets(c.ownMin, c.ownMax, n.wakeMin[0], n.wakeMax[0]) || meets(c.ownMin, c.ownMax, n.wakeMin[1], n.wakeMax[1])))
+            c.object->activate(true);
+        // The pair Bullet's own walk would have found; its filter still decides.
+        if (n.proxy && meets(n.leafMin, n.leafMax, c.min, c.max))
+            pairCache.addOverlappingPair(n.proxy, c.object->getBroadphaseHandle());
+    };
+    auto byMinX = [](const auto& a, const auto& b) { return a.min.x() < b.min.x(); };
+    std::sort(noted_.begin(), noted_.end(), byMinX);
+    std::sort(nearby_.begin(), nearby_.end(), byMinX);
+    // One pass in order of min x; each list keeps the entries still open at the current x.
+    openNoted_.clear();
+    openNearby_.clear();
+    std::size_t i = 0, j = 0;
+    while (i < noted_.size() || j < nearby_.size()) {
+        bool notedNext = j == nearby_.size() || (i < noted_.size() && noted_[i].min.x() <= nearby_[j].min.x());
+        // What is left of one list meets only what is still open in the other.
+        if ((notedNext && j == nearby_.size() && openNearby_.empty()) || (!notedNext && i == noted_.size() && openNoted_.empty()))
+            break;
+        if (notedNext) {
+            const Noted& n = noted_[i++];
+            std::erase_if(openNearby_, [&](const Nearby* c) { return c->max.x() < n.min.x(); });
+            for (const Nearby* c : openNearby_) meet(n, *c);
+            openNoted_.push_back(&n);
+        } else {
+            const Nearby& c = nearby_[j++];
+            std::erase_if(openNoted_, [&](const Noted* n) { return n->max.x() < c.min.x(); });
+            for (const Noted* n : openNoted_) meet(*n, c);
+            openNearby_.push_back(&c);
+        }
+    }
+    noted_.clear();
 }
 
 bool BulletState::pairAllowed(const ProxyInfo& a, const ProxyInfo& b) const {

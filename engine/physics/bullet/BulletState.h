@@ -11,6 +11,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include "engine/physics/bullet/BulletRecords.h"
+#include "engine/physics/bullet/ShapeCache.h"
 
 class EventBus;
 class Time;
@@ -37,7 +38,13 @@ struct BulletState {
     /// Wakes the dynamic bodies around `object` (a change next to them must be felt) before the
     /// next step: the box is noted now, and `wakePending` wakes them all in one sweep.
     void wakeAround(const btCollisionObject& object);
-    /// Wakes every dynamic body whose box meets one noted by `wakeAround` since the last call.
+    /// Moves a static object to `to` in the broadphase without Bullet's walk of both trees for
+    /// new pairs: a static object pairs only with moving ones, and `wakePending` pairs it with
+    /// those near it. The bodies around its old and new place wake as for `wakeAround`.
+    void moveStatic(btCollisionObject& object, const btTransform& to);
+    /// Wakes every dynamic body whose box meets one noted by `wakeAround` or `moveStatic` since
+    /// the last call, and pairs the objects moved by `moveStatic` with the moving objects near
+    /// them. Called at the end of each sync: the moved objects are still in the world.
     void wakePending();
 
     /// The broadphase filter's rule for two Bullet objects.
@@ -57,8 +64,12 @@ struct BulletState {
     EventBus& events;
     std::unique_ptr<Simulation> sim;
 
+    ShapeCache shapes;  ///< Bullet's shapes of the colliders' geometry, one for each size
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
+    /// Colliders on objects of their own that move with a body or a character (bodies' triggers,
+    /// character bodies): what a moved static object may pair with besides the bodies.
+    std::vector<ColliderRecord*> movingColliders;
     std::array<std::uint32_t, 32> layerMasks;
     std::uint32_t layersChanged = 0;  ///< layers whose pairs must be filtered again
     Vec3 gravity{0, -9.81f, 0};
@@ -67,6 +78,9 @@ struct BulletState {
     int dynamicBodies = 0;     ///< in the world; with none, nothing can need waking
     int movingObjects = 0;     ///< bodies and moving colliders in the world; with none, a static one meets nothing
     std::uint64_t epoch = 0;   ///< counts clears, so delivery notices one made by a hook
+    /// Changes whenever records or Bullet objects change in a way that may change which pair of
+    /// colliders a contact manifold stands for (objects made or dropped, roles, bodies, layers).
+    std::uint64_t pairsVersion = 0;
     std::int64_t syncedFrame = -1;
     bool changed = true;       ///< something queries must see changed since the last sync
     bool hasDead = false;      ///< records of removed components wait to be dropped
@@ -75,13 +89,29 @@ struct BulletState {
     std::vector<std::unique_ptr<BodyRecord>> bodyGraveyard;
 
 private:
-    struct NotedBox {
-        btVector3 min, max;
+    // A box to wake around, or a static object moved: bodies meeting its old or new box wake,
+    // and it is paired with what its broadphase leaf meets.
+    struct Noted {
+        btVector3 min, max;  // all of it, for the sweep
+        btVector3 wakeMin[2], wakeMax[2];
         const btCollisionObject* source;  // not woken by its own move
+        btCollisionObject* moved = nullptr;  // the static object moved, if this is a move
+        btBroadphaseProxy* proxy = nullptr;  // of a moved object, and its leaf's box: found at the sweep
+        btVector3 leafMin, leafMax;
+    };
+    // A body or moving object, during a sweep: its leaf's box, and its own box for wakes.
+    struct Nearby {
+        btVector3 min, max;
+        btVector3 ownMin, ownMax;
+        btCollisionObject* object;
+        bool wakes;
     };
     std::vector<const btDbvtNode*> boxStack_;
-    std::vector<NotedBox> wakeBoxes_;
-    std::vector<NotedBox> wakeBodies_;  // scratch: the bodies' boxes during a sweep
+    std::vector<Noted> noted_;
+    std::vector<Nearby> nearby_;  // scratch during a sweep
+    std::vector<const Noted*> openNoted_;
+    std::vector<const Nearby*> openNearby_;
+    int movedNoted_ = 0;
 };
 
 template <class Visit>

@@ -51,5 +51,6 @@ void BulletWorld::setLayersCollide(int a, int b, bool collide) {
         state_.layerMasks[b] &= ~(1u << a);
     }
     state_.layersChanged |= (1u << a) | (1u << b);
+    ++state_.pairsVersion;
     state_.changed = true;
 }

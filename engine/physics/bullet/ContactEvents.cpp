@@ -13,40 +13,12 @@ namespace {
 
 // Contact points this close, or that took an impulse, count as touching.
 constexpr float kTouchDistance = 0;
+// Marks a table slot whose pair ended; no pair has this key, as serials start at 1.
+constexpr std::uint64_t kGone = 1;
 
 std::uint64_t keyOf(const ColliderRecord& a, const ColliderRecord& b, bool trigger) {
     return (std::uint64_t{a.serial} << 33) | (std::uint64_t{b.serial} << 1) | (trigger ? 1u : 0u);
 }
-
-}  // namespace
-
-void ContactEvents::afterStep() {
-    ++step_;
-    began_.clear();
-    ended_.clear();
-    collect();
-    sweepEnded();
-    deliver();
-}
-
-void ContactEvents::dropDead() {
-    for (std::size_t i = 0; i < pairs_.size();) {
-        const Pair& p = pairs_[i];
-        if (p.key != 0 && (!p.a->alive || !p.b->alive))
-            eraseAt(i);  // another pair may have moved into this slot
-        else
-            ++i;
-    }
-}
-
-void ContactEvents::clear() {
-    pairs_.clear();
-    pairCount_ = seenCount_ = 0;
-    began_.clear();
-    ended_.clear();
-}
-
-namespace {
 
 // The collider behind every contact point of a side when there is only one; `many` when the
 // side is a body of several colliders, each point naming its own.
@@ -66,38 +38,49 @@ bool touchingPoint(const btManifoldPoint& p) { return p.getDistance() <= kTouchD
 
 }  // namespace
 
+void ContactEvents::afterStep() {
+    ++step_;
+    began_.clear();
+    ended_.clear();
+    collect();
+    sweepEnded();
+    deliver();
+}
+
+void ContactEvents::dropDead() {
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
+        const Pair& p = pairs_[i];
+        if (p.key > kGone && (!p.a->alive || !p.b->alive)) eraseAt(i);
+    }
+}
+
+void ContactEvents::clear() {
+    pairs_.clear();
+    pairCount_ = goneCount_ = seenCount_ = 0;
+    readings_.clear();
+    readingsVersion_ = ~0ull;
+    began_.clear();
+    ended_.clear();
+}
+
 void ContactEvents::collect() {
     seenCount_ = 0;
+    if (readingsVersion_ != state_.pairsVersion) {
+        readings_.clear();
+        readingsVersion_ = state_.pairsVersion;
+    }
     const btCollisionDispatcher& dispatcher = state_.dispatcher();
-    int manifolds = dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    auto manifolds = static_cast<std::size_t>(dispatcher.getNumManifolds());
+    if (readings_.size() < manifolds) readings_.resize(manifolds);
+    for (std::size_t i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(static_cast<int>(i));
         if (m->getNumContacts() == 0) continue;
-        const ProxyInfo* i0 = infoOf(m->getBody0());
-        const ProxyInfo* i1 = infoOf(m->getBody1());
-        if (!i0 || !i1) continue;
-        Side s0 = sideOf(*i0), s1 = sideOf(*i1);
-        if (s0.only && s1.only) {
-            if (s0.only != s1.only) note(s0.only, s1.only, *m, false);
-            continue;
-        }
-        if (!(s0.only || s0.many) || !(s1.only || s1.many)) continue;
-        // A body of several colliders: each pair of colliders its points name is a contact.
-        std::array<std::pair<ColliderRecord*, ColliderRecord*>, 4> named{};
-        std::size_t count = 0;
-        for (int j = 0; j < m->getNumContacts(); ++j) {
-            const btManifoldPoint& p = m->getContactPoint(j);
-            if (!touchingPoint(p)) continue;
-            ColliderRecord* c0 = colliderOf(*i0, p.m_index0);
-            ColliderRecord* c1 = colliderOf(*i1, p.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            std::pair<ColliderRecord*, ColliderRecord*> pair{c0, c1};
-            if (std::find(named.begin(), named.begin() + static_cast<std::ptrdiff_t>(count), pair) ==
-                named.begin() + static_cast<std::ptrdiff_t>(count))
-                named[count++] = pair;
-            if (count == named.size()) break;
-        }
-        for (std::size_t k = 0; k < count; ++k) note(named[k].first, named[k].second, *m, true);
+        Reading& reading = readings_[i];
+        if (reading.manifold != m || reading.body0 != m->getBody0() || reading.body1 != m->getBody1()) read(reading, *m);
+        if (reading.several)
+            readSeveral(*m);
+        else if (reading.a)
+            note(reading, *m, false);
     }
 }
 
@@ -108,21 +91,73 @@ bool ContactEvents::counts(const ColliderRecord& a, const ColliderRecord& b, boo
     return (a.body && !a.body->kinematic) || (b.body && !b.body->kinematic);
 }
 
-// The points of `m` between c0 and c1 (every point, unless a side has several colliders).
-void ContactEvents::note(ColliderRecord* c0, ColliderRecord* c1, const btPersistentManifold& m, bool pointsName) {
+ContactEvents::Reading ContactEvents::pairOf(ColliderRecord* c0, ColliderRecord* c1) const {
+    Reading r;
     bool swap = c1->serial < c0->serial;
     ColliderRecord* a = swap ? c1 : c0;
     ColliderRecord* b = swap ? c0 : c1;
     bool trigger = c0->trigger || c1->trigger;
-    if (!counts(*a, *b, trigger)) return;
-    std::uint64_t key = keyOf(*a, *b, trigger);
+    if (!counts(*a, *b, trigger)) return r;
+    r.a = a;
+    r.b = b;
+    r.key = keyOf(*a, *b, trigger);
+    r.swapped = swap;
+    r.trigger = trigger;
+    return r;
+}
+
+void ContactEvents::read(Reading& reading, const btPersistentManifold& m) const {
+    reading = Reading{};
+    const ProxyInfo* i0 = infoOf(m.getBody0());
+    const ProxyInfo* i1 = infoOf(m.getBody1());
+    if (i0 && i1) {
+        Side s0 = sideOf(*i0), s1 = sideOf(*i1);
+        if (s0.only && s1.only) {
+            if (s0.only != s1.only) reading = pairOf(s0.only, s1.only);
+        } else {
+            reading.several = (s0.only || s0.many) && (s1.only || s1.many);
+        }
+    }
+    reading.manifold = &m;
+    reading.body0 = m.getBody0();
+    reading.body1 = m.getBody1();
+}
+
+// A body of several colliders: each pair of colliders its points name is a contact.
+void ContactEvents::readSeveral(const btPersistentManifold& m) {
+    const ProxyInfo* i0 = infoOf(m.getBody0());
+    const ProxyInfo* i1 = infoOf(m.getBody1());
+    std::array<std::pair<ColliderRecord*, ColliderRecord*>, 4> named{};
+    std::size_t count = 0;
+    for (int j = 0; j < m.getNumContacts() && count < named.size(); ++j) {
+        const btManifoldPoint& p = m.getContactPoint(j);
+        if (!touchingPoint(p)) continue;
+        ColliderRecord* c0 = colliderOf(*i0, p.m_index0);
+        ColliderRecord* c1 = colliderOf(*i1, p.m_index1);
+        if (!c0 || !c1 || c0 == c1) continue;
+        std::pair<ColliderRecord*, ColliderRecord*> pair{c0, c1};
+        auto end = named.begin() + static_cast<std::ptrdiff_t>(count);
+        if (std::find(named.begin(), end, pair) == end) named[count++] = pair;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        Reading reading = pairOf(named[k].first, named[k].second);
+        if (reading.a) note(reading, m, true);
+    }
+}
+
+// The points of `m` between the reading's colliders (every point, unless a side has several).
+void ContactEvents::note(Reading& reading, const btPersistentManifold& m, bool pointsName) {
+    const bool swap = reading.swapped;
     const ProxyInfo* i0 = pointsName ? infoOf(m.getBody0()) : nullptr;
     const ProxyInfo* i1 = pointsName ? infoOf(m.getBody1()) : nullptr;
+    const ColliderRecord* c0 = swap ? reading.b : reading.a;
+    const ColliderRecord* c1 = swap ? reading.a : reading.b;
     auto ours = [&](const btManifoldPoint& p) {
         return touchingPoint(p) && (!pointsName || (colliderOf(*i0, p.m_index0) == c0 && colliderOf(*i1, p.m_index1) == c1));
     };
     int points = m.getNumContacts();
-    Pair* pair = find(key);
+    Pair* pair = reading.slot < pairs_.size() && pairs_[reading.slot].key == reading.key ? &pairs_[reading.slot] : find(reading.key);
+    if (pair) reading.slot = static_cast<std::uint32_t>(pair - pairs_.data());
     if (pair && pair->born != step_) {
         // Touching since an earlier step: all that matters is that it still is.
         if (pair->seen == step_) return;
@@ -166,23 +201,21 @@ void ContactEvents::note(ColliderRecord* c0, ColliderRecord* c1, const btPersist
         }
         return;
     }
-    contact.a = a;
-    contact.b = b;
-    contact.trigger = trigger;
-    contact.key = key;
-    insert(Pair{key, a, b, step_, step_, static_cast<std::uint32_t>(began_.size()), trigger});
+    contact.a = reading.a;
+    contact.b = reading.b;
+    contact.trigger = reading.trigger;
+    contact.key = reading.key;
+    reading.slot = static_cast<std::uint32_t>(
+        insert(Pair{reading.key, reading.a, reading.b, step_, step_, static_cast<std::uint32_t>(began_.size()), reading.trigger}));
     ++seenCount_;
     began_.push_back(contact);
 }
 
 void ContactEvents::sweepEnded() {
     if (seenCount_ == pairCount_) return;
-    for (std::size_t i = 0; i < pairs_.size();) {
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
         const Pair& p = pairs_[i];
-        if (p.key == 0 || p.seen == step_) {
-            ++i;
-            continue;
-        }
+        if (p.key <= kGone || p.seen == step_) continue;
         if (p.trigger) {
             Contact ended;
             ended.a = p.a;
@@ -191,7 +224,7 @@ void ContactEvents::sweepEnded() {
             ended.key = p.key;
             ended_.push_back(ended);
         }
-        eraseAt(i);  // another pair may have moved into this slot
+        eraseAt(i);
     }
 }
 
@@ -211,36 +244,40 @@ ContactEvents::Pair* ContactEvents::find(std::uint64_t key) {
     }
 }
 
-ContactEvents::Pair& ContactEvents::insert(const Pair& pair) {
-    if ((pairCount_ + 1) * 2 > pairs_.size()) grow();
+std::size_t ContactEvents::insert(const Pair& pair) {
+    // At most half the slots in use or marked, so every search meets a free slot.
+    if ((pairCount_ + goneCount_ + 1) * 2 > pairs_.size()) {
+        std::size_t capacity = 64;
+        while (capacity < (pairCount_ + 1) * 4) capacity *= 2;
+        rehash(capacity);
+    }
     std::size_t mask = pairs_.size() - 1;
     std::size_t i = home(pair.key);
-    while (pairs_[i].key != 0) i = (i + 1) & mask;
+    while (pairs_[i].key > kGone) i = (i + 1) & mask;
+    if (pairs_[i].key == kGone) --goneCount_;
     pairs_[i] = pair;
     ++pairCount_;
-    return pairs_[i];
+    return i;
 }
 
-void ContactEvents::grow() {
-    std::vector<Pair> old(std::max<std::size_t>(64, pairs_.size() * 2));
+void ContactEvents::rehash(std::size_t capacity) {
+    std::vector<Pair> old(capacity);
     old.swap(pairs_);
-    pairCount_ = 0;
-    for (const Pair& p : old)
-        if (p.key != 0) insert(p);
+    std::size_t mask = capacity - 1;
+    for (const Pair& p : old) {
+        if (p.key <= kGone) continue;
+        std::size_t i = home(p.key);
+        while (pairs_[i].key != 0) i = (i + 1) & mask;
+        pairs_[i] = p;
+    }
+    goneCount_ = 0;
 }
 
-// Linear probing without tombstones: the pairs after the hole that may move back, do.
-void ContactEvents::eraseAt(std::size_t hole) {
-    std::size_t mask = pairs_.size() - 1;
-    for (std::size_t j = (hole + 1) & mask; pairs_[j].key != 0; j = (j + 1) & mask) {
-        std::size_t h = home(pairs_[j].key);
-        bool staysAfterHole = hole <= j ? (hole < h && h <= j) : (hole < h || h <= j);
-        if (staysAfterHole) continue;
-        pairs_[hole] = pairs_[j];
-        hole = j;
-    }
-    pairs_[hole] = Pair{};
+void ContactEvents::eraseAt(std::size_t slot) {
+    pairs_[slot] = Pair{};
+    pairs_[slot].key = kGone;
     --pairCount_;
+    ++goneCount_;
 }
 
 void ContactEvents::forget(std::uint64_t key) {

@@ -64,92 +64,132 @@ void gather(const btDbvt& tree, std::vector<btDbvtNode*>& leaves, std::vector<bt
     }
 }
 
-// A leaf's box kept beside it: the splits read the items in order, never the scattered leaves.
+/// An axis-aligned box in plain floats, grown point by point.
+struct Box {
+    std::array<float, 3> min{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
+    std::array<float, 3> max{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
+
+    void grow(const std::array<float, 3>& low, const std::array<float, 3>& high) {
+        for (int a = 0; a < 3; ++a) {
+            min[a] = std::min(min[a], low[a]);
+            max[a] = std::max(max[a], high[a]);
+        }
+    }
+    void grow(const Box& other) { grow(other.min, other.max); }
+    float halfArea() const {
+        float x = max[0] - min[0], y = max[1] - min[1], z = max[2] - min[2];
+        return x * y + y * z + z * x;
+    }
+    btDbvtVolume volume() const {
+        return btDbvtVolume::FromMM(btVector3(min[0], min[1], min[2]), btVector3(max[0], max[1], max[2]));
+    }
+};
+
+// A leaf's box and centre kept beside it: the splits read the items in order, never the
+// scattered leaves.
 struct Item {
-    btVector3 centre, min, max;
+    std::array<float, 3> centre, min, max;
     btDbvtNode* leaf;
 };
 
-float halfArea(const btVector3& min, const btVector3& max) {
-    btVector3 d = max - min;
-    return d.x() * d.y() + d.y() * d.z() + d.z() * d.x();
+Item itemOf(btDbvtNode* leaf) {
+    const btVector3 &low = leaf->volume.Mins(), &high = leaf->volume.Maxs();
+    Item item{{}, {low.x(), low.y(), low.z()}, {high.x(), high.y(), high.z()}, leaf};
+    for (int a = 0; a < 3; ++a) item.centre[a] = (item.min[a] + item.max[a]) * 0.5f;
+    return item;
 }
 
-// Splits [begin, end) where the surface areas of the two sides, weighted by their counts, are
-// least, over a few bins along the widest spread of centres; returns the first of the right side.
-std::size_t splitAt(std::vector<Item>& items, std::size_t begin, std::size_t end) {
-    btVector3 low = items[begin].centre, high = low;
-    for (std::size_t i = begin + 1; i < end; ++i) {
-        low.setMin(items[i].centre);
-        high.setMax(items[i].centre);
+/// A range of items still to be split: their bounds, the bounds of their centres, and where
+/// the node made for them goes.
+struct Task {
+    std::size_t begin, end;
+    Box bounds, centres;
+    btDbvtNode* parent;
+    int side;
+};
+
+void measure(const std::vector<Item>& items, Task& task) {
+    task.bounds = task.centres = Box{};
+    for (std::size_t i = task.begin; i < task.end; ++i) {
+        task.bounds.grow(items[i].min, items[i].max);
+        task.centres.grow(items[i].centre, items[i].centre);
     }
-    btVector3 spread = high - low;
-    int axis = spread.maxAxis();
-    float extent = spread[axis];
-    std::size_t middle = begin + (end - begin) / 2;
-    if (!(extent > 0)) return middle;  // every centre in one place: halve by count
+}
+
+// Splits the task's items where the surface areas of the two sides, weighted by their counts,
+// are least, over a few bins along the widest spread of centres; fills in both sides' bounds.
+void split(std::vector<Item>& items, const Task& task, Task& left, Task& right) {
+    left = {task.begin, task.end, {}, {}, nullptr, 0};
+    right = {task.end, task.end, {}, {}, nullptr, 1};
+    const Box& c = task.centres;
+    int axis = 0;
+    for (int a = 1; a < 3; ++a)
+        if (c.max[a] - c.min[a] > c.max[axis] - c.min[axis]) axis = a;
+    const float extent = c.max[axis] - c.min[axis];
+    const std::size_t count = task.end - task.begin;
+    if (count == 2 || !(extent > 0)) {  // every centre in one place: halve by count
+        left.end = right.begin = task.begin + count / 2;
+        measure(items, left);
+        measure(items, right);
+        return;
+    }
 
     constexpr int kBins = 16;
     struct Bin {
-        btVector3 min{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT}, max{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
+        Box bounds, centres;
         std::size_t count = 0;
     };
     std::array<Bin, kBins> bins;
     const float scale = kBins / extent;
-    auto binOf = [&](const Item& item) { return std::min(kBins - 1, static_cast<int>((item.centre[axis] - low[axis]) * scale)); };
-    for (std::size_t i = begin; i < end; ++i) {
+    auto binOf = [&](const Item& item) { return std::min(kBins - 1, static_cast<int>((item.centre[axis] - c.min[axis]) * scale)); };
+    for (std::size_t i = task.begin; i < task.end; ++i) {
         Bin& bin = bins[binOf(items[i])];
-        bin.min.setMin(items[i].min);
-        bin.max.setMax(items[i].max);
+        bin.bounds.grow(items[i].min, items[i].max);
+        bin.centres.grow(items[i].centre, items[i].centre);
         ++bin.count;
     }
     // Cost of the right side from each bin on, then the best cut sweeping from the left.
     std::array<float, kBins> rightCost{};
-    Bin right;
+    Box rightBounds;
+    std::size_t rightCount = 0;
     for (int b = kBins - 1; b > 0; --b) {
-        right.min.setMin(bins[b].min);
-        right.max.setMax(bins[b].max);
-        right.count += bins[b].count;
-        rightCost[b] = right.count ? halfArea(right.min, right.max) * static_cast<float>(right.count) : 0;
+        rightBounds.grow(bins[b].bounds);
+        rightCount += bins[b].count;
+        rightCost[b] = rightCount ? rightBounds.halfArea() * static_cast<float>(rightCount) : 0;
     }
-    Bin left;
-    int best = -1;
+    Box leftBounds;
+    std::size_t leftCount = 0;
+    int best = 0;
     float bestCost = 0;
     for (int b = 1; b < kBins; ++b) {
-        left.min.setMin(bins[b - 1].min);
-        left.max.setMax(bins[b - 1].max);
-        left.count += bins[b - 1].count;
-        std::size_t rightCount = (end - begin) - left.count;
-        if (left.count == 0 || rightCount == 0) continue;
-        float cost = halfArea(left.min, left.max) * static_cast<float>(left.count) + rightCost[b];
-        if (best < 0 || cost < bestCost) {
+        leftBounds.grow(bins[b - 1].bounds);
+        leftCount += bins[b - 1].count;
+        if (leftCount == 0 || leftCount == count) continue;
+        float cost = leftBounds.halfArea() * static_cast<float>(leftCount) + rightCost[b];
+        if (best == 0 || cost < bestCost) {
             best = b;
             bestCost = cost;
         }
     }
-    if (best < 0) return middle;
-    auto cut = std::partition(items.begin() + static_cast<std::ptrdiff_t>(begin), items.begin() + static_cast<std::ptrdiff_t>(end),
-                              [&](const Item& item) { return binOf(item) < best; });
-    return static_cast<std::size_t>(cut - items.begin());
+    // The centres span the bins, so the first and last bins hold items and a cut exists.
+    for (int b = 0; b < kBins; ++b) {
+        Task& side = b < best ? left : right;
+        side.bounds.grow(bins[b].bounds);
+        side.centres.grow(bins[b].centres);
+    }
+    auto first = items.begin() + static_cast<std::ptrdiff_t>(task.begin);
+    auto cut = std::partition(first, items.begin() + static_cast<std::ptrdiff_t>(task.end), [&](const Item& item) { return binOf(item) < best; });
+    left.end = right.begin = task.begin + static_cast<std::size_t>(cut - first);
 }
 
-// Links the leaves under inner nodes taken from `pool` (one fewer than the leaves); returns the
-// root. No recursion: a lopsided layout cannot run out of stack.
-btDbvtNode* build(const std::vector<btDbvtNode*>& leaves, std::vector<btDbvtNode*>& pool) {
-    if (leaves.empty()) return nullptr;
-    std::vector<Item> items;
-    items.reserve(leaves.size());
-    for (btDbvtNode* leaf : leaves) items.push_back({leaf->volume.Center(), leaf->volume.Mins(), leaf->volume.Maxs(), leaf});
-
-    struct Task {
-        std::size_t begin, end;
-        btDbvtNode* parent;
-        int side;
-    };
+// Links the items' leaves under inner nodes taken from `pool` (one fewer than the leaves);
+// returns the root. No recursion: a lopsided layout cannot run out of stack.
+btDbvtNode* build(std::vector<Item>& items, std::vector<btDbvtNode*>& pool) {
+    if (items.empty()) return nullptr;
     btDbvtNode* root = nullptr;
-    std::vector<btDbvtNode*> made;  // parents before their children
-    made.reserve(leaves.size());
-    std::vector<Task> tasks{{0, items.size(), nullptr, 0}};
+    Task whole{0, items.size(), {}, {}, nullptr, 0};
+    measure(items, whole);
+    std::vector<Task> tasks{whole};
     while (!tasks.empty()) {
         Task task = tasks.back();
         tasks.pop_back();
@@ -159,10 +199,12 @@ btDbvtNode* build(const std::vector<btDbvtNode*>& leaves, std::vector<btDbvtNode
         } else {
             node = pool.back();
             pool.pop_back();
-            made.push_back(node);
-            std::size_t cut = splitAt(items, task.begin, task.end);
-            tasks.push_back({cut, task.end, node, 1});
-            tasks.push_back({task.begin, cut, node, 0});
+            node->volume = task.bounds.volume();
+            Task left, right;
+            split(items, task, left, right);
+            left.parent = right.parent = node;
+            tasks.push_back(right);
+            tasks.push_back(left);
         }
         node->parent = task.parent;
         if (task.parent)
@@ -170,7 +212,6 @@ btDbvtNode* build(const std::vector<btDbvtNode*>& leaves, std::vector<btDbvtNode
         else
             root = node;
     }
-    for (auto it = made.rbegin(); it != made.rend(); ++it) Merge((*it)->childs[0]->volume, (*it)->childs[1]->volume, (*it)->volume);
     return root;
 }
 
@@ -201,14 +242,17 @@ void settleStatics(btDbvtBroadphase& broadphase) {
         gather(dynamicSet, leaves, pool);
     }
 
-    std::vector<btDbvtNode*> staying, fixed;
-    gather(fixedSet, fixed, pool);
+    std::vector<btDbvtNode*> fixedLeaves;
+    gather(fixedSet, fixedLeaves, pool);
+    std::vector<Item> staying, fixed;
+    fixed.reserve(fixedLeaves.size() + leaves.size());
+    for (btDbvtNode* leaf : fixedLeaves) fixed.push_back(itemOf(leaf));
     for (btDbvtNode* leaf : leaves) {
         btDbvtProxy& proxy = proxyOf(*leaf);
         if (leaf == movedLast || !staticObject(proxy)) {
-            staying.push_back(leaf);
+            staying.push_back(itemOf(leaf));
         } else {
-            fixed.push_back(leaf);
+            fixed.push_back(itemOf(leaf));
             toFixedStage(broadphase, proxy);
         }
     }

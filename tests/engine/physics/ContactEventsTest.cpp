@@ -125,6 +125,41 @@ TEST_F(ContactEventsTest, ATriggerNeedsABodyKinematicOrNotOrACharacterOnOneSide)
     }
 }
 
+// The other way round: a static trigger moved by code onto visitors that stand still, some of
+// them asleep, and a static box moved onto a body's trigger.
+TEST_F(ContactEventsTest, AStaticColliderMovedByCodeMeetsVisitorsThatStandStill) {
+    struct Case {
+        const char* visitor;
+        std::function<void(SceneObject&)> make;
+        bool movedIsTrigger;
+        bool reported;
+    };
+    std::vector<Case> cases = {
+        {"static box", [](SceneObject&) {}, true, false},
+        {"kinematic body", [](SceneObject& o) { o.add<RigidBody>().setKinematic(true); }, true, true},
+        {"dynamic body asleep", [](SceneObject& o) { o.add<RigidBody>().setUseGravity(false); }, true, true},
+        {"character", [](SceneObject& o) { o.get<BoxCollider>().setCharacterBody(true); }, true, true},
+        {"kinematic body's trigger",
+         [](SceneObject& o) {
+             o.add<RigidBody>().setKinematic(true);
+             o.get<BoxCollider>().setTrigger(true);
+         },
+         false, true},
+    };
+    for (const Case& c : cases) {
+        emptyScene();
+        hooks.clear();
+        SceneObject& visitor = wall("Visitor", {0, 0, 0});
+        c.make(visitor);
+        SceneObject& moved = c.movedIsTrigger ? volume("Zone", {0, 0, -5}, {2, 2, 2}) : wall("Zone", {0, 0, -5}, {2, 2, 2});
+        logHooks(moved);
+        step(3);  // long enough for a dynamic body to fall asleep
+        if (RigidBody* body = visitor.find<RigidBody>(); body && !body->isKinematic) ASSERT_TRUE(body->isSleeping());
+        for (int i = 1; i <= 10; ++i) moveTo(moved, {0, 0, -5 + 0.5f * i});
+        EXPECT_EQ(hooks.size(), c.reported ? 1u : 0u) << c.visitor;
+    }
+}
+
 TEST_F(ContactEventsTest, EachColliderOfABodyReportsItsOwnContact) {
     SceneObject& zone = volume("Zone", {0, 0, 0}, {4, 4, 4});
     SceneObject& card = mover("Card", {0, 0, -8});

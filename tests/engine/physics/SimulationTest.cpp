@@ -49,6 +49,19 @@ TEST_F(SimulationTest, ABodyWhoseOnlyColliderIsATriggerFallsAndReportsWhatItPass
     EXPECT_THAT(hooks, ElementsAre("Ledge enter Drone", "Ledge exit Drone"));
 }
 
+TEST_F(SimulationTest, ATriggerBesideASolidColliderOfAFallingBodyFollowsIt) {
+    floor();
+    SceneObject& marker = wall("Marker", {2, 2, 0}, {0.5f, 0.2f, 0.5f});
+    SceneObject& prop = crate("Prop", {0, 5, 0});
+    SceneObject& sensor = object("Sensor", {2, 5, 0}, &prop);
+    sensor.add<SphereCollider>().setTrigger(true);
+    logHooks(marker);
+    step(3);
+    EXPECT_NEAR(prop.position().y, 0.5f, kTolerance);
+    EXPECT_NEAR(sensor.position().y, 0.5f, kTolerance);
+    EXPECT_THAT(hooks, ElementsAre("Marker enter Sensor", "Marker exit Sensor"));
+}
+
 TEST_F(SimulationTest, NothingMovesWhileTheTimeScaleIsZero) {
     SceneObject& prop = crate("Prop", {0, 5, 0});
     engine.time().setScale(0);
@@ -145,6 +158,21 @@ TEST_F(SimulationTest, AKinematicBodyMovedByCodePushesDynamicBodiesAndIsNotPushe
     }
     EXPECT_NEAR(pusher.position().x, 1.5f, 1e-5f);
     EXPECT_GT(prop.position().x, 1.9f);
+}
+
+TEST_F(SimulationTest, AStaticWallMovedByCodeWakesTheRestingBodiesItReachesAndPushesThem) {
+    floor();
+    SceneObject& wall = this->wall("Wall", {-3, 0.5f, 0});
+    SceneObject& prop = crate("Prop", {0, 0.5f, 0});
+    SceneObject& far = crate("Far", {0, 0.5f, 6});
+    step(3);
+    ASSERT_TRUE(prop.get<RigidBody>().isSleeping());
+    for (int i = 1; i <= 90; ++i) {
+        wall.setPosition({-3 + 0.05f * i, 0.5f, 0});
+        frames(1);
+    }
+    EXPECT_GT(prop.position().x, 1.9f);
+    EXPECT_TRUE(far.get<RigidBody>().isSleeping());
 }
 
 TEST_F(SimulationTest, FrozenRotationIgnoresTorqueAndAForceModeTorqueActsForOneStep) {
