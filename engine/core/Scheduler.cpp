@@ -98,13 +98,13 @@ void Scheduler::start(Routine routine, Component& owner) {
 void Scheduler::callLater(double delaySeconds, std::function<void()> fn, Component& owner) {
     std::uint32_t slot;
     if (freeCalls_.empty()) {
-        slot = static_cast<std::uint32_t>(calls_.size());
-        calls_.push_back({std::move(fn), &owner});
+        if (callSlots_ % kCallBlock == 0) callBlocks_.push_back(std::make_unique<DelayedCall[]>(kCallBlock));
+        slot = callSlots_++;
     } else {
         slot = freeCalls_.back();
         freeCalls_.pop_back();
-        calls_[slot] = {std::move(fn), &owner};
     }
+    callSlot(slot) = {std::move(fn), &owner};
     ++owner.routines_;
     addTimed({time_.scaledTime() + std::max(0.0, delaySeconds), nextOrder_++, nullptr, slot});
 }
@@ -152,8 +152,8 @@ void Scheduler::finish(Routine::Handle handle) {
 }
 
 void Scheduler::run(std::uint32_t call) {
-    DelayedCall taken = std::move(calls_[call]);
-    calls_[call] = {};
+    DelayedCall taken = std::move(callSlot(call));
+    callSlot(call) = {};
     freeCalls_.push_back(call);
     --taken.owner->routines_;
     try {
@@ -165,7 +165,7 @@ void Scheduler::run(std::uint32_t call) {
 
 Component* Scheduler::ownerOf(Routine::Handle handle, std::uint32_t call) const {
     if (handle) return handle.promise().owner;
-    return call != kNoCall ? calls_[call].owner : nullptr;
+    return call != kNoCall ? callSlot(call).owner : nullptr;
 }
 
 bool Scheduler::drop(Routine::Handle handle, std::uint32_t call) {
@@ -175,8 +175,8 @@ bool Scheduler::drop(Routine::Handle handle, std::uint32_t call) {
         return true;
     }
     if (call == kNoCall) return false;
-    --calls_[call].owner->routines_;
-    calls_[call] = {};
+    --callSlot(call).owner->routines_;
+    callSlot(call) = {};
     freeCalls_.push_back(call);
     return true;
 }
@@ -209,7 +209,7 @@ void Scheduler::runDue() {
             if (next.handle)
                 __builtin_prefetch(next.handle.address());
             else if (next.call != kNoCall)
-                __builtin_prefetch(&calls_[next.call]);
+                __builtin_prefetch(&callSlot(next.call));
         }
         if (Routine::Handle h = std::exchange(dueBatch_[i].handle, nullptr))
             resume(h);
@@ -238,6 +238,7 @@ void Scheduler::clear() {
     begun_.clear();
     frameWaiters_.clear();
     dueBatch_.clear();
-    calls_.clear();
+    callBlocks_.clear();
+    callSlots_ = 0;
     freeCalls_.clear();
 }
