@@ -104,7 +104,9 @@ void Scheduler::callLater(double delaySeconds, std::function<void()> fn, Compone
         slot = freeCalls_.back();
         freeCalls_.pop_back();
     }
-    callSlot(slot) = {std::move(fn), &owner};
+    DelayedCall& entry = callSlot(slot);
+    entry.fn = std::move(fn);
+    entry.owner = &owner;
     ++owner.routines_;
     addTimed({time_.scaledTime() + std::max(0.0, delaySeconds), nextOrder_++, nullptr, slot});
 }
@@ -152,15 +154,17 @@ void Scheduler::finish(Routine::Handle handle) {
 }
 
 void Scheduler::run(std::uint32_t call) {
-    DelayedCall taken = std::move(callSlot(call));
-    callSlot(call) = {};
-    freeCalls_.push_back(call);
-    --taken.owner->routines_;
+    // Slots never move, so the call runs in place; its slot is free again once it returns.
+    DelayedCall& entry = callSlot(call);
+    Component& owner = *entry.owner;
+    --owner.routines_;
     try {
-        taken.fn();
+        entry.fn();
     } catch (...) {
-        if (reporter_) reporter_(*taken.owner, std::current_exception());
+        if (reporter_) reporter_(owner, std::current_exception());
     }
+    entry.fn = nullptr;
+    freeCalls_.push_back(call);
 }
 
 Component* Scheduler::ownerOf(Routine::Handle handle, std::uint32_t call) const {
