@@ -54,6 +54,7 @@ btDbvtBroadphase& BulletState::broadphase() { return sim->broadphase; }
 namespace {
 
 const btVector3 kWakeSlack(0.05f, 0.05f, 0.05f);
+constexpr btScalar kStaticLeafReach = 0.5f;  // of the half extents
 
 bool meets(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB) {
     return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() && minB.y() <= maxA.y() &&
@@ -83,9 +84,14 @@ void BulletState::moveStatic(btCollisionObject& object, const btTransform& to) {
     shape.getAabb(object.getWorldTransform(), move.wakeMin[0], move.wakeMax[0]);
     object.setWorldTransform(to);
     // Bullet would look for new pairs in both trees at once, most of them static and refused.
+    // A wall moved this step is likely moved the same way next step: its leaf reaches half its
+    // size ahead, so that it is put back in the tree every few steps rather than at every one.
     btDbvtBroadphase& tree = broadphase();
+    const btScalar prediction = tree.m_prediction;
     tree.m_deferedcollide = true;
+    tree.m_prediction = kStaticLeafReach;
     world().updateSingleAabb(&object);
+    tree.m_prediction = prediction;
     tree.m_deferedcollide = false;
     if (movingObjects == 0) return;
     shape.getAabb(to, move.wakeMin[1], move.wakeMax[1]);
