@@ -551,6 +551,7 @@ void BodySync::placeBody(BodyRecord& b) {
 }
 
 void BodySync::refilter() {
+    state_.wakePending();  // static objects moved in this sync are paired before their proxies are made again
     ++state_.pairsVersion;
     std::uint32_t affected = state_.layersChanged;
     state_.layersChanged = 0;
