@@ -92,6 +92,12 @@ void SceneObject::setPositionAndRotation(Vec3 world, Quat worldRotation) {
     touchTransform();
 }
 
+void SceneObject::setSimulatedPose(Vec3 world, Quat worldRotation) {
+    placeAt(world);
+    localRotation_ = parent_ ? parent_->rotation().inverse() * worldRotation : worldRotation;
+    ++transformVersion_;
+}
+
 Quat SceneObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void SceneObject::setRotation(Quat world) {

@@ -49,6 +49,9 @@ public:
     void setRotation(Quat world);
     /// Both at once: what moves with the object hears of it once.
     void setPositionAndRotation(Vec3 world, Quat worldRotation);
+    /// The same without telling the components: for the physics world writing back a pose it
+    /// simulated, which brings its own records up to date and notes whatever else must follow.
+    void setSimulatedPose(Vec3 world, Quat worldRotation);
     /// World rotation as Euler angles in degrees.
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }

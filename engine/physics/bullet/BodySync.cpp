@@ -82,6 +82,7 @@ void BodySync::add(Collider& collider) {
     ++state_.pairsVersion;
     auto record = std::make_unique<ColliderRecord>();
     record->collider = &collider;
+    record->own = &collider.object();
     record->serial = state_.nextSerial++;
     record->changes = &changed_;
     record->changed();
@@ -379,6 +380,7 @@ void BodySync::detach(ColliderRecord& record) {
             std::erase(state_.movingColliders, &record);
         }
         record.object.reset();
+        if (record.body) --record.body->riders;
     }
     record.body = nullptr;
 }
@@ -414,6 +416,7 @@ void BodySync::placeStandalone(ColliderRecord& record) {
     state_.broadphase().m_deferedcollide = false;
     ++insertions_;
     record.object = std::move(object);
+    if (record.body) ++record.body->riders;
     if (moving) {
         ++state_.movingObjects;
         state_.movingColliders.push_back(&record);
@@ -548,6 +551,7 @@ void BodySync::placeBody(BodyRecord& b) {
 }
 
 void BodySync::refilter() {
+    state_.wakePending();  // static objects moved in this sync are paired before their proxies are made again
     ++state_.pairsVersion;
     std::uint32_t affected = state_.layersChanged;
     state_.layersChanged = 0;
@@ -608,23 +612,25 @@ void BodySync::writeBack() {
         if (!b->inWorld() || b->kinematic || !b->body->isActive()) continue;
         Placement at = fromBullet(b->body->getWorldTransform());
         SceneObject& object = b->component->object();
+        Vec3 position = at.position - at.rotation * b->centerOffset;
         // Physics' own moves must not look like moves by code at the next sync: the body's
         // colliders are not noted by this write, and take their new stamps below. Whatever else
-        // it moves (the body's triggers, bodies below that stay) is noted, and bodies below a
-        // written one that were not written themselves keep their old stamp, so they follow.
-        for (ColliderRecord* s : b->solids) s->followsWrite = true;
-        object.setPositionAndRotation(at.position - at.rotation * b->centerOffset, at.rotation);
+        // it moves (the body's triggers, what hangs below) is noted; bodies below a written one
+        // that were not written themselves keep their old stamp, so they follow.
+        if (b->riders == 0 && object.children().empty()) {
+            object.setSimulatedPose(position, at.rotation);  // nothing else moves with it
+        } else {
+            for (ColliderRecord* s : b->solids) s->followsWrite = true;
+            object.setPositionAndRotation(position, at.rotation);
+            for (ColliderRecord* s : b->solids) s->followsWrite = false;
+        }
         written_.push_back(b);
         if (!b->moved) {
             b->moved = true;
             movedBodies_.push_back(b);
         }
         b->stamp = chainStamp(object);
-        for (ColliderRecord* s : b->solids) {
-            s->followsWrite = false;
-            SceneObject& own = s->collider->object();
-            s->stamp = &own == &object ? b->stamp : chainStamp(own);
-        }
+        for (ColliderRecord* s : b->solids) s->stamp = s->own == &object ? b->stamp : chainStamp(*s->own);
     }
 }
 

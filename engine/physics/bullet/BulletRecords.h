@@ -48,20 +48,20 @@ struct ProxyInfo {
 struct ColliderRecord final : ColliderLink {
     // What each step reads (write-back, notes, contacts) comes first, to share a cache line.
     Collider* collider = nullptr;
-    std::vector<ColliderRecord*>* changes = nullptr;  ///< where `changed` notes it
+    const SceneObject* own = nullptr;  ///< the collider's object
+    std::uint64_t stamp = 0;
+    BodyRecord* body = nullptr;
     std::uint32_t serial = 0;
+    int layer = 0;
+    int childIndex = -1;  ///< in the body's compound shape; -1 when on its own object
     bool alive = true;
     bool noted = false;         ///< in `changes` already
     bool followsWrite = false;  ///< a solid of the body being written back: not noted
-
     // As last taken from the component.
     bool active = false;  ///< switched on, object active
     bool trigger = false;
     bool character = false;
-    int layer = 0;
-    std::uint64_t stamp = 0;
-    BodyRecord* body = nullptr;
-    int childIndex = -1;  ///< in the body's compound shape; -1 when on its own object
+    std::vector<ColliderRecord*>* changes = nullptr;  ///< where `changed` notes it
     ColliderShape applied;
     Vec3 appliedScale;
     float friction = 0.6f, restitution = 0;
@@ -103,6 +103,7 @@ struct BodyRecord final : BodyLink {
     Vec3 centerOffset;  ///< centre of mass from the object's origin, object's rotated frame, world units
     Vec3 preStepVelocity, preStepAngular;
     std::vector<ColliderRecord*> solids;  ///< compound children, in child order
+    int riders = 0;                       ///< colliders of this body on Bullet objects of their own (triggers)
 
     std::uint32_t serial = 0;
     float friction = 0.6f, restitution = 0;  ///< of its first collider, as built

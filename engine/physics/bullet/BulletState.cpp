@@ -54,6 +54,7 @@ btDbvtBroadphase& BulletState::broadphase() { return sim->broadphase; }
 namespace {
 
 const btVector3 kWakeSlack(0.05f, 0.05f, 0.05f);
+constexpr btScalar kStaticLeafReach = 0.5f;  // of the half extents
 
 bool meets(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB) {
     return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() && minB.y() <= maxA.y() &&
@@ -83,18 +84,32 @@ void BulletState::moveStatic(btCollisionObject& object, const btTransform& to) {
     shape.getAabb(object.getWorldTransform(), move.wakeMin[0], move.wakeMax[0]);
     object.setWorldTransform(to);
     // Bullet would look for new pairs in both trees at once, most of them static and refused.
+    // A wall moved this step is likely moved the same way next step: its leaf reaches half its
+    // size ahead, so that it is put back in the tree every few steps rather than at every one.
     btDbvtBroadphase& tree = broadphase();
+    const btScalar prediction = tree.m_prediction;
     tree.m_deferedcollide = true;
+    tree.m_prediction = kStaticLeafReach;
     world().updateSingleAabb(&object);
+    tree.m_prediction = prediction;
     tree.m_deferedcollide = false;
     if (movingObjects == 0) return;
     shape.getAabb(to, move.wakeMin[1], move.wakeMax[1]);
+    move.min = move.wakeMin[0];
+    move.max = move.wakeMax[0];
     for (int i = 0; i < 2; ++i) {
         move.wakeMin[i] -= kWakeSlack;
         move.wakeMax[i] += kWakeSlack;
+        move.min.setMin(move.wakeMin[i]);
+        move.max.setMax(move.wakeMax[i]);
     }
     move.source = &object;
-    move.moved = &object;
+    move.proxy = object.getBroadphaseHandle();
+    const btDbvtVolume& leaf = leafOf(*move.proxy);
+    move.leafMin = leaf.Mins();
+    move.leafMax = leaf.Maxs();
+    move.min.setMin(move.leafMin);
+    move.max.setMax(move.leafMax);
     noted_.push_back(move);
     ++movedNoted_;
     if (noted_.size() >= 4096) wakePending();
@@ -120,21 +135,7 @@ void BulletState::wakePending() {
         if (b->inWorld() && (pairs || !b->kinematic)) addNearby(*b->body, !b->kinematic);
     if (pairs)
         for (ColliderRecord* c : movingColliders) addNearby(*c->object, false);
-    for (Noted& n : noted_) {
-        n.min = n.wakeMin[0];
-        n.max = n.wakeMax[0];
-        n.min.setMin(n.wakeMin[1]);
-        n.max.setMax(n.wakeMax[1]);
-        // Looked up now: a layer change later in the sync makes the object a new proxy.
-        n.proxy = n.moved ? n.moved->getBroadphaseHandle() : nullptr;
-        if (n.proxy) {
-            const btDbvtVolume& leaf = leafOf(*n.proxy);
-            n.leafMin = leaf.Mins();
-            n.leafMax = leaf.Maxs();
-            n.min.setMin(n.leafMin);
-            n.max.setMax(n.leafMax);
-        }
-    }
+
     btOverlappingPairCache& pairCache = *broadphase().getOverlappingPairCache();
     auto meet = [&](const Noted& n, const Nearby& c) {
         if (!meets(n.min, n.max, c.min, c.max)) return;
@@ -145,25 +146,31 @@ void BulletState::wakePending() {
         if (n.proxy && meets(n.leafMin, n.leafMax, c.min, c.max))
             pairCache.addOverlappingPair(n.proxy, c.object->getBroadphaseHandle());
     };
-    auto byMinX = [](const auto& a, const auto& b) { return a.min.x() < b.min.x(); };
-    std::sort(noted_.begin(), noted_.end(), byMinX);
-    std::sort(nearby_.begin(), nearby_.end(), byMinX);
+    // The entries stay where they are; only their keys are sorted.
+    auto keysOf = [](const auto& entries, std::vector<SweepKey>& keys) {
+        keys.clear();
+        for (std::uint32_t i = 0; i < entries.size(); ++i) keys.push_back({entries[i].min.x(), i});
+        std::sort(keys.begin(), keys.end(), [](SweepKey a, SweepKey b) { return a.x < b.x; });
+    };
+    keysOf(noted_, notedOrder_);
+    keysOf(nearby_, nearbyOrder_);
     // One pass in order of min x; each list keeps the entries still open at the current x.
     openNoted_.clear();
     openNearby_.clear();
     std::size_t i = 0, j = 0;
-    while (i < noted_.size() || j < nearby_.size()) {
-        bool notedNext = j == nearby_.size() || (i < noted_.size() && noted_[i].min.x() <= nearby_[j].min.x());
+    const std::size_t notedCount = notedOrder_.size(), nearbyCount = nearbyOrder_.size();
+    while (i < notedCount || j < nearbyCount) {
+        bool notedNext = j == nearbyCount || (i < notedCount && notedOrder_[i].x <= nearbyOrder_[j].x);
         // What is left of one list meets only what is still open in the other.
-        if ((notedNext && j == nearby_.size() && openNearby_.empty()) || (!notedNext && i == noted_.size() && openNoted_.empty()))
+        if ((notedNext && j == nearbyCount && openNearby_.empty()) || (!notedNext && i == notedCount && openNoted_.empty()))
             break;
         if (notedNext) {
-            const Noted& n = noted_[i++];
+            const Noted& n = noted_[notedOrder_[i++].index];
             std::erase_if(openNearby_, [&](const Nearby* c) { return c->max.x() < n.min.x(); });
             for (const Nearby* c : openNearby_) meet(n, *c);
             openNoted_.push_back(&n);
         } else {
-            const Nearby& c = nearby_[j++];
+            const Nearby& c = nearby_[nearbyOrder_[j++].index];
             std::erase_if(openNoted_, [&](const Noted* n) { return n->max.x() < c.min.x(); });
             for (const Noted* n : openNoted_) meet(*n, c);
             openNearby_.push_back(&c);

@@ -44,7 +44,8 @@ struct BulletState {
     void moveStatic(btCollisionObject& object, const btTransform& to);
     /// Wakes every dynamic body whose box meets one noted by `wakeAround` or `moveStatic` since
     /// the last call, and pairs the objects moved by `moveStatic` with the moving objects near
-    /// them. Called at the end of each sync: the moved objects are still in the world.
+    /// them. Called at the end of each sync, and before proxies are made again: the moved
+    /// objects must still be in the world with the proxies they had.
     void wakePending();
 
     /// The broadphase filter's rule for two Bullet objects.
@@ -95,8 +96,7 @@ private:
         btVector3 min, max;  // all of it, for the sweep
         btVector3 wakeMin[2], wakeMax[2];
         const btCollisionObject* source;  // not woken by its own move
-        btCollisionObject* moved = nullptr;  // the static object moved, if this is a move
-        btBroadphaseProxy* proxy = nullptr;  // of a moved object, and its leaf's box: found at the sweep
+        btBroadphaseProxy* proxy = nullptr;  // of a moved object, and its leaf's box after the move
         btVector3 leafMin, leafMax;
     };
     // A body or moving object, during a sweep: its leaf's box, and its own box for wakes.
@@ -109,6 +109,11 @@ private:
     std::vector<const btDbvtNode*> boxStack_;
     std::vector<Noted> noted_;
     std::vector<Nearby> nearby_;  // scratch during a sweep
+    struct SweepKey {
+        float x;
+        std::uint32_t index;
+    };
+    std::vector<SweepKey> notedOrder_, nearbyOrder_;
     std::vector<const Noted*> openNoted_;
     std::vector<const Nearby*> openNearby_;
     int movedNoted_ = 0;

@@ -49,17 +49,23 @@ TEST_F(SimulationTest, ABodyWhoseOnlyColliderIsATriggerFallsAndReportsWhatItPass
     EXPECT_THAT(hooks, ElementsAre("Ledge enter Drone", "Ledge exit Drone"));
 }
 
-TEST_F(SimulationTest, ATriggerBesideASolidColliderOfAFallingBodyFollowsIt) {
+TEST_F(SimulationTest, TriggersHangingOnAFallingBodyFollowItItsOwnOrOfABodyBelow) {
     floor();
     SceneObject& marker = wall("Marker", {2, 2, 0}, {0.5f, 0.2f, 0.5f});
+    SceneObject& post = wall("Post", {-2, 2, 6}, {0.5f, 0.2f, 0.5f});
     SceneObject& prop = crate("Prop", {0, 5, 0});
     SceneObject& sensor = object("Sensor", {2, 5, 0}, &prop);
     sensor.add<SphereCollider>().setTrigger(true);
+    SceneObject& cart = crate("Cart", {0, 5, 6});
+    SceneObject& probe = object("Probe", {-2, 5, 6}, &cart);  // a body of its own, carried along
+    probe.add<RigidBody>().setKinematic(true);
+    probe.add<SphereCollider>().setTrigger(true);
     logHooks(marker);
+    logHooks(post);
     step(3);
-    EXPECT_NEAR(prop.position().y, 0.5f, kTolerance);
     EXPECT_NEAR(sensor.position().y, 0.5f, kTolerance);
-    EXPECT_THAT(hooks, ElementsAre("Marker enter Sensor", "Marker exit Sensor"));
+    EXPECT_NEAR(probe.position().y, 0.5f, kTolerance);
+    EXPECT_THAT(hooks, ElementsAre("Marker enter Sensor", "Post enter Probe", "Marker exit Sensor", "Post exit Probe"));
 }
 
 TEST_F(SimulationTest, NothingMovesWhileTheTimeScaleIsZero) {
