@@ -141,10 +141,11 @@ void Scene::runStartHooks() {
 
 void Scene::runFrameHooks() {
     const std::size_t count = frameList_.size();
-    // Components live apart from each other among their objects; fetching a few ahead hides
-    // most of the memory latency of a long list. A component's first bytes (its flags, virtual
-    // table and its type's first fields) most often straddle two cache lines: fetch both.
-    constexpr std::size_t kAhead = 16;
+    // Components live apart from each other among their objects, over thousands of pages in a
+    // large scene; fetching well ahead hides most of the memory and page-walk latency of a long
+    // list. A component's first bytes (its flag, virtual table and its type's first fields) most
+    // often straddle two cache lines: fetch both.
+    constexpr std::size_t kAhead = 32;
     constexpr std::size_t kFetched = 64;
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {

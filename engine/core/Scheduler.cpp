@@ -98,13 +98,15 @@ void Scheduler::start(Routine routine, Component& owner) {
 void Scheduler::callLater(double delaySeconds, std::function<void()> fn, Component& owner) {
     std::uint32_t slot;
     if (freeCalls_.empty()) {
-        slot = static_cast<std::uint32_t>(calls_.size());
-        calls_.push_back({std::move(fn), &owner});
+        if (callSlots_ % kCallBlock == 0) callBlocks_.push_back(std::make_unique<DelayedCall[]>(kCallBlock));
+        slot = callSlots_++;
     } else {
         slot = freeCalls_.back();
         freeCalls_.pop_back();
-        calls_[slot] = {std::move(fn), &owner};
     }
+    DelayedCall& entry = callSlot(slot);
+    entry.fn = std::move(fn);
+    entry.owner = &owner;
     ++owner.routines_;
     addTimed({time_.scaledTime() + std::max(0.0, delaySeconds), nextOrder_++, nullptr, slot});
 }
@@ -124,9 +126,12 @@ void Scheduler::addTimed(const Timed& timed) {
 
 void Scheduler::mergeBegun() {
     const std::size_t before = timed_.size();
-    timed_.insert(timed_.end(), begun_.begin(), begun_.end());
+    if (before == 0)
+        timed_.swap(begun_);
+    else
+        timed_.insert(timed_.end(), begun_.begin(), begun_.end());
     // Many waits begun in one frame (a level starting its timers) go in with one heap build.
-    if (begun_.size() > before)
+    if (timed_.size() - before > before)
         makeHeap(timed_);
     else
         for (std::size_t i = before; i < timed_.size(); ++i) siftUp(timed_, i);
@@ -149,20 +154,22 @@ void Scheduler::finish(Routine::Handle handle) {
 }
 
 void Scheduler::run(std::uint32_t call) {
-    DelayedCall taken = std::move(calls_[call]);
-    calls_[call] = {};
-    freeCalls_.push_back(call);
-    --taken.owner->routines_;
+    // Slots never move, so the call runs in place; its slot is free again once it returns.
+    DelayedCall& entry = callSlot(call);
+    Component& owner = *entry.owner;
+    --owner.routines_;
     try {
-        taken.fn();
+        entry.fn();
     } catch (...) {
-        if (reporter_) reporter_(*taken.owner, std::current_exception());
+        if (reporter_) reporter_(owner, std::current_exception());
     }
+    entry.fn = nullptr;
+    freeCalls_.push_back(call);
 }
 
 Component* Scheduler::ownerOf(Routine::Handle handle, std::uint32_t call) const {
     if (handle) return handle.promise().owner;
-    return call != kNoCall ? calls_[call].owner : nullptr;
+    return call != kNoCall ? callSlot(call).owner : nullptr;
 }
 
 bool Scheduler::drop(Routine::Handle handle, std::uint32_t call) {
@@ -172,8 +179,8 @@ bool Scheduler::drop(Routine::Handle handle, std::uint32_t call) {
         return true;
     }
     if (call == kNoCall) return false;
-    --calls_[call].owner->routines_;
-    calls_[call] = {};
+    --callSlot(call).owner->routines_;
+    callSlot(call) = {};
     freeCalls_.push_back(call);
     return true;
 }
@@ -206,7 +213,7 @@ void Scheduler::runDue() {
             if (next.handle)
                 __builtin_prefetch(next.handle.address());
             else if (next.call != kNoCall)
-                __builtin_prefetch(&calls_[next.call]);
+                __builtin_prefetch(&callSlot(next.call));
         }
         if (Routine::Handle h = std::exchange(dueBatch_[i].handle, nullptr))
             resume(h);
@@ -235,6 +242,7 @@ void Scheduler::clear() {
     begun_.clear();
     frameWaiters_.clear();
     dueBatch_.clear();
-    calls_.clear();
+    callBlocks_.clear();
+    callSlots_ = 0;
     freeCalls_.clear();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Routine.h"
@@ -83,7 +84,12 @@ private:
     std::int64_t begunFrame_ = 0;
     std::vector<Waiting> frameWaiters_;
     std::vector<Due> dueBatch_;
-    std::vector<DelayedCall> calls_;  // slots, reused through freeCalls_
+    // Delayed calls' slots, reused through freeCalls_, in blocks of fixed size: a slot never
+    // moves, and many pending calls need no large block copied as they pile up.
+    static constexpr std::uint32_t kCallBlock = 1024;
+    DelayedCall& callSlot(std::uint32_t slot) const { return callBlocks_[slot / kCallBlock][slot % kCallBlock]; }
+    std::vector<std::unique_ptr<DelayedCall[]>> callBlocks_;
+    std::uint32_t callSlots_ = 0;
     std::vector<std::uint32_t> freeCalls_;
     std::uint64_t nextOrder_ = 0;
 };

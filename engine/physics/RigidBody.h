@@ -88,9 +88,10 @@ private:
 
     PhysicsWorld* world_ = nullptr;
     BodyLink* link_ = nullptr;
+    // Read every step beside the public settings above, so kept next to them.
+    std::optional<Vec3> centerOfMass_;
+    PendingForces pending_;
     // What code set before the body was simulated; the link keeps them after.
     Vec3 velocity_;
     Vec3 angularVelocity_;
-    std::optional<Vec3> centerOfMass_;
-    PendingForces pending_;
 };

@@ -73,6 +73,14 @@ void ContactEvents::collect() {
     auto manifolds = static_cast<std::size_t>(dispatcher.getNumManifolds());
     if (readings_.size() < manifolds) readings_.resize(manifolds);
     for (std::size_t i = 0; i < manifolds; ++i) {
+        // A step reads a few bytes of each manifold and of its pair's slot: fetched a few ahead.
+        if (i + 8 < manifolds) {
+            const btManifoldPoint* points = &dispatcher.getManifoldByIndexInternal(static_cast<int>(i + 8))->getContactPoint(0);
+            __builtin_prefetch(points + MANIFOLD_CACHE_SIZE);  // the bodies and the point count
+            __builtin_prefetch(&points->m_distance1);
+            __builtin_prefetch(&points->m_appliedImpulse);
+            if (readings_[i + 8].slot < pairs_.size()) __builtin_prefetch(&pairs_[readings_[i + 8].slot]);
+        }
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(static_cast<int>(i));
         if (m->getNumContacts() == 0) continue;
         Reading& reading = readings_[i];
