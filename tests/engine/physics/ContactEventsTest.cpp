@@ -262,6 +262,19 @@ TEST_F(ContactEventsTest, ABodyThatLandsAgainReportsANewCollision) {
     EXPECT_THAT(hooks, ElementsAre("Prop hit Floor", "Prop hit Floor"));
 }
 
+TEST_F(ContactEventsTest, AColliderTurnedIntoATriggerUnderARestingBodyReportsItsEnterAndExit) {
+    SceneObject& ledge = wall("Ledge", {0, -0.5f, 0}, {4, 1, 4});
+    SceneObject& prop = crate("Prop", {0, 0.5f, 0});
+    logHooks(ledge);
+    logHooks(prop);
+    step(1);
+    ASSERT_THAT(hooks, ElementsAre("Ledge hit Prop", "Prop hit Ledge"));
+    hooks.clear();
+    ledge.get<BoxCollider>().setTrigger(true);
+    step(1);
+    EXPECT_THAT(hooks, ElementsAre("Ledge enter Prop", "Prop enter Ledge", "Ledge exit Prop", "Prop exit Ledge"));
+}
+
 TEST_F(ContactEventsTest, ManyVisitorsComingAndGoingEachHearOneEnterAndOneExitInRegistrationOrder) {
     SceneObject& zone = volume("Zone", {0, 0, 0}, {400, 2, 2});
     logHooks(zone);
