@@ -127,8 +127,12 @@ void BodySync::remove(RigidBody& body) {
         solid->body = nullptr;
     }
     record->solids.clear();
-    for (auto& c : state_.colliders)
-        if (c->body == record) detach(*c);  // a trigger of this body: placed again at the next sync
+    // Its triggers, on objects of their own, are placed again at the next sync. Only moving
+    // colliders can belong to a body, so a level's unload does not look at every collider per body.
+    std::vector<ColliderRecord*> triggers;
+    for (ColliderRecord* c : state_.movingColliders)
+        if (c->body == record) triggers.push_back(c);
+    for (ColliderRecord* c : triggers) detach(*c);
     record->alive = false;
     record->active = false;
     record->component = nullptr;

@@ -75,10 +75,10 @@ void ContactEvents::collect() {
     for (std::size_t i = 0; i < manifolds; ++i) {
         // A step reads a few bytes of each manifold and of its pair's slot: fetched a few ahead.
         if (i + 8 < manifolds) {
-            const btManifoldPoint* points = &dispatcher.getManifoldByIndexInternal(static_cast<int>(i + 8))->getContactPoint(0);
-            __builtin_prefetch(points + MANIFOLD_CACHE_SIZE);  // the bodies and the point count
-            __builtin_prefetch(&points->m_distance1);
-            __builtin_prefetch(&points->m_appliedImpulse);
+            const auto* ahead = reinterpret_cast<const char*>(dispatcher.getManifoldByIndexInternal(static_cast<int>(i + 8)));
+            __builtin_prefetch(ahead + 64);   // the first point's distance
+            __builtin_prefetch(ahead + 128);  // and its impulse
+            __builtin_prefetch(ahead + sizeof(btPersistentManifold) - 64);  // the bodies and the point count
             if (readings_[i + 8].slot < pairs_.size()) __builtin_prefetch(&pairs_[readings_[i + 8].slot]);
         }
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(static_cast<int>(i));
