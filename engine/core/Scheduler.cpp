@@ -45,8 +45,9 @@ void siftDown(std::vector<T>& heap, std::size_t i) {
 
 template <class T>
 void makeHeap(std::vector<T>& heap) {
-    for (std::size_t i = heap.size() / kArity + 1; i-- > 0;)
-        if (i < heap.size()) siftDown(heap, i);
+    if (heap.size() < 2) return;
+    // From the last entry's parent back to the root.
+    for (std::size_t i = (heap.size() - 2) / kArity + 1; i-- > 0;) siftDown(heap, i);
 }
 
 template <class T>
