@@ -89,6 +89,7 @@ struct BulletDrop {
 
     BulletDrop() {
         world.setGravity({0, -9.81f, 0});
+        world.setForceUpdateAllAabbs(false);  // resting bodies keep their boxes, as in the engine's world
         floor.setWorldTransform(bt({0, -0.5f, 0}, Quat::identity()));
         floor.setFriction(kFriction);
         floor.setRestitution(kRestitution);

@@ -616,7 +616,7 @@ void BodySync::writeBack() {
         if (!b->inWorld() || b->kinematic || !b->body->isActive()) continue;
         Placement at = fromBullet(b->body->getWorldTransform());
         SceneObject& object = b->component->object();
-        Vec3 position = at.position - at.rotation * b->centerOffset;
+        Vec3 position = b->centerOffset == Vec3{} ? at.position : at.position - at.rotation * b->centerOffset;
         // Physics' own moves must not look like moves by code at the next sync: the body's
         // colliders are not noted by this write, and take their new stamps below. Whatever else
         // it moves (the body's triggers, what hangs below) is noted; bodies below a written one
