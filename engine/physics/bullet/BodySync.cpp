@@ -56,6 +56,14 @@ std::uint64_t chainStamp(const SceneObject& object) {
     return h;
 }
 
+// A Bullet body's world handle and activation state, read by each step's loops over the
+// bodies, sit a little past its anisotropic friction.
+void prefetchState(const btRigidBody& body) {
+    const auto* friction = reinterpret_cast<const char*>(&body.getAnisotropicFriction());
+    __builtin_prefetch(friction + 24);
+    __builtin_prefetch(friction + 72);
+}
+
 int depthOf(const SceneObject& object) {
     int depth = 0;
     for (const SceneObject* o = object.parent(); o; o = o->parent()) ++depth;
@@ -160,13 +168,12 @@ void BodySync::sync() {
     state_.changed = false;
     // Every body is looked at each step; its record, component and object are fetched a few ahead.
     auto& bodies = state_.bodies;
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        if (i + 8 < bodies.size()) __builtin_prefetch(bodies[i + 8].get());
-        if (i + 4 < bodies.size()) {
-            const RigidBody* ahead = bodies[i + 4]->component;
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(&ahead->object());
-        }
+    // Each stage reads a pointer fetched by the stage before, so none waits for memory.
+    const std::size_t n = bodies.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 16 < n) __builtin_prefetch(bodies[i + 16].get());
+        if (i + 8 < n) __builtin_prefetch(bodies[i + 8]->component);
+        if (i + 4 < n) __builtin_prefetch(&bodies[i + 4]->component->object());
         syncBody(*bodies[i]);
     }
     // Colliders say when they or their objects change, so only those are looked at; when bodies
@@ -607,9 +614,19 @@ void BodySync::writeBack() {
     // Parents first: writing a parent moves its children, which are then written over. A body's
     // parents are written before it, so its stamp can be taken at once.
     const auto& order = writeOrder_;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i + 4 < order.size()) {
-            __builtin_prefetch(order[i + 4]->body.get());
+    const std::size_t n = order.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 16 < n) __builtin_prefetch(order[i + 16]);
+        if (i + 8 < n) {
+            if (const btRigidBody* ahead = order[i + 8]->body.get()) prefetchState(*ahead);
+            __builtin_prefetch(order[i + 8]->component);
+        }
+        if (i + 4 < n) {
+            if (const btRigidBody* ahead = order[i + 4]->body.get()) {
+                const auto* pose = reinterpret_cast<const char*>(&ahead->getWorldTransform());
+                __builtin_prefetch(pose);
+                __builtin_prefetch(pose + 48);
+            }
             __builtin_prefetch(&order[i + 4]->component->object());
         }
         BodyRecord* b = order[i];
@@ -653,7 +670,13 @@ void BodySync::refreshMoved() {
 void BodySync::applyForces() {
     auto& bodies = state_.bodies;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
-        if (i + 4 < bodies.size()) __builtin_prefetch(bodies[i + 4]->body.get());
+        if (i + 8 < bodies.size())
+            if (const btRigidBody* ahead = bodies[i + 8]->body.get()) prefetchState(*ahead);
+        if (i + 4 < bodies.size())
+            if (const btRigidBody* ahead = bodies[i + 4]->body.get()) {
+                __builtin_prefetch(&ahead->getLinearVelocity());
+                __builtin_prefetch(&ahead->getAngularVelocity());
+            }
         BodyRecord& body = *bodies[i];
         if (body.inWorld())
             applyPending(body);
