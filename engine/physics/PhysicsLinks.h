@@ -47,6 +47,9 @@ public:
     virtual bool sleeping() const = 0;
     /// Wakes a simulated dynamic body.
     virtual void wake() = 0;
+    /// The body's object or one of its parents moved, switched active or changed layer; the
+    /// object is looked at again at the next synchronisation.
+    virtual void objectChanged() = 0;
 
 protected:
     ~BodyLink() = default;

@@ -13,6 +13,10 @@ void RigidBody::onCreate() {
     world_->addBody(*this);
 }
 
+void RigidBody::objectChanged() {
+    if (link_) link_->objectChanged();
+}
+
 Vec3 RigidBody::velocity() const { return link_ ? link_->velocity() : velocity_; }
 
 void RigidBody::setVelocity(Vec3 v) {

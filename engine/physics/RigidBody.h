@@ -83,6 +83,9 @@ public:
     /// Wakes a sleeping body now.
     void wakeUp();
 
+protected:
+    void objectChanged() override;
+
 private:
     friend class PhysicsAccess;
 

@@ -166,14 +166,14 @@ void BodySync::compact() {
 void BodySync::sync() {
     state_.syncedFrame = state_.time.frame();
     state_.changed = false;
-    // Every body is looked at each step; its record, component and object are fetched a few ahead.
+    // Every body's settings are looked at each step (its object only when it noted a change);
+    // its record, then its component, are fetched a few ahead. The second stage reads a pointer
+    // the first fetched, so neither waits for memory.
     auto& bodies = state_.bodies;
-    // Each stage reads a pointer fetched by the stage before, so none waits for memory.
     const std::size_t n = bodies.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 16 < n) __builtin_prefetch(bodies[i + 16].get());
         if (i + 8 < n) __builtin_prefetch(bodies[i + 8]->component);
-        if (i + 4 < n) __builtin_prefetch(&bodies[i + 4]->component->object());
         syncBody(*bodies[i]);
     }
     // Colliders say when they or their objects change, so only those are looked at; when bodies
@@ -214,8 +214,11 @@ void BodySync::sync() {
 
 void BodySync::syncBody(BodyRecord& b) {
     RigidBody& rb = *b.component;
+    // The object is read only when it said it changed; the settings are plain fields, read always.
+    const bool objectChanged = std::exchange(b.objectNoted, false);
+    if (!objectChanged && !b.active) return;  // still inactive
     SceneObject& object = rb.object();
-    if (!object.activeInHierarchy()) {
+    if (objectChanged && !object.activeInHierarchy()) {
         if (b.active) {
             takeOut(b);
             b.active = false;
@@ -250,6 +253,7 @@ void BodySync::syncBody(BodyRecord& b) {
         b.angularDamping = rb.angularDamping;
         if (b.inWorld()) b.body->setDamping(b.linearDamping, b.angularDamping);
     }
+    if (!objectChanged) return;
     if (object.layer() != b.layer) {
         state_.layersChanged |= (1u << b.layer) | (1u << object.layer());
         b.layer = b.proxy.layer = object.layer();

@@ -91,6 +91,7 @@ struct BodyRecord final : BodyLink {
     float mass = 1;
     float linearDamping = 0, angularDamping = 0.05f;
     bool alive = true;
+    bool objectNoted = true;  ///< its object changed since the last sync (see `objectChanged`)
     bool active = false;  ///< its object is active
     bool dirty = true;    ///< shape, mass or kind must be rebuilt
     bool poseDirty = true;
@@ -121,6 +122,7 @@ struct BodyRecord final : BodyLink {
     std::optional<Vec3> automaticCenterOfMass() const override;
     bool sleeping() const override;
     void wake() override;
+    void objectChanged() override { objectNoted = true; }
 };
 
 /// The proxy information a Bullet object carries; nullptr for none.
