@@ -1,13 +1,15 @@
 #pragma once
 
 // What the benchmarks that set the engine beside raw Bullet share: conversions, the contact
-// callbacks that answer the engine's sphere queries, and the statistic they report.
+// callbacks that answer the engine's sphere queries, a world of static boxes, and the statistic
+// they report.
 
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -72,6 +74,37 @@ struct BoxField {
         }
         return placed;
     }
+};
+
+/// A raw Bullet world holding static unit boxes, as a game on Bullet would keep them: one shared
+/// box shape, each object static and resting, resting objects' boxes not refreshed each step.
+struct StaticBoxWorld {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    // One shape for every box, as the engine shares one among colliders of the same size.
+    btBoxShape shape{btVector3(0.5f, 0.5f, 0.5f)};
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    explicit StaticBoxWorld(const std::vector<PlacedBox>& boxes) {
+        world.setForceUpdateAllAabbs(false);
+        for (const PlacedBox& b : boxes) {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(&shape);
+            o->setWorldTransform(bt(b.position, b.rotation));
+            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            o->forceActivationState(ISLAND_SLEEPING);  // static objects rest, as the engine's do
+            world.addCollisionObject(o.get());
+            objects.push_back(std::move(o));
+        }
+    }
+    ~StaticBoxWorld() {
+        for (auto& o : objects) world.removeCollisionObject(o.get());
+    }
+    StaticBoxWorld(const StaticBoxWorld&) = delete;
+    StaticBoxWorld& operator=(const StaticBoxWorld&) = delete;
 };
 
 /// The fastest repetition: the figure least disturbed by whatever else the machine is doing.

@@ -182,23 +182,8 @@ void PeerQueries_Engine(benchmark::State& state) {
 
 void PeerQueries_Bullet(benchmark::State& state) {
     const Field& f = field(static_cast<int>(state.range(0)));
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher(&configuration);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-    btBoxShape shape(btVector3(0.5f, 0.5f, 0.5f));
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
-    for (const auto& [position, rotation] : f.boxes) {
-        auto o = std::make_unique<btCollisionObject>();
-        o->setCollisionShape(&shape);
-        o->setWorldTransform(bt(position, rotation));
-        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        o->forceActivationState(ISLAND_SLEEPING);  // static objects rest, as the engine's do
-        world.addCollisionObject(o.get());
-        objects.push_back(std::move(o));
-    }
-    world.setForceUpdateAllAabbs(false);
+    StaticBoxWorld boxes(f.boxes);
+    btDiscreteDynamicsWorld& world = boxes.world;
     btSphereShape probeShape(kOverlapRadius);
     btCollisionObject probe;
     probe.setCollisionShape(&probeShape);
@@ -220,7 +205,6 @@ void PeerQueries_Bullet(benchmark::State& state) {
             touching += static_cast<std::size_t>(std::unique(result.found.begin(), result.found.end()) - result.found.begin());
         }
     }
-    for (auto& o : objects) world.removeCollisionObject(o.get());
     state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
     state.counters["touching"] = static_cast<double>(touching) / static_cast<double>(state.iterations());
 }
@@ -236,33 +220,6 @@ void buildBoxes(Scene& scene, const Field& f) {
     }
 }
 
-/// Bullet's world holding a field's boxes, as a game would keep them.
-struct BulletField {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    // One shape for every box, as the engine shares one among colliders of the same size.
-    btBoxShape shape{btVector3(0.5f, 0.5f, 0.5f)};
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
-
-    explicit BulletField(const Field& f) {
-        world.setForceUpdateAllAabbs(false);
-        for (const auto& [position, rotation] : f.boxes) {
-            auto o = std::make_unique<btCollisionObject>();
-            o->setCollisionShape(&shape);
-            o->setWorldTransform(bt(position, rotation));
-            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-            o->forceActivationState(ISLAND_SLEEPING);  // static objects rest, as the engine's do
-            world.addCollisionObject(o.get());
-            objects.push_back(std::move(o));
-        }
-    }
-    ~BulletField() {
-        for (auto& o : objects) world.removeCollisionObject(o.get());
-    }
-};
 
 // One step of a world of static boxes, once it has settled (the first steps are untimed).
 void PeerStaticStep_Engine(benchmark::State& state) {
@@ -274,7 +231,7 @@ void PeerStaticStep_Engine(benchmark::State& state) {
 }
 
 void PeerStaticStep_Bullet(benchmark::State& state) {
-    BulletField scene(field(static_cast<int>(state.range(0))));
+    StaticBoxWorld scene(field(static_cast<int>(state.range(0))).boxes);
     for (int i = 0; i < 3; ++i) scene.world.stepSimulation(kStep, 0, kStep);
     for (auto _ : state) scene.world.stepSimulation(kStep, 0, kStep);
 }
@@ -295,7 +252,7 @@ void PeerBuildStatic_Engine(benchmark::State& state) {
 void PeerBuildStatic_Bullet(benchmark::State& state) {
     const Field& f = field(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto scene = std::make_unique<BulletField>(f);
+        auto scene = std::make_unique<StaticBoxWorld>(f.boxes);
         scene->world.stepSimulation(kStep, 0, kStep);
         state.PauseTiming();
         scene.reset();

@@ -87,32 +87,14 @@ EngineScene& engineScene(int count) {
 
 /// The same boxes in a plain Bullet collision world.
 struct BulletScene {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    btBoxShape shape{btVector3(0.5f, 0.5f, 0.5f)};
+    StaticBoxWorld boxes;
+    btDiscreteDynamicsWorld& world = boxes.world;
     btSphereShape probeShape{kSphereRadius};
     btCollisionObject probe;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
 
-    explicit BulletScene(const Layout& l) {
-        for (const PlacedBox& b : l.boxes) {
-            auto o = std::make_unique<btCollisionObject>();
-            o->setCollisionShape(&shape);
-            o->setWorldTransform(bt(b.position, b.rotation));
-            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-            o->forceActivationState(ISLAND_SLEEPING);  // static objects rest, as the engine's do
-            world.addCollisionObject(o.get());
-            objects.push_back(std::move(o));
-        }
-        world.setForceUpdateAllAabbs(false);
+    explicit BulletScene(const Layout& l) : boxes(l.boxes) {
         for (int i = 0; i < 3; ++i) world.stepSimulation(Engine::kPhysicsStep, 0, Engine::kPhysicsStep);
         probe.setCollisionShape(&probeShape);
-    }
-    ~BulletScene() {
-        for (auto& o : objects) world.removeCollisionObject(o.get());
     }
 };
 
