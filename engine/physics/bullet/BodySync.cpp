@@ -157,7 +157,6 @@ void BodySync::compact() {
     std::erase_if(movedBodies_, [](BodyRecord* b) { return !b->alive; });
     std::erase_if(changed_, [](ColliderRecord* c) { return !c->alive; });
     std::erase_if(writeOrder_, [](BodyRecord* b) { return !b->alive; });
-    written_.clear();
     std::erase_if(state_.colliders, [](const auto& c) { return !c->alive; });
     std::erase_if(state_.bodies, [](const auto& b) { return !b->alive; });
     state_.hasDead = false;
@@ -614,7 +613,6 @@ void BodySync::applyPending(BodyRecord& b) {
 }
 
 void BodySync::writeBack() {
-    written_.clear();
     // Parents first: writing a parent moves its children, which are then written over. A body's
     // parents are written before it, so its stamp can be taken at once.
     const auto& order = writeOrder_;
@@ -639,17 +637,13 @@ void BodySync::writeBack() {
         SceneObject& object = b->component->object();
         Vec3 position = b->centerOffset == Vec3{} ? at.position : at.position - at.rotation * b->centerOffset;
         // Physics' own moves must not look like moves by code at the next sync: the body's
-        // colliders are not noted by this write, and take their new stamps below. Whatever else
-        // it moves (the body's triggers, what hangs below) is noted; bodies below a written one
-        // that were not written themselves keep their old stamp, so they follow.
-        if (b->riders == 0 && object.children().empty()) {
+        // colliders take their new stamps below. Whatever else the write moves (the body's
+        // triggers, what hangs below) must hear of it; bodies below a written one that were not
+        // written themselves keep their old stamp, so they follow.
+        if (b->riders == 0 && object.children().empty())
             object.setSimulatedPose(position, at.rotation);  // nothing else moves with it
-        } else {
-            for (ColliderRecord* s : b->solids) s->followsWrite = true;
+        else
             object.setPositionAndRotation(position, at.rotation);
-            for (ColliderRecord* s : b->solids) s->followsWrite = false;
-        }
-        written_.push_back(b);
         if (!b->moved) {
             b->moved = true;
             movedBodies_.push_back(b);
@@ -719,7 +713,6 @@ void BodySync::clear() {
     state_.movingColliders.clear();
     changed_.clear();
     writeOrder_.clear();
-    written_.clear();
     movedBodies_.clear();
     state_.hasDead = ownersChanged_ = writeOrderChanged_ = false;
     state_.dynamicBodies = state_.movingObjects = 0;

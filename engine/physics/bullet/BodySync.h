@@ -68,7 +68,6 @@ private:
     std::vector<ColliderRecord*> syncing_;  ///< the ones a sync is looking at
     std::vector<BodyRecord*> writeOrder_;
     std::vector<BodyRecord*> movedBodies_;
-    std::vector<BodyRecord*> written_;
     std::size_t insertions_ = 0;  ///< objects added to the broadphase since the last sync
     bool ownersChanged_ = false;
     bool writeOrderChanged_ = false;

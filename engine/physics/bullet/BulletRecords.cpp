@@ -8,7 +8,7 @@ float safeDivide(float a, float b) { return b != 0 ? a / b : 0.0f; }
 }  // namespace
 
 void ColliderRecord::changed() {
-    if (noted || followsWrite || !changes) return;
+    if (noted || !changes) return;
     noted = true;
     changes->push_back(this);
 }

@@ -56,7 +56,6 @@ struct ColliderRecord final : ColliderLink {
     int childIndex = -1;  ///< in the body's compound shape; -1 when on its own object
     bool alive = true;
     bool noted = false;         ///< in `changes` already
-    bool followsWrite = false;  ///< a solid of the body being written back: not noted
     // As last taken from the component.
     bool active = false;  ///< switched on, object active
     bool trigger = false;
