@@ -53,7 +53,7 @@ std::shared_ptr<Mesh> makeMesh(const std::string& name, const json& def, const s
     if (def.is_string()) {
         std::optional<Mesh> builtIn = Mesh::builtIn(def.get<std::string>());
         if (!builtIn)
-            where.fail("'" + def.get<std::string>() + "' is no built-in mesh (cube, box, sphere, capsule, cylinder, plane)");
+            where.fail("'" + def.get<std::string>() + "' is no built-in mesh (cube, box, sphere, capsule, cylinder, plane, roundedbox, ring, disc, torus, cone, egg)");
         builtIn->name = name;
         return std::make_shared<Mesh>(std::move(*builtIn));
     }
