@@ -229,6 +229,8 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
     checkCommand->add_option("--content", checkContent, "Content folder (default: the bundled content)")
         ->check(CLI::ExistingDirectory);
     checkCommand->add_option("--scene", checkScene, "Check only the scene at this build index");
+    bool checkStrict = false;
+    checkCommand->add_flag("--strict", checkStrict, "Fail on warnings too (legal but implausible values)");
 
     WindowOptions window;
     std::string windowSize = "1280x720";
@@ -278,7 +280,7 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
             err << e.what() << '\n';
             return kBadInput;
         }
-        return runCheck(checkContent.empty() ? defaultContentFolder() : checkContent, scene, out, err);
+        return runCheck(checkContent.empty() ? defaultContentFolder() : checkContent, scene, checkStrict, out, err);
     }
     if (*windowCommand) {
         PixelSize size = *parsePixelSize(windowSize);
