@@ -321,6 +321,7 @@ int playInWindow(const WindowOptions& options, std::ostream& out, std::ostream& 
     engine.addSystem(std::make_unique<StepTimer::Mark>(steps, false), StepPlace::AfterPhysics);
     AudioPlayer audio(engine.events(), contentFolder, err);
     PlaythroughRunner runner(engine, script);
+    runner.useRegistry(content->registry());
     WindowInput input(engine, *view, runner);
     DebugOverlay overlay(engine);
     view->setOverlay([&] {
