@@ -14,6 +14,7 @@
 #include "game/hazards/HazardComponents.h"
 #include "game/puzzles/PuzzleComponents.h"
 #include "game/flow/Splash.h"
+#include "game/flow/FlowComponents.h"
 #include "game/flow/StartScene.h"
 #include "game/flow/characterControls.h"
 #include "game/flow/sansor.h"
@@ -86,6 +87,7 @@ void registerGameComponents(ComponentRegistry& registry) {
         .field("characterControls", &sansor::characterControls).about("the level controller it ends the level on")
         .operation("gameover", &sansor::gameover)
         .needsField("characterControls", {}, "the level controller it ends the level on");
+    registerFlowComponents(registry);
     registerCarryComponents(registry);
     registerCharacterComponents(registry);
     registerHazardComponents(registry);

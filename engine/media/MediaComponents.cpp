@@ -8,6 +8,7 @@
 #include "engine/media/AnimatorState.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
+#include "engine/media/BlobShadow.h"
 #include "engine/media/Light.h"
 #include "engine/media/MeshHolder.h"
 #include "engine/media/MeshRenderer.h"
@@ -43,6 +44,9 @@ void registerMediaComponents(ComponentRegistry& registry) {
             return {{"is " + numberText(camera.fieldOfView) + " degrees, a keyhole: the field of view is in degrees (60 is usual), not radians",
                      "fieldOfView"}};
         });
+    registry.add<BlobShadow>("BlobShadow").describe("a soft dark disc on the ground below its object, in the window's pictures")
+        .field("size", &BlobShadow::size, kPositive).about("the disc's width", units::length)
+        .field("darkness", &BlobShadow::darkness, FieldRange{0, 1, true}).about("how dark its middle is", units::fraction);
     registry.add<Light>("Light").describe("lights the scene for the window's renderer")
         .field("color", &Light::color).about("the colour of the sunlight")
         .field("intensity", &Light::intensity).about("how strongly it lights, 1 as usual")
