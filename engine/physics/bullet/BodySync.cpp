@@ -199,7 +199,9 @@ void BodySync::sync() {
     state_.wakePending();
     // A scene load adds its colliders one by one, which leaves the broadphase trees lopsided;
     // queries walk them far more often than steps reshape them.
-    if (insertions_ > 256 && insertions_ * 4 > state_.colliders.size()) settleStatics(state_.broadphase());
+    if (insertions_ > 256 && insertions_ * 4 > state_.colliders.size())
+        for (int layer = 0; layer < LayeredBroadphase::kTrees; ++layer)
+            if (btDbvtBroadphase* trees = state_.broadphase().tree(layer)) settleStatics(*trees);
     insertions_ = 0;
     if (writeOrderChanged_) {
         writeOrder_.clear();
@@ -425,9 +427,9 @@ void BodySync::placeStandalone(ColliderRecord& record) {
     object->setUserPointer(&record.proxy);
     // Two static objects never pair, so with nothing moving in the world Bullet's search for the
     // new object's pairs would find none: a scene load skips it for its static colliders.
-    state_.broadphase().m_deferedcollide = !moving && state_.movingObjects == 0;
+    state_.broadphase().searchDeferred = !moving && state_.movingObjects == 0;
     state_.world().addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    state_.broadphase().m_deferedcollide = false;
+    state_.broadphase().searchDeferred = false;
     ++insertions_;
     record.object = std::move(object);
     if (record.body) ++record.body->riders;

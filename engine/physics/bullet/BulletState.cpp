@@ -16,7 +16,7 @@ struct BulletState::Simulation {
         }
     };
 
-    explicit Simulation(const BulletState& owner) {
+    explicit Simulation(const BulletState& owner) : broadphase(owner.layerMasks) {
         filter.state = &owner;
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false);
@@ -25,7 +25,7 @@ struct BulletState::Simulation {
 
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    LayeredBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     Filter filter;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -49,7 +49,7 @@ void BulletState::resetSimulation() {
 
 btDiscreteDynamicsWorld& BulletState::world() { return sim->world; }
 btCollisionDispatcher& BulletState::dispatcher() { return sim->dispatcher; }
-btDbvtBroadphase& BulletState::broadphase() { return sim->broadphase; }
+LayeredBroadphase& BulletState::broadphase() { return sim->broadphase; }
 
 namespace {
 
@@ -86,13 +86,12 @@ void BulletState::moveStatic(btCollisionObject& object, const btTransform& to) {
     // Bullet would look for new pairs in both trees at once, most of them static and refused.
     // A wall moved this step is likely moved the same way next step: its leaf reaches half its
     // size ahead, so that it is put back in the tree every few steps rather than at every one.
-    btDbvtBroadphase& tree = broadphase();
-    const btScalar prediction = tree.m_prediction;
-    tree.m_deferedcollide = true;
-    tree.m_prediction = kStaticLeafReach;
+    LayeredBroadphase& tree = broadphase();
+    tree.searchDeferred = true;
+    tree.leafReach = kStaticLeafReach;
     world().updateSingleAabb(&object);
-    tree.m_prediction = prediction;
-    tree.m_deferedcollide = false;
+    tree.leafReach = 0;
+    tree.searchDeferred = false;
     if (movingObjects == 0) return;
     shape.getAabb(to, move.wakeMin[1], move.wakeMax[1]);
     move.min = move.wakeMin[0];
