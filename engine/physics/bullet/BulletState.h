@@ -104,8 +104,11 @@ private:
         btVector3 min, max;
         btVector3 ownMin, ownMax;
         btCollisionObject* object;
-        bool wakes;
     };
+    // Calls `meet(noted, nearby)` for each noted entry `take` accepts and each nearby entry
+    // whose boxes meet, in one pass along x.
+    template <class Take, class Meet>
+    void sweep(Take&& take, Meet&& meet);
     std::vector<const btDbvtNode*> boxStack_;
     std::vector<Noted> noted_;
     std::vector<Nearby> nearby_;  // scratch during a sweep
