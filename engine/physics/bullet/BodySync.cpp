@@ -12,6 +12,9 @@
 
 namespace {
 
+// Bodies made in one sync past which the broadphase takes them in bulk.
+constexpr std::size_t kBulkBodies = 256;
+
 Quat unit(Quat q) {
     float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
     if (!(n > 0) || !std::isfinite(n)) return Quat::identity();
@@ -188,13 +191,20 @@ void BodySync::sync() {
     }
     syncing_.clear();
     ownersChanged_ = false;
+    // First, so that bodies built below are made under the new table (a pane that breaks switches
+    // its splinters' layer off itself as they are made).
+    if (state_.layersChanged) refilter();
+    std::size_t rebuilt = 0;
     for (auto& body : state_.bodies) {
         if (!body->active) continue;
-        if (body->dirty)
+        if (body->dirty) {
+            if (++rebuilt == kBulkBodies) state_.broadphase().beginBulk();
             rebuild(*body);
-        else if (body->poseDirty)
+        } else if (body->poseDirty) {
             placeBody(*body);
+        }
     }
+    if (rebuilt >= kBulkBodies) state_.broadphase().endBulk();
     if (state_.layersChanged) refilter();
     state_.wakePending();
     // A scene load adds its colliders one by one, which leaves the broadphase trees lopsided;

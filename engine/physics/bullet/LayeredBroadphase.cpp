@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/physics/bullet/BulletRecords.h"
+#include "engine/physics/bullet/StaticSettle.h"
 
 namespace {
 
@@ -49,12 +50,14 @@ btDbvtBroadphase& LayeredBroadphase::treeFor(int index) {
 
 // Bullet's own search of the proxy's own trees, for a layer that collides with itself, has
 // run already; the other layers' trees are searched here, in the order the trees were made.
-void LayeredBroadphase::searchOthers(btDbvtProxy& proxy, int own) {
+void LayeredBroadphase::searchOthers(btDbvtProxy& proxy, int own) { search(proxy, own, false); }
+
+void LayeredBroadphase::search(btDbvtProxy& proxy, int own, bool ownTrees) {
     PairSearch search(pairs_, proxy);
     const btDbvtVolume& volume = proxy.leaf->volume;
     for (int i = 0; i < usedCount_; ++i) {
         const int other = used_[i];
-        if (other == own || !collide(own, other)) continue;
+        if ((other == own && !ownTrees) || !collide(own, other)) continue;
         btDbvtBroadphase& tree = *trees_[static_cast<std::size_t>(other)];
         for (btDbvt& set : tree.m_sets)
             if (set.m_root) set.collideTV(set.m_root, volume, search);
@@ -68,6 +71,12 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
     const int own = treeOf(info.layer);
     info.tree = own;
     btDbvtBroadphase& tree = treeFor(own);
+    if (bulk_) {
+        btDbvtProxy* proxy = createQuietly(tree, aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
+        if (!searchDeferred) bulkMade_.push_back(proxy);
+        bulkTrees_ |= std::uint64_t{1} << own;
+        return proxy;
+    }
     // Ids must be unique over all trees: the pair cache tells pairs apart by them.
     tree.m_gid = nextId_;
     tree.m_deferedcollide = searchDeferred || !collide(own, own);
@@ -79,7 +88,53 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
     return proxy;
 }
 
+// What Bullet's createProxy does, but the leaf goes in above the root (the tree stays sound,
+// if deep, until `endBulk` builds it again) and no pairs are looked for.
+btDbvtProxy* LayeredBroadphase::createQuietly(btDbvtBroadphase& tree, const btVector3& aabbMin, const btVector3& aabbMax, void* userPtr,
+                                              int collisionFilterGroup, int collisionFilterMask) {
+    auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
+    proxy->stage = tree.m_stageCurrent;
+    proxy->m_uniqueId = ++nextId_;
+    auto* leaf = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+    leaf->volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    leaf->parent = nullptr;
+    leaf->childs[1] = nullptr;
+    leaf->data = proxy;
+    btDbvt& set = tree.m_sets[0];
+    if (set.m_root) {
+        auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+        node->parent = nullptr;
+        node->childs[0] = set.m_root;
+        node->childs[1] = leaf;
+        Merge(set.m_root->volume, leaf->volume, node->volume);
+        set.m_root->parent = node;
+        leaf->parent = node;
+        set.m_root = node;
+    } else {
+        set.m_root = leaf;
+    }
+    ++set.m_leaves;
+    proxy->leaf = leaf;
+    btDbvtProxy*& stage = tree.m_stageRoots[tree.m_stageCurrent];
+    proxy->links[0] = nullptr;
+    proxy->links[1] = stage;
+    if (stage) stage->links[0] = proxy;
+    stage = proxy;
+    tree.m_needcleanup = true;
+    return proxy;
+}
+
+void LayeredBroadphase::endBulk() {
+    bulk_ = false;
+    for (int i = 0; i < kTrees; ++i)
+        if ((bulkTrees_ >> i) & 1u) settleStatics(*trees_[static_cast<std::size_t>(i)]);
+    bulkTrees_ = 0;
+    for (btDbvtProxy* proxy : bulkMade_) search(*proxy, infoOfProxy(*proxy).tree, true);
+    bulkMade_.clear();
+}
+
 void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    if (!bulkMade_.empty()) std::erase(bulkMade_, proxy);
     trees_[static_cast<std::size_t>(infoOfProxy(*proxy).tree)]->destroyProxy(proxy, dispatcher);
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
@@ -53,6 +54,13 @@ public:
     /// Which tree `layer` lives in.
     static int treeOf(int layer) { return layer >= 0 && layer < 32 ? layer : 32; }
 
+    /// Between these, new objects go into their trees without Bullet's walk down for a place and
+    /// look for no pairs; `endBulk` builds the trees they went into again from the top down and
+    /// then looks for their pairs. Thousands of objects made at once side by side (a pane's
+    /// splinters) would otherwise make a tree hundreds of levels deep, one walk down each.
+    void beginBulk() { bulk_ = true; }
+    void endBulk();
+
     /// While set, new and moved objects look for no pairs at all (a bulk load of statics, or a
     /// static move whose pairs are found another way).
     bool searchDeferred = false;
@@ -63,6 +71,9 @@ private:
     bool collide(int a, int b) const;
     btDbvtBroadphase& treeFor(int index);
     void searchOthers(btDbvtProxy& proxy, int own);
+    void search(btDbvtProxy& proxy, int own, bool ownTrees);
+    btDbvtProxy* createQuietly(btDbvtBroadphase& tree, const btVector3& aabbMin, const btVector3& aabbMax, void* userPtr,
+                               int collisionFilterGroup, int collisionFilterMask);
 
     const std::array<std::uint32_t, 32>& layerMasks_;
     btHashedOverlappingPairCache pairs_;
@@ -70,4 +81,7 @@ private:
     int used_[kTrees] = {};  ///< indices of the trees made so far, in order made
     int usedCount_ = 0;
     int nextId_ = 0;  ///< proxy ids, unique over all trees, as the pair cache needs
+    bool bulk_ = false;
+    std::vector<btDbvtProxy*> bulkMade_;
+    std::uint64_t bulkTrees_ = 0;  ///< the trees `bulkMade_` went into
 };
