@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
 #include "engine/Engine.h"
-#include "engine/content/EngineComponents.h"
+#include "engine/EngineComponents.h"
 #include "game/GameComponents.h"
 
 namespace fs = std::filesystem;

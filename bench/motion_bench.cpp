@@ -25,7 +25,7 @@
 #include "bench/BulletPeer.h"
 #include "engine/Engine.h"
 #include "engine/content/ContentLibrary.h"
-#include "engine/content/EngineComponents.h"
+#include "engine/EngineComponents.h"
 #include "engine/motion/CharacterInput.h"
 #include "engine/motion/CharacterMotor.h"
 #include "engine/motion/MotionSystem.h"

@@ -24,7 +24,7 @@
 
 #include "engine/Engine.h"
 #include "engine/content/ContentLibrary.h"
-#include "engine/content/EngineComponents.h"
+#include "engine/EngineComponents.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/Navigation.h"
 #include "game/GameComponents.h"

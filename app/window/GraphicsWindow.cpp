@@ -43,6 +43,29 @@ struct GraphicsWindow::Impl {
     // The first finger down is the pointer; others are ignored until it lifts.
     SDL_FingerID finger = 0;
     bool fingerDown = false;
+    // Frames are paced to the display: by the driver's vsync where it has one, else by waiting
+    // out the rest of the display's frame after each swap (Xvfb and software GL ignore vsync).
+    bool paced = false;
+    Uint64 lastPresent = 0;
+
+    double displayFrameSeconds() const {
+        SDL_DisplayMode mode;
+        int display = SDL_GetWindowDisplayIndex(window);
+        int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+        return 1.0 / (hz > 0 ? hz : 60);
+    }
+
+    void waitForDisplay() {
+        const double period = displayFrameSeconds();
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        if (lastPresent != 0) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastPresent) / frequency;
+            // A swap that really waited for the display took about a period; one that came back
+            // early did not, and the rest of the period is slept here.
+            if (spent < period * 0.95) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
+        }
+        lastPresent = SDL_GetPerformanceCounter();
+    }
 
     ~Impl() {
         if (glBackend) ImGui_ImplOpenGL3_Shutdown();
@@ -83,7 +106,14 @@ GraphicsWindow::GraphicsWindow(const WindowSettings& settings) : impl_(std::make
     impl_->context = SDL_GL_CreateContext(impl_->window);
     if (!impl_->context) throw WindowError(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
-    SDL_GL_SetSwapInterval(settings.offscreen ? 0 : 1);
+    if (settings.offscreen) {
+        SDL_GL_SetSwapInterval(0);
+    } else {
+        // Adaptive vsync where the driver has it (a late frame tears rather than waits a whole
+        // period), else plain vsync; either way present() never runs faster than the display.
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+        impl_->paced = true;
+    }
 
     IMGUI_CHECKVERSION();
     impl_->ui = ImGui::CreateContext();
@@ -174,7 +204,10 @@ void GraphicsWindow::endUi() {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-void GraphicsWindow::present() { SDL_GL_SwapWindow(impl_->window); }
+void GraphicsWindow::present() {
+    SDL_GL_SwapWindow(impl_->window);
+    if (impl_->paced) impl_->waitForDisplay();
+}
 
 std::vector<std::uint8_t> GraphicsWindow::readPixels() const {
     PixelSize size = drawableSize();

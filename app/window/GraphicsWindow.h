@@ -53,7 +53,8 @@ public:
     void beginUi();
     /// Draws the UI of the frame over what is drawn already.
     void endUi();
-    /// Shows the frame drawn.
+    /// Shows the frame drawn; in a window, no sooner than one display refresh after the last
+    /// (vsync, or a wait where the driver ignores it). Offscreen at once.
     void present();
     /// The frame drawn so far, RGBA, top row first.
     std::vector<std::uint8_t> readPixels() const;

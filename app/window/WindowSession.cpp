@@ -16,6 +16,7 @@
 #include "app/Startup.h"
 #include "app/TraceWriter.h"
 #include "app/window/AudioPlayer.h"
+#include "app/window/FrameLoop.h"
 #include "app/window/GameView.h"
 #include "app/window/TouchStick.h"
 #include "engine/Engine.h"
@@ -287,115 +288,156 @@ bool displayAvailable() {
     return false;
 }
 
-int playInWindow(const WindowOptions& options, std::ostream& out, std::ostream& err) {
-    Script script;
-    std::optional<GameContent> content;
-    const std::filesystem::path contentFolder = options.content.empty() ? defaultContentFolder() : options.content;
+namespace {
+
+// One session in the window: everything its frames use, in one object on the heap, because a
+// browser's frame loop returns to the page after every frame and keeps nothing on the stack.
+class WindowSession {
+public:
+    WindowSession(const WindowOptions& options, std::ostream& out, std::ostream& err)
+        : options_(options), out_(out), err_(err) {}
+
+    /// Opens the window and starts the game; the exit code when that fails or a script has
+    /// played to its end, nothing when the player's frames are to follow.
+    std::optional<int> start();
+    /// One frame of play from the player's hands; false once the player has closed the window.
+    bool frame();
+
+private:
+    std::optional<int> playScript();
+
+    const WindowOptions options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    Script script_;
+    std::optional<GameContent> content_;
+    TraceTarget traceTarget_;
+    Engine engine_;
+    std::optional<EventPrinter> diagnostics_;
+    std::optional<TraceWriter> trace_;
+    GameView* view_ = nullptr;
+    StepTimer steps_;
+    std::optional<AudioPlayer> audio_;
+    std::optional<PlaythroughRunner> runner_;
+    std::optional<WindowInput> input_;
+    std::optional<DebugOverlay> overlay_;
+    std::ofstream recording_;
+    Clock::time_point last_;
+    PixelSize screen_{};
+};
+
+std::optional<int> WindowSession::start() {
+    const std::filesystem::path contentFolder = options_.content.empty() ? defaultContentFolder() : options_.content;
     try {
-        if (options.script) script = readScriptFile(*options.script);
-        content = GameContent::load(contentFolder);
+        if (options_.script) script_ = readScriptFile(*options_.script);
+        content_ = GameContent::load(contentFolder);
     } catch (const std::exception& e) {
-        err << e.what() << '\n';
+        err_ << e.what() << '\n';
         return kBadInput;
     }
-    TraceTarget traceTarget;
-    if (!traceTarget.open(options.trace, out, err)) return kBadInput;
-    std::ostream* traceOut = traceTarget.stream();
+    if (!traceTarget_.open(options_.trace, out_, err_)) return kBadInput;
+    std::ostream* traceOut = traceTarget_.stream();
 
-    Engine engine;
     // A script sees the screen it was written for, whatever the window's size.
-    if (!options.script) engine.screen() = {static_cast<float>(options.width), static_cast<float>(options.height)};
-    EventPrinter diagnostics(engine.events(), nullptr, err);
-    std::optional<TraceWriter> trace;
-    if (traceOut) trace.emplace(engine.events(), *traceOut);
-    GameView* view = nullptr;
+    if (!options_.script) engine_.screen() = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
+    diagnostics_.emplace(engine_.events(), nullptr, err_);
+    if (traceOut) trace_.emplace(engine_.events(), *traceOut);
     try {
-        view = &GameView::addTo(engine, WindowSettings{options.width, options.height, false, "Holdpoint"});
+        view_ = &GameView::addTo(engine_, WindowSettings{options_.width, options_.height, false, "Holdpoint"});
     } catch (const WindowError& e) {
-        err << "holdpoint: no window can be opened here: " << e.what() << '\n';
+        err_ << "holdpoint: no window can be opened here: " << e.what() << '\n';
         return kNoWindow;
     }
-    view->setLive(true);
-    StepTimer steps;
-    engine.addSystem(std::make_unique<StepTimer::Mark>(steps, true), StepPlace::BeforePhysics);
-    engine.addSystem(std::make_unique<StepTimer::Mark>(steps, false), StepPlace::AfterPhysics);
-    AudioPlayer audio(engine.events(), contentFolder, err);
-    PlaythroughRunner runner(engine, script);
-    WindowInput input(engine, *view, runner);
-    DebugOverlay overlay(engine);
-    view->setOverlay([&] {
-        input.drawStick();
-        if (input.overlay) overlay.draw(*view, input.pointer());
+    view_->setLive(true);
+    engine_.addSystem(std::make_unique<StepTimer::Mark>(steps_, true), StepPlace::BeforePhysics);
+    engine_.addSystem(std::make_unique<StepTimer::Mark>(steps_, false), StepPlace::AfterPhysics);
+    audio_.emplace(engine_.events(), contentFolder, err_);
+    runner_.emplace(engine_, script_);
+    runner_->useRegistry(content_->registry());
+    input_.emplace(engine_, *view_, *runner_);
+    overlay_.emplace(engine_);
+    view_->setOverlay([this] {
+        input_->drawStick();
+        if (input_->overlay) overlay_->draw(*view_, input_->pointer());
     });
-    if (trace) runner.afterEachFrame([&trace] { trace->flush(); });
+    if (trace_) runner_->afterEachFrame([this] { trace_->flush(); });
     // The player's hands are script lines too; only a script's own lines are traced as commands,
     // and not while recording, so that the replay's trace is the session's.
-    runner.announceLines(options.script && !options.record);
-    std::ofstream recording;
-    if (options.record) {
-        recording.open(*options.record, std::ios::binary | std::ios::trunc);
-        if (!recording) {
-            err << options.record->string() << ": cannot write the recording\n";
+    runner_->announceLines(options_.script && !options_.record);
+    if (options_.record) {
+        recording_.open(*options_.record, std::ios::binary | std::ios::trunc);
+        if (!recording_) {
+            err_ << options_.record->string() << ": cannot write the recording\n";
             return kBadInput;
         }
-        recording << "# holdpoint recording: scene " << options.scene << " seed " << options.seed << "\n"
-                  << "# Replay: holdpoint run --replay FILE. Every line is a playthrough script line.\n";
-        runner.recordWith([&recording](const std::string& line) { recording << line << '\n'; });
+        recording_ << "# holdpoint recording: scene " << options_.scene << " seed " << options_.seed << "\n"
+                   << "# Replay: holdpoint run --replay FILE. Every line is a playthrough script line.\n";
+        runner_->recordWith([this](const std::string& line) { recording_ << line << '\n'; });
     }
 
     // A recorded session starts from an empty store, as its replay will.
-    const StartSettings settings{options.scene, options.seed,
-                                 options.record ? std::filesystem::path{}
-                                 : options.store.empty() ? KeyValueStore::defaultFile()
-                                                         : options.store,
+    const StartSettings settings{options_.scene, options_.seed,
+                                 options_.record ? std::filesystem::path{}
+                                 : options_.store.empty() ? KeyValueStore::defaultFile()
+                                                          : options_.store,
                                  {}};
     try {
-        startGame(engine, *content, settings);
+        startGame(engine_, *content_, settings);
     } catch (const std::exception& e) {
-        err << e.what() << '\n';
+        err_ << e.what() << '\n';
         return kBadInput;
     }
-    if (trace) trace->flush();
+    if (trace_) trace_->flush();
+    if (options_.script) return playScript();
+    last_ = Clock::now();
+    return std::nullopt;
+}
 
-    auto pumpEvents = [&] {
+std::optional<int> WindowSession::playScript() {
+    // The script's frames, one every 1/60 s of real time, so a person can watch them.
+    Clock::time_point next = Clock::now();
+    runner_->runFramesWith([&](float seconds) {
         WindowEvent e;
-        while (view->window().nextEvent(e)) input.handle(e);
-    };
-
-    if (options.script) {
-        // The script's frames, one every 1/60 s of real time, so a person can watch them.
-        Clock::time_point next = Clock::now();
-        runner.runFramesWith([&](float seconds) {
-            pumpEvents();
-            if (input.quit) runner.stop();
-            engine.frame(seconds);
-            next += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
-        });
-        if (auto failure = runner.run()) {
-            err << failure->describe(script.name) << '\n';
-            return 1;
-        }
-        return 0;
+        while (view_->window().nextEvent(e)) input_->handle(e);
+        if (input_->quit) runner_->stop();
+        engine_.frame(seconds);
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+    });
+    if (auto failure = runner_->run()) {
+        err_ << failure->describe(script_.name) << '\n';
+        return 1;
     }
+    return 0;
+}
 
-    Clock::time_point last = Clock::now();
-    PixelSize screen{};
-    while (!input.quit) {
-        pumpEvents();
-        // The game's screen is the window's drawable, whatever size the player gives it.
-        const PixelSize size = view->window().drawableSize();
-        if ((size.width != screen.width || size.height != screen.height) && size.width >= 16 && size.height >= 16)
-            input.play("screen " + std::to_string(size.width) + " " + std::to_string(size.height));
-        screen = size;
-        const Clock::time_point now = Clock::now();
-        const float delta = std::clamp(std::chrono::duration<float>(now - last).count(), 1e-4f, kLongestFrame);
-        last = now;
-        input.play("step " + scriptNumber(delta));
-        overlay.frameTook(delta, std::chrono::duration<double>(Clock::now() - now).count(), steps.take());
-        if (recording) recording.flush();
+bool WindowSession::frame() {
+    WindowEvent e;
+    while (view_->window().nextEvent(e)) input_->handle(e);
+    if (input_->quit) {
+        runner_->finish(std::nullopt);
+        if (trace_) trace_->flush();
+        return false;
     }
-    runner.finish(std::nullopt);
-    if (trace) trace->flush();
+    // The game's screen is the window's drawable, whatever size the player gives it.
+    const PixelSize size = view_->window().drawableSize();
+    if ((size.width != screen_.width || size.height != screen_.height) && size.width >= 16 && size.height >= 16)
+        input_->play("screen " + std::to_string(size.width) + " " + std::to_string(size.height));
+    screen_ = size;
+    const Clock::time_point now = Clock::now();
+    const float delta = std::clamp(std::chrono::duration<float>(now - last_).count(), 1e-4f, kLongestFrame);
+    last_ = now;
+    input_->play("step " + scriptNumber(delta));
+    overlay_->frameTook(delta, std::chrono::duration<double>(Clock::now() - now).count(), steps_.take());
+    if (recording_) recording_.flush();
+    return true;
+}
+
+}  // namespace
+
+int playInWindow(const WindowOptions& options, std::ostream& out, std::ostream& err) {
+    auto session = std::make_shared<WindowSession>(options, out, err);
+    if (std::optional<int> code = session->start()) return *code;
+    runFrameLoop([session] { return session->frame(); });
     return 0;
 }

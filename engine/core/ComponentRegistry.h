@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -71,6 +72,26 @@ struct Need {
     std::function<bool(const Component&)> applies;
 };
 
+/// What a rule found wrong: the problem, the field it is about, and the object when the
+/// problem sits on another object than the component's own (a scaled parent).
+struct RuleFinding {
+    std::string problem;  ///< what is wrong, and what to do
+    std::string field;
+    const SceneObject* object = nullptr;
+};
+
+/// A rule of a component type's content that goes beyond one field's value, declared where the
+/// type is registered beside its needs and checked on a built scene before anyone plays it.
+struct Rule {
+    enum class Severity {
+        Refusal,  ///< the loader refuses the content: nothing could run with it
+        Error,    ///< the level cannot work as configured: a `holdpoint check` finding
+        Warning,  ///< legal but implausible: `check` warns, and fails only under --strict
+    };
+    Severity severity = Severity::Error;
+    std::function<std::optional<RuleFinding>(const Component& self)> check;
+};
+
 /// What a control passes to an operation: nothing, an object, or a whole number.
 enum class ArgumentKind { None, Object, Int };
 
@@ -89,6 +110,7 @@ struct ComponentType {
     std::vector<FieldSpec> fields;
     std::map<std::string, OperationSpec, std::less<>> operations;
     std::vector<Need> needs;
+    std::vector<Rule> rules;
 
     const FieldSpec* field(std::string_view fieldName) const;
 };
@@ -158,6 +180,8 @@ public:
     TypeBuilder& needsSomewhere(std::vector<Requirement> requirements, std::string why);
     /// Limits the need declared last to the components of T that `applies` accepts.
     TypeBuilder& onlyWhen(std::function<bool(const T&)> applies);
+    /// A rule (see `Rule`): `check` returns what is wrong with a component of T, or nothing.
+    TypeBuilder& rule(Rule::Severity severity, std::function<std::optional<RuleFinding>(const T&)> check);
 
 private:
     ComponentType& type_;
@@ -336,6 +360,12 @@ TypeBuilder<T>& TypeBuilder<T>::needsTagged(std::string tag, std::string why) {
 template <class T>
 TypeBuilder<T>& TypeBuilder<T>::onlyWhen(std::function<bool(const T&)> applies) {
     type_.needs.back().applies = [applies = std::move(applies)](const Component& c) { return applies(static_cast<const T&>(c)); };
+    return *this;
+}
+
+template <class T>
+TypeBuilder<T>& TypeBuilder<T>::rule(Rule::Severity severity, std::function<std::optional<RuleFinding>(const T&)> check) {
+    type_.rules.push_back({severity, [check = std::move(check)](const Component& c) { return check(static_cast<const T&>(c)); }});
     return *this;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -112,6 +113,117 @@ Mesh Mesh::plane() {
     return m;
 }
 
+Mesh Mesh::roundedBox(float radius, int bandSteps) {
+    Mesh m;
+    m.name = "roundedbox";
+    // Each face is a grid whose lines crowd into the rounded band; every grid point is pushed
+    // out from the inner box, so faces meet on shared edge points with the same normals.
+    const float core = 0.5f - radius;
+    std::vector<float> lines;
+    for (int i = bandSteps; i >= 0; --i)
+        lines.push_back(-core - radius * std::sin((kPi / 2) * static_cast<float>(i) / static_cast<float>(bandSteps)));
+    for (int i = 0; i <= bandSteps; ++i)
+        lines.push_back(core + radius * std::sin((kPi / 2) * static_cast<float>(i) / static_cast<float>(bandSteps)));
+    const int n = static_cast<int>(lines.size());
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float side : {-0.5f, 0.5f}) {
+            const int first = static_cast<int>(m.vertices.size());
+            for (int i = 0; i < n; ++i) {
+                for (int j = 0; j < n; ++j) {
+                    float p[3];
+                    p[axis] = side;
+                    p[(axis + 1) % 3] = lines[static_cast<std::size_t>(i)];
+                    p[(axis + 2) % 3] = lines[static_cast<std::size_t>(j)];
+                    Vec3 onCube{p[0], p[1], p[2]};
+                    Vec3 inner{std::clamp(onCube.x, -core, core), std::clamp(onCube.y, -core, core),
+                               std::clamp(onCube.z, -core, core)};
+                    Vec3 out = normalized(onCube - inner);
+                    m.vertices.push_back(inner + out * radius);
+                    m.normals.push_back(out);
+                }
+            }
+            for (int i = 0; i + 1 < n; ++i) {
+                for (int j = 0; j + 1 < n; ++j) {
+                    int a = first + i * n + j, b = a + 1, c = a + n, d = c + 1;
+                    m.triangles.insert(m.triangles.end(), {a, b, c, b, d, c});
+                }
+            }
+        }
+    }
+    return m;
+}
+
+Mesh Mesh::ring(float inner, int segments) {
+    Mesh m;
+    m.name = "ring";
+    for (int s = 0; s <= segments; ++s) {
+        float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+        float c = std::cos(a), sn = std::sin(a);
+        m.vertices.push_back({0.5f * c, 0, 0.5f * sn});
+        m.vertices.push_back({0.5f * inner * c, 0, 0.5f * inner * sn});
+        m.normals.push_back(Vec3::up());
+        m.normals.push_back(Vec3::up());
+    }
+    for (int s = 0; s < segments; ++s) {
+        int a = 2 * s, b = a + 1, c = a + 2, d = a + 3;
+        m.triangles.insert(m.triangles.end(), {a, b, c, b, d, c});
+    }
+    return m;
+}
+
+Mesh Mesh::disc(int segments) {
+    Mesh m;
+    m.name = "disc";
+    addDisc(m, 0, 0.5f, true, segments);
+    return m;
+}
+
+Mesh Mesh::torus(float tube, int segments, int tubeSegments) {
+    Mesh m;
+    m.name = "torus";
+    const float a = tube / 2, centre = 0.5f - a;
+    std::vector<Ring> profile;
+    for (int i = 0; i <= tubeSegments; ++i) {
+        float t = 2 * kPi * static_cast<float>(i) / static_cast<float>(tubeSegments);
+        profile.push_back({centre + a * std::cos(t), a * std::sin(t), std::cos(t), std::sin(t)});
+    }
+    addRevolution(m, profile, segments);
+    return m;
+}
+
+Mesh Mesh::cone(int segments) {
+    Mesh m;
+    m.name = "cone";
+    // The side leans in by atan(0.5 / 2): its normal tilts up by as much.
+    const float out = 2 / std::sqrt(4.25f), up = 0.5f / std::sqrt(4.25f);
+    addRevolution(m, {{0.5f, -1, out, up}, {0, 1, out, up}}, segments);
+    addDisc(m, -1, 0.5f, false, segments);
+    return m;
+}
+
+Mesh Mesh::egg(int segments, int rings) {
+    Mesh m;
+    m.name = "egg";
+    // A sphere's profile stretched to 1.4 high, widened below the middle and narrowed above it.
+    auto radius = [](float t) { return std::sin(t) * (1 + 0.14f * std::cos(t)); };
+    float widest = 0;
+    for (int i = 0; i <= rings; ++i) widest = std::max(widest, radius(kPi * static_cast<float>(i) / static_cast<float>(rings)));
+    std::vector<Ring> profile;
+    for (int i = 0; i <= rings; ++i) {
+        float t = kPi * static_cast<float>(i) / static_cast<float>(rings);
+        float r = 0.5f * radius(t) / widest, y = -0.7f * std::cos(t);
+        // The outward normal of the profile (r(t), y(t)) is (y', -r').
+        constexpr float h = 1e-3f;
+        float dr = 0.5f * (radius(t + h) - radius(t - h)) / widest, dy = -0.7f * (std::cos(t + h) - std::cos(t - h));
+        float len = std::hypot(dr, dy);
+        if (i == 0) profile.push_back({0, y, 0, -1});
+        else if (i == rings) profile.push_back({0, y, 0, 1});
+        else profile.push_back({r, y, dy / len, -dr / len});
+    }
+    addRevolution(m, profile, segments);
+    return m;
+}
+
 std::optional<Mesh> Mesh::builtIn(std::string_view name) {
     std::optional<Mesh> made;
     if (name == "cube" || name == "box") made = cube();
@@ -119,6 +231,12 @@ std::optional<Mesh> Mesh::builtIn(std::string_view name) {
     else if (name == "capsule") made = capsule();
     else if (name == "cylinder") made = cylinder();
     else if (name == "plane") made = plane();
+    else if (name == "roundedbox") made = roundedBox();
+    else if (name == "ring") made = ring();
+    else if (name == "disc") made = disc();
+    else if (name == "torus") made = torus();
+    else if (name == "cone") made = cone();
+    else if (name == "egg") made = egg();
     if (made) made->name = std::string(name);
     return made;
 }

@@ -8,7 +8,23 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/core/FieldRange.h"
 
+#include <optional>
 #include <type_traits>
+
+namespace {
+// A collider or body scaled to nothing on some axis has no shape the physics can work with.
+std::optional<RuleFinding> zeroScale(const Component& self) {
+    const SceneObject& own = self.object();
+    for (const SceneObject* at = &own; at; at = at->parent()) {
+        const Vec3 scale = at->localScale();
+        if (scale.x != 0 && scale.y != 0 && scale.z != 0) continue;
+        return RuleFinding{at == &own ? "a zero scale on an object with a collider or a body"
+                                      : "a zero scale above '" + own.path() + "', which has a collider or a body",
+                           "scale", at};
+    }
+    return std::nullopt;
+}
+}  // namespace
 
 // The loader writes the fields before the collider registers with the physics world, so it may
 // write them directly; code goes through the setters.
@@ -18,7 +34,8 @@ void registerPhysicsComponents(ComponentRegistry& registry) {
         auto type = registry.add<C>(std::move(name));
         type.field("isTrigger", static_cast<bool C::*>(&Collider::trigger_))
             .field("friction", static_cast<float C::*>(&Collider::friction_), kNonNegative)
-            .field("restitution", static_cast<float C::*>(&Collider::restitution_), FieldRange{0, 1});
+            .field("restitution", static_cast<float C::*>(&Collider::restitution_), FieldRange{0, 1})
+            .rule(Rule::Severity::Refusal, zeroScale);
         return type;
     };
     collider(std::type_identity<BoxCollider>{}, "BoxCollider")
@@ -44,5 +61,6 @@ void registerPhysicsComponents(ComponentRegistry& registry) {
         .field("isKinematic", &RigidBody::isKinematic)
         .field("freezeRotation", &RigidBody::freezeRotation)
         .field("linearDamping", &RigidBody::linearDamping, FieldRange{0, 1})
-        .field("angularDamping", &RigidBody::angularDamping, FieldRange{0, 1});
+        .field("angularDamping", &RigidBody::angularDamping, FieldRange{0, 1})
+        .rule(Rule::Severity::Refusal, zeroScale);
 }

@@ -8,6 +8,13 @@
 #include "game/common/Tags.h"
 
 bool PickUpEgg::check = true;
+const PickUpEgg* PickUpEgg::heldEgg_ = nullptr;
+
+PickUpEgg::~PickUpEgg() {
+    if (heldEgg_ != this) return;
+    heldEgg_ = nullptr;
+    check = true;
+}
 
 void PickUpEgg::PickUpCake() {
     if (object().tag() != Tags::Egg) return;
@@ -26,6 +33,7 @@ void PickUpEgg::PickUpCake() {
     object().setRotation(holdPoint.rotation());
     object().get<AudioSource>().play();
     check = false;
+    heldEgg_ = this;
 }
 
 void PickUpEgg::DropCake() {
@@ -34,4 +42,5 @@ void PickUpEgg::DropCake() {
     object().get<BoxCollider>(0).setEnabled(true);
     object().setActive(false);
     check = true;
+    heldEgg_ = nullptr;
 }

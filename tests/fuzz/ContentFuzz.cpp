@@ -11,7 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
-#include "engine/content/EngineComponents.h"
+#include "engine/EngineComponents.h"
 #include "game/GameComponents.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
-#include "engine/content/EngineComponents.h"
+#include "engine/EngineComponents.h"
 #include "game/GameComponents.h"
 #include "support/TemporaryFolder.h"
 

@@ -17,6 +17,8 @@ for service in ads input media physics scenes store ui effects motion navigation
     report "engine/$service stands below content and Engine" \
         "$(grep -rnE '#include "engine/(Engine\.h|content/)' "engine/$service")"
 done
+report "engine/content only reads files: each subsystem registers its own components" \
+    "$(grep -rnE '\.add<|#include "engine/(media|ui|physics|motion|navigation|effects)/' engine/content | grep -vE '(AudioClip|Material|PhysicsWorld)\.h')"
 report "physics does not include media" "$(grep -rnE '#include "engine/media/' engine/physics)"
 report "the engine knows nothing of game/ or app/" "$(grep -rnE '#include "(game|app)/' engine)"
 exit $status

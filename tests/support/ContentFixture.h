@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/content/ContentLibrary.h"
-#include "engine/content/EngineComponents.h"
+#include "engine/EngineComponents.h"
 #include "support/EngineFixture.h"
 #include "support/TemporaryFolder.h"
 

@@ -8,7 +8,7 @@ namespace {
 class PictureTest : public PictureFixture {};
 
 bool barGreen(Picture::Rgb c) { return c.g > 150 && c.g > c.r + 60 && c.g > c.b + 60; }
-bool propYellow(Picture::Rgb c) { return c.r > 150 && c.g > 120 && c.b < 90; }
+bool eggWhite(Picture::Rgb c) { return c.r > 170 && c.g > 160 && c.b > 120 && c.r - c.b < 90; }
 
 UiRect around(ScreenPoint p, float half) { return {p.x - half, p.y - half, 2 * half, 2 * half}; }
 
@@ -38,17 +38,21 @@ TEST_F(PictureTest, TheLoadingBarFillsVisiblyAsTheMenuLoads) {
     EXPECT_GT(after, 4 * before);
 }
 
-TEST_F(PictureTest, ATappedPropLeavesItsPlaceOnTheFloor) {
+// The pick-up switches the prop's own renderer off; its look is drawn by child objects, so the
+// carried prop shows in front of the player.
+TEST_F(PictureTest, ATappedPropLeavesItsPlaceAndShowsAtThePlayersHoldPoint) {
     start(2);
     play("frames 1");
     Camera* camera = Camera::main(engine.scene());
     ASSERT_NE(camera, nullptr);
     const ScreenPoint egg = *camera->worldToScreen(engine.scene().require("Egg 7").position(), engine.screen());
     Picture before = shoot();
-    EXPECT_GT(before.count(around(egg, 6), propYellow), 100);
+    EXPECT_GT(before.count(around(egg, 5), eggWhite), 60);
     play("tap Egg 7\nframes 30\nexpect parent \"Egg 7\" HoldPoint");
+    const ScreenPoint held = *camera->worldToScreen(engine.scene().require("Egg 7").position(), engine.screen());
     Picture after = shoot();
-    EXPECT_EQ(after.count(around(egg, 6), propYellow), 0);
+    EXPECT_EQ(after.count(around(egg, 5), eggWhite), 0);
+    EXPECT_GT(after.count(around(held, 5), eggWhite), 40);
 }
 
 TEST_F(PictureTest, ThePausePanelChangesThePictureWhereItLiesAndNowhereElse) {
@@ -60,7 +64,8 @@ TEST_F(PictureTest, ThePausePanelChangesThePictureWhereItLiesAndNowhereElse) {
     const UiRect panel = rectOf("Canvas/PausePanel");
     EXPECT_GT(panel.width, 100);
     EXPECT_GT(paused.differenceIn(running, panel), 20);
-    EXPECT_LT(paused.differenceIn(running, UiRect{0, 0, 300, 120}), 1);
+    // The top left corner, clear of the panel and of the HUD that the panel hides.
+    EXPECT_LT(paused.differenceIn(running, UiRect{0, 0, 200, 120}), 1);
 
     play("press ResumeButton\nframes 1\nexpect inactive PausePanel");
     EXPECT_LT(shoot().differenceIn(running, panel), 8);

@@ -7,7 +7,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentJson.h"
 #include "engine/content/ContentLibrary.h"
-#include "engine/content/EngineComponents.h"
+#include "engine/EngineComponents.h"
 #include "engine/media/Animator.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/ui/Button.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -19,6 +21,35 @@ TEST(RandomTest, TheSameSeedReplaysTheSameNumbers) {
     EXPECT_NE(first, draws(c, 50));
     a.reseed(7);
     EXPECT_EQ(first, draws(a, 50));
+}
+
+// The first draws of seed 1, worked out by hand from the generator's published algorithm: they must
+// be the same with every standard library and compiler, or a recording would not replay elsewhere.
+TEST(RandomTest, TheFirstDrawsOfASeedArePinned) {
+    Random r(1);
+    std::vector<int> digits;
+    for (int i = 0; i < 10; ++i) digits.push_back(r.range(0, 10));
+    EXPECT_EQ(digits, (std::vector<int>{4, 9, 7, 9, 0, 1, 3, 9, 1, 2}));
+
+    r.reseed(1);
+    for (float top24 : {6996468.0f, 16729984.0f, 12085039.0f, 15645716.0f})
+        EXPECT_EQ(r.value(), top24 / 16777216.0f);
+
+    r.reseed(1);
+    for (float expected : {0x1.5c9c4p-4f, 0x1.7e32c0p+1f, 0x1.9a03ecp+0f, 0x1.54d632p+1f})
+        EXPECT_EQ(r.range(-2.0f, 3.0f), expected);
+}
+
+TEST(RandomTest, WideIntRangesReachBothEnds) {
+    Random r(5);
+    int lowest = 0, highest = 0;
+    for (int i = 0; i < 200; ++i) {
+        const int n = r.range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        lowest = std::min(lowest, n);
+        highest = std::max(highest, n);
+    }
+    EXPECT_LT(lowest, std::numeric_limits<int>::min() / 2);
+    EXPECT_GT(highest, std::numeric_limits<int>::max() / 2);
 }
 
 TEST(RandomTest, RangesStayWithinTheirBounds) {

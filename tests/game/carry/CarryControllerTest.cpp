@@ -122,14 +122,33 @@ TEST_F(CarryController, ReleaseDetachesButLeavesTheRestOfThePickUp) {
     EXPECT_FALSE(hammer.get<MeshRenderer>().enabled());
 }
 
-TEST_F(CarryController, FlagsKeepTheirValuesAcrossSceneLoads) {
+TEST_F(CarryController, AHeldEggGoneWithItsSceneHoldsNoEggAnyMore) {
     prop("Egg", "Egg", {2, 0.5f, 0}).get<PickUpEgg>().PickUpCake();
+    EggHolder::eggCount = 3;
     freshLevel();
-    EXPECT_FALSE(PickUpEgg::check);
+    EXPECT_TRUE(PickUpEgg::check);
+    EXPECT_EQ(EggHolder::eggCount, 3);
     SceneObject& egg = prop("Egg", "Egg", {2, 0.5f, 0});
     egg.get<PickUpEgg>().PickUpCake();
-    EXPECT_EQ(recorder.log(), (std::vector<std::string>{"fullOfEggs"}));
-    EXPECT_EQ(egg.parent(), nullptr);
+    EXPECT_TRUE(held(egg, *holdPoint));
+    EXPECT_TRUE(recorder.log().empty());
+}
+
+TEST_F(CarryController, OnlyTheEggThatIsHeldFreesTheFlagWhenItGoes) {
+    SceneObject& lying = prop("Egg 1", "Egg", {2, 0.5f, 0});
+    SceneObject& carried = prop("Egg 2", "Egg", {3, 0.5f, 0});
+    SceneObject& dropped = prop("Egg 3", "Egg", {4, 0.5f, 0});
+    carried.get<PickUpEgg>().PickUpCake();
+    lying.destroy();
+    frames(1);
+    EXPECT_FALSE(PickUpEgg::check);
+    // A release frees the flag; the egg that was held then goes without touching a later pick-up.
+    dropped.get<PickUpEgg>().DropCake();
+    SceneObject& next = prop("Egg 4", "Egg", {5, 0.5f, 0});
+    next.get<PickUpEgg>().PickUpCake();
+    carried.destroy();
+    frames(1);
+    EXPECT_FALSE(PickUpEgg::check);
 }
 
 TEST_F(CarryController, RemoteWithoutItsDroneStopsAtThatStepWithTheEarlierStepsDone) {
