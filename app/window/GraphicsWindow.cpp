@@ -11,6 +11,16 @@
 namespace {
 
 constexpr const char* kUiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+#ifdef __EMSCRIPTEN__
+// A browser's WebGL 2 is OpenGL ES 3.0.
+constexpr int kGlProfile = SDL_GL_CONTEXT_PROFILE_ES;
+constexpr int kGlMinorVersion = 0;
+constexpr const char* kGlslVersion = "#version 300 es";
+#else
+constexpr int kGlProfile = SDL_GL_CONTEXT_PROFILE_CORE;
+constexpr int kGlMinorVersion = 3;
+constexpr const char* kGlslVersion = "#version 330 core";
+#endif
 // The UI font is rasterised once at this size and scaled with the window.
 constexpr float kUiFontPixels = 64;
 
@@ -94,9 +104,9 @@ GraphicsWindow::GraphicsWindow(const WindowSettings& settings) : impl_(std::make
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("no video: ") + SDL_GetError());
     impl_->videoStarted = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGlProfile);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinorVersion);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (settings.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
@@ -124,7 +134,7 @@ GraphicsWindow::GraphicsWindow(const WindowSettings& settings) : impl_(std::make
     if (std::filesystem::exists(kUiFont, ec)) io.Fonts->AddFontFromFileTTF(kUiFont, kUiFontPixels);
     else io.Fonts->AddFontDefault();
     impl_->sdlBackend = ImGui_ImplSDL2_InitForOpenGL(impl_->window, impl_->context);
-    impl_->glBackend = ImGui_ImplOpenGL3_Init("#version 330 core");
+    impl_->glBackend = ImGui_ImplOpenGL3_Init(kGlslVersion);
     if (!impl_->sdlBackend || !impl_->glBackend) throw WindowError("Dear ImGui could not start on the window");
 }
 

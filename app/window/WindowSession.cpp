@@ -10,6 +10,10 @@
 #include <thread>
 #include <utility>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "app/EventPrinter.h"
 #include "app/PlaythroughRunner.h"
 #include "app/Script.h"
@@ -283,6 +287,10 @@ private:
 }  // namespace
 
 bool displayAvailable() {
+#ifdef __EMSCRIPTEN__
+    // A page has its canvas to draw on; node has none.
+    if (EM_ASM_INT({ return typeof document !== 'undefined'; })) return true;
+#endif
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* value = std::getenv(name); value && *value) return true;
     return false;
