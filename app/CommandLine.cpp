@@ -133,6 +133,7 @@ int run(RunOptions options, std::ostream& out, std::ostream& err) {
     std::optional<TraceWriter> trace;
     if (traceOut) trace.emplace(engine.events(), *traceOut);
     PlaythroughRunner runner(engine, script);
+    runner.useRegistry(content->registry());
     // A replay's lines are the recorded hands, not a script: its trace is the session's.
     runner.announceLines(!options.replay);
     EventPrinter diagnostics(engine.events(), nullptr, err, [&runner](const std::string& d) { return runner.expects(d); });

@@ -55,6 +55,7 @@ Result playOne(const GameContent& content, const fs::path& file, const fs::path&
     resetGameStatics();
     Engine engine;
     PlaythroughRunner runner(engine, script);
+    runner.useRegistry(content.registry());
     EventPrinter printer(engine.events(), &out, err, [&runner](const std::string& d) { return runner.expects(d); });
     try {
         StartSettings settings;

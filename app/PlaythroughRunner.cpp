@@ -1,15 +1,11 @@
 #include "app/PlaythroughRunner.h"
 
+#include "app/PlaythroughLookup.h"
+
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
-#include "engine/media/Animator.h"
-#include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
-#include "engine/media/Material.h"
-#include "engine/media/MeshRenderer.h"
-#include "engine/media/TextLabel3D.h"
 #include "engine/motion/CharacterMotor.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -20,46 +16,12 @@
 #include "game/hazards/BreakableWindow.h"
 
 using namespace script;
+using namespace playthrough;
 
 namespace {
 
 // As long as the longest wait a script may ask for.
 constexpr double kLongestWalk = 3600;
-
-std::string number(double value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
-
-// Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string chains.
-std::string vector(Vec3 v) {
-    std::string text = "(";
-    text.append(number(v.x)).append(", ").append(number(v.y)).append(", ").append(number(v.z)).append(")");
-    return text;
-}
-
-std::string inQuotes(const std::string& name) { return "'" + name + "'"; }
-
-bool isPath(const std::string& name) { return name.find('/') != std::string::npos; }
-
-bool named(const SceneObject& object, const std::string& name) {
-    return isPath(name) ? object.path() == name : object.name() == name;
-}
-
-// The active object called `name` (or at the path `name`), or why there is none.
-SceneObject* activeObject(Scene& scene, const std::string& name, std::string& whyNot) {
-    if (!isPath(name)) {
-        if (SceneObject* o = scene.find(name)) return o;
-    } else if (SceneObject* o = scene.findAnywhere(name); o && o->activeInHierarchy()) {
-        return o;
-    }
-    bool exists = false;
-    for (const SceneObject* o : scene.objectsInOrder()) exists = exists || (!o->destroyed() && named(*o, name));
-    whyNot = exists ? inQuotes(name) + " is inactive" : "no object named " + inQuotes(name) + " in scene " +
-                                                          std::to_string(scene.buildIndex());
-    return nullptr;
-}
 
 bool onScreen(ScreenPoint p, const ScreenSize& screen) {
     return p.x >= 0 && p.y >= 0 && p.x <= screen.width && p.y <= screen.height;
@@ -79,7 +41,10 @@ std::string ScriptFailure::describe(const std::string& scriptName) const {
 
 PlaythroughRunner::PlaythroughRunner(Engine& engine, const Script& script)
     : engine_(engine), script_(script), subscription_(engine.events().subscribe([this](const EngineEvent& e) {
-          if (e.kind == EventKind::Log || e.kind == EventKind::Warning) log_.push_back(e.subject);
+          if (e.kind == EventKind::Log || e.kind == EventKind::Warning) {
+              log_.push_back(e.subject);
+              watchLog(e.subject);
+          }
           if (e.kind == EventKind::Diagnostic) diagnostics_.push_back(e.subject);
           if (e.kind == EventKind::AudioPlay) played_.push_back({e.subject, e.detail});
           if (e.kind == EventKind::SceneActivated) panelsStale_ = true;
@@ -90,6 +55,8 @@ PlaythroughRunner::~PlaythroughRunner() { engine_.events().unsubscribe(subscript
 namespace {
 // Unwinds a command that is running frames when the runner is stopped.
 struct Stopped {};
+// Unwinds a command that is running frames when an `expect nolog` it runs under broke.
+struct WatchBroken {};
 }  // namespace
 
 std::optional<ScriptFailure> PlaythroughRunner::run() {
@@ -121,24 +88,36 @@ std::optional<ScriptFailure> PlaythroughRunner::play(const std::string& text) {
 
 std::optional<ScriptFailure> PlaythroughRunner::runOne(const Line& line) {
     if (announce_) engine_.events().publish(EventKind::Command, line.source, std::to_string(line.number));
+    running_ = &line;
     Outcome seen;
     try {
         seen = runLine(line.command);
     } catch (const Stopped&) {
+        running_ = nullptr;
         return std::nullopt;
+    } catch (const WatchBroken&) {
     } catch (const std::exception& e) {
         seen = std::string("the engine failed: ") + e.what();
     }
+    running_ = nullptr;
     tracePanels();
+    if (brokenWatch_) return brokenWatch_;
     if (seen) return ScriptFailure{line.number, line.source, *seen};
     recordLine(line);
     return std::nullopt;
 }
 
-bool PlaythroughRunner::expects(const std::string& diagnostic) const {
+bool PlaythroughRunner::expects(const std::string& diagnostic) {
+    // A fold's count line ("<line> (repeated N times)") may come after the last line that expects
+    // it: it is as expected as the line it counts.
+    if (const std::size_t fold = diagnostic.rfind(" (repeated "); fold != std::string::npos && diagnostic.ends_with(" times)"))
+        if (expectedDiagnostics_.contains(std::string_view(diagnostic).substr(0, fold))) return true;
     for (std::size_t i = currentLine_; i < script_.lines.size(); ++i)
         if (auto* e = std::get_if<ExpectDiagnostic>(&script_.lines[i].command))
-            if (diagnostic.find(e->text) != std::string::npos) return true;
+            if (diagnostic.find(e->text) != std::string::npos) {
+                expectedDiagnostics_.insert(diagnostic);
+                return true;
+            }
     return false;
 }
 
@@ -168,6 +147,7 @@ void PlaythroughRunner::frame(float seconds) {
     tracePanels();
     if (afterFrame_) afterFrame_();
     if (stopped_) throw Stopped{};
+    if (brokenWatch_) throw WatchBroken{};
 }
 
 namespace {
@@ -252,7 +232,7 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const Tap& c) {
     std::optional<ScreenPoint> p = camera->worldToScreen(centre, engine_.screen());
     if (!p) return inQuotes(c.name) + " at " + vector(centre) + " is behind the camera";
     if (!onScreen(*p, engine_.screen())) return inQuotes(c.name) + " is off the screen at " + point(*p);
-    return tapAt(*p, c.name);
+    return tapAt(*p, c.name.nth > 0 ? "\"" + c.name.name + "\"#" + std::to_string(c.name.nth) : c.name.name);
 }
 
 PlaythroughRunner::Outcome PlaythroughRunner::execute(const TapScreen& c) {
@@ -379,9 +359,16 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectActive& c) {
 }
 
 PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectInactive& c) {
+    if (c.name.nth > 0) {
+        std::string whyNot;
+        const SceneObject* object = anyObject(engine_.scene(), c.name, whyNot);
+        if (!object) return whyNot;
+        if (object->activeInHierarchy()) return c.name.quoted() + " is active";
+        return std::nullopt;
+    }
     bool exists = false;
     for (const SceneObject* o : engine_.scene().objectsInOrder()) {
-        if (o->destroyed() || !named(*o, c.name)) continue;
+        if (o->destroyed() || !named(*o, c.name.name)) continue;
         if (o->activeInHierarchy()) return inQuotes(c.name) + " is active";
         exists = true;
     }
@@ -425,12 +412,34 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectLog& c) {
     return std::nullopt;
 }
 
+// What was logged since the log mark fails the line at once; from here on, until a `mark` or the
+// end, the watch fails it as soon as the text is logged.
 PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectNoLog& c) {
     auto begin = log_.begin() + static_cast<std::ptrdiff_t>(logCursor_);
     auto count = std::count(begin, log_.end(), c.text);
-    if (count == 0) return std::nullopt;
-    return "\"" + c.text + "\" was logged " + std::to_string(count) + (count == 1 ? " time" : " times") +
-           " since the previous match";
+    if (count > 0)
+        return "\"" + c.text + "\" was logged " + std::to_string(count) + (count == 1 ? " time" : " times") +
+               " since the previous match";
+    if (running_) noLogWatches_.push_back({running_->number, running_->source, c.text});
+    return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const Mark&) {
+    noLogWatches_.clear();
+    logCursor_ = log_.size();
+    return std::nullopt;
+}
+
+void PlaythroughRunner::watchLog(const std::string& text) {
+    if (brokenWatch_) return;
+    for (const NoLogWatch& watch : noLogWatches_) {
+        if (watch.text != text) continue;
+        std::string seen = "\"" + text + "\" was logged in frame " + std::to_string(engine_.time().frame()) + " (" +
+                           number(engine_.time().unscaledTime()) + " s)";
+        if (running_ && running_->number != watch.line) seen += ", during line " + std::to_string(running_->number);
+        brokenWatch_ = ScriptFailure{watch.line, watch.source, seen};
+        return;
+    }
 }
 
 PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectStore& c) {
@@ -548,145 +557,6 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectDiagnostic& c)
     std::string seen = "diagnostics since the previous match:";
     for (auto it = begin; it != diagnostics_.end(); ++it) seen += (it == begin ? " \"" : ", \"") + *it + "\"";
     return seen;
-}
-
-namespace {
-std::string colour(Rgba c) {
-    std::string text = "(";
-    text.append(number(c.r)).append(", ").append(number(c.g)).append(", ").append(number(c.b)).append(", ").append(number(c.a)).append(")");
-    return text;
-}
-
-// The renderer's material on `object`, or why there is none.
-const Material* materialOf(SceneObject& object, const std::string& name, std::string& whyNot) {
-    MeshRenderer* renderer = object.find<MeshRenderer>();
-    if (!renderer) whyNot = inQuotes(name) + " has no MeshRenderer";
-    else if (!renderer->material) whyNot = "the MeshRenderer on " + inQuotes(name) + " has no material";
-    else return renderer->material.get();
-    return nullptr;
-}
-}  // namespace
-
-PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectMaterial& c) {
-    std::string whyNot;
-    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
-    if (!object) return whyNot;
-    const Material* material = materialOf(*object, c.name, whyNot);
-    if (!material) return whyNot;
-    if (material->name() == c.material) return std::nullopt;
-    return inQuotes(c.name) + " has the material " + inQuotes(material->name());
-}
-
-PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectColor& c) {
-    std::string whyNot;
-    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
-    if (!object) return whyNot;
-    const Material* material = materialOf(*object, c.name, whyNot);
-    if (!material) return whyNot;
-    if (c.property && !material->hasProperty(*c.property))
-        return "the material " + inQuotes(material->name()) + " of " + inQuotes(c.name) + " has no colour " + inQuotes(*c.property);
-    const Rgba seen = c.property ? material->color(*c.property) : material->color();
-    constexpr float kChannel = 1e-3f;
-    if (std::abs(seen.r - c.color.r) <= kChannel && std::abs(seen.g - c.color.g) <= kChannel &&
-        std::abs(seen.b - c.color.b) <= kChannel && std::abs(seen.a - c.color.a) <= kChannel)
-        return std::nullopt;
-    return inQuotes(c.name) + (c.property ? " has " + *c.property + " " : " has the colour ") + colour(seen);
-}
-
-PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectTag& c) {
-    std::string whyNot;
-    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
-    if (!object) return whyNot;
-    if (object->tag() == c.tag) return std::nullopt;
-    return inQuotes(c.name) + " is tagged " + inQuotes(object->tag());
-}
-
-PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectLayer& c) {
-    std::string whyNot;
-    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
-    if (!object) return whyNot;
-    if (object->layer() == c.layer) return std::nullopt;
-    return inQuotes(c.name) + " is on layer " + std::to_string(object->layer());
-}
-
-PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectEnabled& c) {
-    std::string whyNot;
-    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
-    if (!object) return whyNot;
-    for (const auto& component : object->components()) {
-        if (component->typeName() != c.component) continue;
-        if (component->enabled() == c.enabled) return std::nullopt;
-        return "the " + c.component + " on " + inQuotes(c.name) + " is switched " + (component->enabled() ? "on" : "off");
-    }
-    return inQuotes(c.name) + " has no " + c.component;
-}
-
-PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectSlider& c) {
-    std::string whyNot;
-    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
-    if (!object) return whyNot;
-    Slider* slider = object->find<Slider>();
-    if (!slider) return inQuotes(c.name) + " has no Slider";
-    if (std::abs(slider->value() - c.value) <= 1e-3f) return std::nullopt;
-    return "the Slider on " + inQuotes(c.name) + " is at " + number(slider->value());
-}
-
-PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectText& c) {
-    std::string whyNot;
-    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
-    if (!object) return whyNot;
-    const std::string* text = nullptr;
-    if (auto* label = object->find<TextLabel>()) text = &label->text;
-    else if (auto* label3d = object->find<TextLabel3D>()) text = &label3d->text;
-    if (!text) return inQuotes(c.name) + " has no TextLabel or TextLabel3D";
-    if (*text == c.text) return std::nullopt;
-    return inQuotes(c.name) + " reads \"" + *text + "\"";
-}
-
-PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectParam& c) {
-    std::string whyNot;
-    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
-    if (!object) return whyNot;
-    Animator* animator = object->find<Animator>();
-    if (!animator) return inQuotes(c.name) + " has no Animator";
-    const bool seen = animator->getBool(c.parameter);
-    if (seen == c.value) return std::nullopt;
-    return "the Animator on " + inQuotes(c.name) + " has " + c.parameter + " " + (seen ? "true" : "false");
-}
-
-PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectState& c) {
-    std::string whyNot;
-    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
-    if (!object) return whyNot;
-    Animator* animator = object->find<Animator>();
-    if (!animator) return inQuotes(c.name) + " has no Animator";
-    const std::string& current = animator->currentState();
-    const bool playing = animator->isPlaying(current);
-    if (c.state == "none" ? !playing : animator->isPlaying(c.state)) return std::nullopt;
-    if (current.empty()) return "the Animator on " + inQuotes(c.name) + " has played no state";
-    return "the Animator on " + inQuotes(c.name) + (playing ? " plays " : " has finished ") + current;
-}
-
-PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectNear& c) {
-    std::string whyNot;
-    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
-    if (!object) return whyNot;
-    SceneObject* other = activeObject(engine_.scene(), c.other, whyNot);
-    if (!other) return whyNot;
-    float apart = distance(object->position(), other->position());
-    if (apart <= c.distance) return std::nullopt;
-    return inQuotes(c.name) + " is " + number(apart) + " from " + inQuotes(c.other);
-}
-
-PlaythroughRunner::Outcome PlaythroughRunner::execute(const ExpectClip& c) {
-    std::string whyNot;
-    SceneObject* object = activeObject(engine_.scene(), c.name, whyNot);
-    if (!object) return whyNot;
-    AudioSource* source = object->find<AudioSource>();
-    if (!source) return inQuotes(c.name) + " has no AudioSource";
-    const std::string seen = source->clip ? source->clip->name : std::string{};
-    if (c.clip ? seen == *c.clip : seen.empty()) return std::nullopt;
-    return "the AudioSource on " + inQuotes(c.name) + (seen.empty() ? " has no clip" : " has the clip " + seen);
 }
 
 PlaythroughRunner::Outcome PlaythroughRunner::execute(const Shot& c) {

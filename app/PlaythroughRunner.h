@@ -6,11 +6,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/Script.h"
 #include "engine/Engine.h"
+#include "engine/core/ComponentRegistry.h"
 
 /// The line of a script that did not hold, and what was seen instead.
 struct ScriptFailure {
@@ -65,9 +67,14 @@ public:
     /// Reports the end of a run that was played line by line (diagnostics' repeat counts, the result).
     void finish(const std::optional<ScriptFailure>& failure);
 
+    /// The component types `expect field`, `set` and `call` reach fields and operations through;
+    /// without it those lines fail.
+    void useRegistry(const ComponentRegistry& registry) { registry_ = &registry; }
+
     /// Whether `diagnostic` is one that a coming `expect diagnostic` line of the script asks for
-    /// (printed as expected rather than as a fault).
-    bool expects(const std::string& diagnostic) const;
+    /// (printed as expected rather than as a fault), or the count line of a fold that began with
+    /// an expected one.
+    bool expects(const std::string& diagnostic);
 
 private:
     using Outcome = std::optional<std::string>;  // what was seen instead; empty when the line held
@@ -120,6 +127,16 @@ private:
     Outcome execute(const script::Shot& c);
     Outcome execute(const script::Step& c);
     Outcome execute(const script::Screen& c);
+    Outcome execute(const script::ExpectField& c);
+    Outcome execute(const script::SetField& c);
+    Outcome execute(const script::CallOperation& c);
+    Outcome execute(const script::ExpectDirection& c);
+    Outcome execute(const script::ExpectBound& c);
+    Outcome execute(const script::Mark& c);
+    /// The component of type `type` that `name` names, or why there is none.
+    Component* componentOf(const script::ObjectName& name, const std::string& type, std::string& whyNot);
+    /// Fails the `expect nolog` lines in force that wait for `text` not to be logged.
+    void watchLog(const std::string& text);
     std::optional<ScriptFailure> runOne(const script::Line& line);
     void recordLine(const script::Line& line);
     void record(const std::string& line) {
@@ -155,8 +172,18 @@ private:
     std::size_t logCursor_ = 0;
     std::vector<std::string> diagnostics_;
     std::size_t diagnosticCursor_ = 0;
+    std::set<std::string, std::less<>> expectedDiagnostics_;
     std::vector<Play> played_;
     std::map<std::string, std::size_t, std::less<>> playedCursors_;  // by the name the script gives
     std::vector<Panel> panels_;
     bool panelsStale_ = true;
+    const ComponentRegistry* registry_ = nullptr;
+    const script::Line* running_ = nullptr;  // the line running now
+    struct NoLogWatch {
+        int line;
+        std::string source;
+        std::string text;
+    };
+    std::vector<NoLogWatch> noLogWatches_;  // `expect nolog` lines in force until a `mark`
+    std::optional<ScriptFailure> brokenWatch_;
 };

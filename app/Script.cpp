@@ -80,6 +80,23 @@ public:
     /// An object name: the rest of the line when it is the last argument, else a word.
     std::string name(bool last) { return last ? restOfLine("object name") : word("object name"); }
 
+    /// An object name as `name` reads it, or `"Name"#N` for the N-th object of that name.
+    ObjectName objectName(bool last) {
+        rest_ = trimmed(rest_);
+        const std::size_t close = rest_.starts_with('"') ? rest_.find('"', 1) : std::string_view::npos;
+        if (close == std::string_view::npos || close + 1 >= rest_.size() || rest_[close + 1] != '#') return {name(last)};
+        ObjectName object{std::string(rest_.substr(1, close - 1))};
+        rest_.remove_prefix(close + 2);
+        std::size_t end = 0;
+        while (end < rest_.size() && !isBlank(rest_[end])) ++end;
+        const std::string_view digits = rest_.substr(0, end);
+        rest_.remove_prefix(end);
+        auto [stop, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), object.nth);
+        if (ec != std::errc{} || stop != digits.data() + digits.size() || object.nth < 1)
+            fail("the number after # must be a whole number from 1, not '" + std::string(digits) + "'");
+        return object;
+    }
+
     double number(std::string_view what) { return numberIn(word(what), what); }
 
     /// `text` read as a number; fails naming `what` when it is not one.
@@ -175,7 +192,32 @@ using CommandParser = std::function<Command(ArgumentReader&)>;
 
 template <class T>
 CommandParser named(bool last = true) {
-    return [last](ArgumentReader& r) { return Command{T{r.name(last)}}; };
+    return [last](ArgumentReader& r) { return Command{T{r.objectName(last)}}; };
+}
+
+// OBJECT COMPONENT FIELD VALUE...: the value's words are read by the field's kind when it runs.
+template <class T>
+Command fieldLine(ArgumentReader& r) {
+    ObjectName name = r.objectName(false);
+    std::string component = r.word("component type");
+    std::string field = r.word("field name");
+    std::vector<std::string> value = r.words("value");
+    if (value.empty()) r.fail("missing value");
+    return Command{T{std::move(name), std::move(component), std::move(field), std::move(value)}};
+}
+
+Command directionLine(ArgumentReader& r, ExpectDirection::Axis axis) {
+    ObjectName name = r.objectName(false);
+    const Vec3 direction = r.vector();
+    if (direction.x == 0 && direction.y == 0 && direction.z == 0) r.fail("the direction must not be 0 0 0");
+    return Command{ExpectDirection{axis, std::move(name), direction, static_cast<float>(r.nonNegative("tolerance"))}};
+}
+
+Command boundLine(ArgumentReader& r, bool below) {
+    ObjectName name = r.objectName(false);
+    const std::string axis = r.word("axis");
+    if (axis != "x" && axis != "y" && axis != "z") r.fail("the axis must be x, y or z, not '" + axis + "'");
+    return Command{ExpectBound{below, std::move(name), axis[0] - 'x', static_cast<float>(r.number("value"))}};
 }
 
 const std::map<std::string, CommandParser, std::less<>>& plainCommands() {
@@ -205,12 +247,12 @@ const std::map<std::string, CommandParser, std::less<>>& plainCommands() {
         {"release-pointer", [](ArgumentReader&) { return Command{ReleasePointer{}}; }},
         {"move",
          [](ArgumentReader& r) {
-             std::string name = r.name(false);
+             ObjectName name = r.objectName(false);
              return Command{Move{std::move(name), r.vector()}};
          }},
         {"walk",
          [](ArgumentReader& r) {
-             std::string name = r.name(false);
+             ObjectName name = r.objectName(false);
              Vec3 to = r.vector();
              double speed = r.number("speed");
              if (speed <= 0) r.fail("speed must be above 0");
@@ -218,7 +260,7 @@ const std::map<std::string, CommandParser, std::less<>>& plainCommands() {
          }},
         {"throw",
          [](ArgumentReader& r) {
-             std::string name = r.name(false);
+             ObjectName name = r.objectName(false);
              return Command{Throw{std::move(name), r.vector()}};
          }},
         {"ads",
@@ -267,6 +309,20 @@ const std::map<std::string, CommandParser, std::less<>>& plainCommands() {
              if (w < 16 || h < 16 || w > 8192 || h > 8192) r.fail("a screen is 16 to 8192 pixels each way");
              return Command{Screen{static_cast<float>(w), static_cast<float>(h)}};
          }},
+        {"set", fieldLine<SetField>},
+        {"call",
+         [](ArgumentReader& r) {
+             ObjectName name = r.objectName(false);
+             const std::string target = r.word("COMPONENT.OPERATION");
+             const std::size_t dot = target.find('.');
+             if (dot == std::string::npos || dot == 0 || dot + 1 == target.size())
+                 r.fail("expected COMPONENT.OPERATION, not '" + target + "'");
+             std::string argument = r.restOfLine("argument", false);
+             std::optional<std::string> given;
+             if (!argument.empty()) given = std::move(argument);
+             return Command{CallOperation{std::move(name), target.substr(0, dot), target.substr(dot + 1), std::move(given)}};
+         }},
+        {"mark", [](ArgumentReader&) { return Command{Mark{}}; }},
         {"shot",
          [](ArgumentReader& r) {
              std::string file = r.restOfLine("picture file");
@@ -292,13 +348,13 @@ const std::map<std::string, CommandParser, std::less<>>& expectations() {
          }},
         {"position",
          [](ArgumentReader& r) {
-             std::string name = r.name(false);
+             ObjectName name = r.objectName(false);
              Vec3 at = r.vector();
              return Command{ExpectPosition{std::move(name), at, static_cast<float>(r.nonNegative("tolerance"))}};
          }},
         {"parent",
          [](ArgumentReader& r) {
-             std::string name = r.name(false);
+             ObjectName name = r.objectName(false);
              std::string parent = r.restOfLine("parent name");
              if (parent == "none") return Command{ExpectParent{std::move(name), std::nullopt}};
              return Command{ExpectParent{std::move(name), std::move(parent)}};
@@ -313,12 +369,12 @@ const std::map<std::string, CommandParser, std::less<>>& expectations() {
         {"diagnostic", [](ArgumentReader& r) { return Command{ExpectDiagnostic{r.restOfLine("diagnostic text")}}; }},
         {"material",
          [](ArgumentReader& r) {
-             std::string name = r.name(false);
+             ObjectName name = r.objectName(false);
              return Command{ExpectMaterial{std::move(name), r.restOfLine("material name")}};
          }},
         {"color",
          [](ArgumentReader& r) {
-             std::string name = r.name(false);
+             ObjectName name = r.objectName(false);
              std::optional<std::string> property;
              std::vector<std::string> rest = r.words("colour");
              if (rest.size() == 5) property = rest.front();
@@ -330,35 +386,35 @@ const std::map<std::string, CommandParser, std::less<>>& expectations() {
          }},
         {"tag",
          [](ArgumentReader& r) {
-             std::string name = r.name(false);
+             ObjectName name = r.objectName(false);
              return Command{ExpectTag{std::move(name), r.restOfLine("tag")}};
          }},
         {"layer",
          [](ArgumentReader& r) {
-             std::string name = r.name(false);
+             ObjectName name = r.objectName(false);
              int layer = r.integer("layer");
              if (layer < 0 || layer > 31) r.fail("layer must be 0 to 31");
              return Command{ExpectLayer{std::move(name), layer}};
          }},
         {"enabled",
          [](ArgumentReader& r) {
-             std::string name = r.name(false);
+             ObjectName name = r.objectName(false);
              std::string component = r.word("component type");
              return Command{ExpectEnabled{std::move(name), std::move(component), r.trueFalse()}};
          }},
         {"slider",
          [](ArgumentReader& r) {
-             std::string name = r.name(false);
+             ObjectName name = r.objectName(false);
              return Command{ExpectSlider{std::move(name), static_cast<float>(r.number("value"))}};
          }},
         {"text",
          [](ArgumentReader& r) {
-             std::string name = r.name(false);
+             ObjectName name = r.objectName(false);
              return Command{ExpectText{std::move(name), r.restOfLine("text", false)}};
          }},
         {"param",
          [](ArgumentReader& r) {
-             std::string name = r.name(false);
+             ObjectName name = r.objectName(false);
              std::string parameter = r.word("parameter");
              return Command{ExpectParam{std::move(name), std::move(parameter), r.trueFalse()}};
          }},
@@ -372,29 +428,34 @@ const std::map<std::string, CommandParser, std::less<>>& expectations() {
         {"broken", named<ExpectBroken>()},
         {"state",
          [](ArgumentReader& r) {
-             std::string name = r.name(false);
+             ObjectName name = r.objectName(false);
              return Command{ExpectState{std::move(name), r.restOfLine("state")}};
          }},
         {"near",
          [](ArgumentReader& r) {
-             std::string name = r.name(false);
-             std::string other = r.name(false);
+             ObjectName name = r.objectName(false);
+             ObjectName other = r.objectName(false);
              return Command{ExpectNear{std::move(name), std::move(other), static_cast<float>(r.nonNegative("distance"))}};
          }},
         {"velocity",
          [](ArgumentReader& r) {
-             std::string name = r.name(false);
+             ObjectName name = r.objectName(false);
              Vec3 velocity = r.vector();
              return Command{ExpectVelocity{std::move(name), velocity, static_cast<float>(r.nonNegative("tolerance"))}};
          }},
         {"grounded",
          [](ArgumentReader& r) {
-             std::string name = r.name(false);
+             ObjectName name = r.objectName(false);
              return Command{ExpectGrounded{std::move(name), r.trueFalse()}};
          }},
+        {"field", fieldLine<ExpectField>},
+        {"forward", [](ArgumentReader& r) { return directionLine(r, ExpectDirection::Axis::Forward); }},
+        {"up", [](ArgumentReader& r) { return directionLine(r, ExpectDirection::Axis::Up); }},
+        {"below", [](ArgumentReader& r) { return boundLine(r, true); }},
+        {"above", [](ArgumentReader& r) { return boundLine(r, false); }},
         {"clip",
          [](ArgumentReader& r) {
-             std::string name = r.name(false);
+             ObjectName name = r.objectName(false);
              std::string clip = r.restOfLine("clip", false);
              if (clip.empty() || clip == "none") return Command{ExpectClip{std::move(name), std::nullopt}};
              return Command{ExpectClip{std::move(name), std::move(clip)}};
@@ -435,8 +496,24 @@ Command parseCommand(std::string_view source) {
 
 }  // namespace
 
+namespace {
+
+// The most times one `repeat` may run its lines.
+constexpr int kMostRepeats = 100000;
+
+/// A `repeat` block being read: its lines, unrolled when its `end` comes.
+struct OpenRepeat {
+    int line;
+    int times;
+    std::vector<Line> body;
+};
+
+}  // namespace
+
 Script parseScript(std::string_view text, std::string name) {
     Script script{std::move(name), {}};
+    std::vector<OpenRepeat> open;
+    auto lines = [&]() -> std::vector<Line>& { return open.empty() ? script.lines : open.back().body; };
     int number = 0;
     while (!text.empty() || number == 0) {
         ++number;
@@ -446,11 +523,32 @@ Script parseScript(std::string_view text, std::string name) {
         std::string_view source = trimmed(withoutComment(line));
         if (source.empty()) continue;
         try {
-            script.lines.push_back({number, std::string(source), parseCommand(source)});
+            auto [word, arguments] = firstWord(source);
+            if (word == "repeat") {
+                ArgumentReader reader(word, arguments);
+                const int times = reader.integer("count");
+                if (times < 1 || times > kMostRepeats) reader.fail("the count must be 1 to " + std::to_string(kMostRepeats));
+                reader.end();
+                open.push_back({number, times, {}});
+            } else if (word == "end") {
+                ArgumentReader(word, arguments).end();
+                if (open.empty()) throw LineError{"end without a repeat"};
+                OpenRepeat block = std::move(open.back());
+                open.pop_back();
+                std::vector<Line>& into = lines();
+                if (into.size() + block.body.size() * static_cast<std::size_t>(block.times) > kMostScriptLines)
+                    throw LineError{"the repeat of line " + std::to_string(block.line) + " makes the script longer than " +
+                                    std::to_string(kMostScriptLines) + " lines"};
+                for (int i = 0; i < block.times; ++i) into.insert(into.end(), block.body.begin(), block.body.end());
+            } else {
+                lines().push_back({number, std::string(source), parseCommand(source)});
+            }
         } catch (const LineError& e) {
             throw ScriptError(script.name + ":" + std::to_string(number) + ": " + e.message);
         }
     }
+    if (!open.empty())
+        throw ScriptError(script.name + ":" + std::to_string(open.back().line) + ": repeat: no end for this repeat");
     return script;
 }
 
@@ -464,6 +562,12 @@ Script readScriptFile(const std::filesystem::path& file) {
     if (!in) throw ScriptError(file.string() + ": cannot read the script");
     buffer << in.rdbuf();
     return parseScript(buffer.str(), file.string());
+}
+
+std::string script::ObjectName::quoted() const {
+    std::string text = "'" + name + "'";
+    if (nth > 0) text.append("#").append(std::to_string(nth));
+    return text;
 }
 
 std::string scriptNumber(float value) {

@@ -51,6 +51,8 @@ int takeShot(const ShotOptions& options, std::ostream& err) {
     }
 
     PlaythroughRunner runner(engine, script);
+
+    runner.useRegistry(content->registry());
     runner.usePhotographer([&view](const std::filesystem::path& file) { return view->takePicture(file); });
     auto reached = [&] {
         if (options.atFrame) return engine.time().frame() >= *options.atFrame;

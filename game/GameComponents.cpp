@@ -12,6 +12,7 @@
 #include "game/hazards/HazardComponents.h"
 #include "game/puzzles/PuzzleComponents.h"
 #include "game/flow/Splash.h"
+#include "game/flow/FlowComponents.h"
 #include "game/flow/StartScene.h"
 #include "game/flow/characterControls.h"
 #include "game/flow/sansor.h"
@@ -52,6 +53,7 @@ void registerGameComponents(ComponentRegistry& registry) {
         .field("characterControls", &sansor::characterControls)
         .operation("gameover", &sansor::gameover)
         .needsField("characterControls", {}, "the level controller it ends the level on");
+    registerFlowComponents(registry);
     registerCarryComponents(registry);
     registerCharacterComponents(registry);
     registerHazardComponents(registry);

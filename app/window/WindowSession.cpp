@@ -361,6 +361,7 @@ std::optional<int> WindowSession::start() {
     engine_.addSystem(std::make_unique<StepTimer::Mark>(steps_, false), StepPlace::AfterPhysics);
     audio_.emplace(engine_.events(), contentFolder, err_);
     runner_.emplace(engine_, script_);
+    runner_->useRegistry(content_->registry());
     input_.emplace(engine_, *view_, *runner_);
     overlay_.emplace(engine_);
     view_->setOverlay([this] {

@@ -8,6 +8,7 @@
 #include "engine/motion/MotionSystem.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 
 namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180;
@@ -17,6 +18,22 @@ constexpr float kTinyMove = 1e-6f;
 constexpr int kSlideContacts = 4;
 
 Vec3 unitAxis(int axis) { return axis == 0 ? Vec3::right() : axis == 1 ? Vec3::up() : Vec3::forward(); }
+
+// How far beyond its capsule a body still counts as walked into.
+constexpr float kPushReach = 0.05f;
+
+bool isWithin(const SceneObject* object, const SceneObject& root) {
+    for (; object; object = object->parent())
+        if (object == &root) return true;
+    return false;
+}
+
+Vec3 nearestOnSegment(Vec3 a, Vec3 b, Vec3 p) {
+    Vec3 ab = b - a;
+    float len2 = dot(ab, ab);
+    float t = len2 > 0 ? std::clamp(dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return a + ab * t;
+}
 
 Quat normalizedQuat(Quat q) {
     float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
@@ -135,6 +152,7 @@ void CharacterMotor::move(float dt) {
     Vec3 velocityBefore = velocity_;
     Slide plain = slide(lateral, true);
     if (plain.blocked && wasGrounded && stepHeight > 0) stepUp(start, lateral, plain, velocityBefore);
+    push(velocityBefore - u * dot(velocityBefore, u));
     slide(vertical, false);
     probeGround(wasGrounded && dot(velocity_, u) <= 1e-4f);
     object().setPosition(at_);
@@ -199,6 +217,33 @@ void CharacterMotor::stepUp(Vec3 start, Vec3 lateral, const Slide& plain, Vec3 v
     }
     shift(plainEnd - at_);
     velocity_ = plainVelocity;
+}
+
+void CharacterMotor::push(Vec3 walk) {
+    float speed = length(walk);
+    if (speed < kTinyMove) return;
+    Vec3 along = normalized(walk);
+    Vec3 u = up_;
+    // Spheres strung along the capsule's core cover it, and a little more.
+    Vec3 core = body_.b - body_.a;
+    int spheres = 2 + static_cast<int>(length(core) / std::max(body_.radius, 0.05f));
+    std::vector<RigidBody*> pushed;
+    for (int i = 0; i < spheres; ++i) {
+        Vec3 centre = body_.a + core * (static_cast<float>(i) / static_cast<float>(spheres - 1));
+        for (Collider* collider : physics_->overlapSphere(centre, body_.radius + kPushReach, mask_)) {
+            RigidBody* body = collider->attachedBody();
+            if (!body || body->isKinematic || isWithin(&body->object(), object())) continue;
+            if (std::find(pushed.begin(), pushed.end(), body) != pushed.end()) continue;
+            // Only what lies ahead of the walk is pushed; what it backs away from stays.
+            auto bounds = collider->worldBounds();
+            Vec3 at = bounds ? bounds->centre() : body->position();
+            Vec3 offset = at - nearestOnSegment(body_.a, body_.b, at);
+            if (dot(offset - u * dot(offset, u), along) <= 0) continue;
+            pushed.push_back(body);
+            float missing = speed - dot(body->velocity(), along);
+            if (missing > 0) body->addForce(along * (body->mass * missing), ForceMode::Impulse);
+        }
+    }
 }
 
 void CharacterMotor::depenetrate() {

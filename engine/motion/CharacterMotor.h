@@ -16,8 +16,10 @@ class MotionSystem;
 /// step (before the physics step) by its velocity, swept against the solid colliders of the
 /// world so that it never passes through them at any speed: it slides along walls, climbs steps
 /// up to `stepHeight`, stands on slopes up to `slopeLimit` and slides down steeper ones. Dynamic
-/// bodies do not stop it; it pushes them. Its collider counts as a body for trigger volumes, so
-/// its object's components get `onTriggerEnter`/`onTriggerExit` like a rigid body's.
+/// bodies do not stop it: walking into one pushes it along the walk with an impulse scaled by its
+/// mass, up to the walking speed, so a ball rolls off ahead. Its collider
+/// counts as a body for trigger volumes, so its object's components get
+/// `onTriggerEnter`/`onTriggerExit` like a rigid body's.
 ///
 /// Movement states (MovementStateBase) set its velocity, up and forward in the step; it moves
 /// after every state controller has run. Code that moves its object moves it (no sweep).
@@ -90,6 +92,7 @@ private:
     bool standsOn(const SweepHit& hit) const;
     int layerMask() const;
     void shift(Vec3 by);
+    void push(Vec3 walk);
 
     PhysicsWorld* physics_ = nullptr;
     MotionSystem* system_ = nullptr;

@@ -163,6 +163,44 @@ TEST_F(PlaythroughRunnerTest, MatchesLogLinesPastACursorThatMovesWithEachMatch) 
     }
 }
 
+/// Writes "late" to the game log in its 30th frame.
+class LateSpeaker : public Component {
+public:
+    int frames = 0;
+    void onFrame() override {
+        if (++frames == 30) engine().log("late");
+    }
+};
+
+TEST_F(PlaythroughRunnerTest, HoldsAnExpectNologFromItsLineToTheEndOrAMark) {
+    struct Case {
+        const char* script;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"expect nolog a\npress Say", "t.play:1: expect nolog a: \"a\" was logged in frame 0 (0 s), during line 2"},
+        {"expect nolog a\nmark\npress Say\nexpect log a", "(passed)"},
+        {"expect nolog c\nrepeat 3\npress Say\nend\nwait 1", "(passed)"},
+        {"expect nolog late\nwait 0.4\nmark\nwait 1\nexpect log late", "(passed)"},
+        // A mark also moves the log mark past what was logged so far.
+        {"press Say\nmark\nexpect log a", "t.play:3: expect log a: nothing was logged since the previous match"},
+    };
+    for (const Case& c : cases) {
+        emptyScene();
+        speakingButton("Say", {"a", "b"});
+        scene().createObject("Clock").add<LateSpeaker>();
+        EXPECT_EQ(failureOf(c.script), c.failure) << c.script;
+    }
+}
+
+TEST_F(PlaythroughRunnerTest, StopsInTheFrameThatBreaksAnExpectNolog) {
+    emptyScene();
+    scene().createObject("Clock").add<LateSpeaker>();
+    EXPECT_EQ(failureOf("expect nolog late\nwait 2\nexpect scene 7"),
+              "t.play:1: expect nolog late: \"late\" was logged in frame 30 (0.5 s), during line 2");
+    EXPECT_EQ(engine.time().frame(), 30);
+}
+
 TEST_F(PlaythroughRunnerTest, CountsWarningsAsLogLines) {
     emptyScene();
     speakingButton("Say", {"Warning: Window must not be rotated around x and z!"}).warn = true;
@@ -404,6 +442,27 @@ TEST_F(PlaythroughRunnerTest, MatchesDiagnosticsByPartOfTheirTextPastAMark) {
               "t.play:3: expect diagnostic no operation: no diagnostic since the previous match");
     EXPECT_EQ(failureOf("press Dead\nexpect diagnostic refused"),
               "t.play:2: expect diagnostic refused: diagnostics since the previous match: \"scene: Dead/Button.press: step failed: no operation is bound\"");
+}
+
+/// Writes a diagnostic in every frame.
+class Nagger : public Component {
+public:
+    void onFrame() override { engine().diagnostic("Lid: no Animator"); }
+};
+
+TEST_F(PlaythroughRunnerTest, AnExpectedDiagnosticsFoldCountIsExpectedAfterTheLineThatExpectedIt) {
+    emptyScene().createObject("Lid").add<Nagger>();
+    script = parseScript("frames 5\nexpect diagnostic no Animator\nframes 3", "t.play");
+    PlaythroughRunner runner(engine, script);
+    std::vector<std::pair<std::string, bool>> judged;
+    const int listening = engine.events().subscribe([&](const EngineEvent& e) {
+        if (e.kind == EventKind::Diagnostic) judged.emplace_back(e.subject, runner.expects(e.subject));
+    });
+    EXPECT_FALSE(runner.run());
+    engine.events().unsubscribe(listening);
+    EXPECT_EQ(judged, (std::vector<std::pair<std::string, bool>>{{"Lid: no Animator", true},
+                                                                 {"Lid: no Animator (repeated 8 times)", true}}));
+    EXPECT_FALSE(runner.expects("Lid: no Door (repeated 2 times)"));
 }
 
 TEST_F(PlaythroughRunnerTest, AVideoThatIsSkippedOrFailsReportsFalseToTheGame) {

@@ -72,6 +72,14 @@ TEST(Script, ParsesEveryCommandIntoItsKind) {
         {"expect state Enemy Attack", Command(ExpectState{}).index()},
         {"expect near Enemy Player 2.5", Command(ExpectNear{}).index()},
         {"expect clip Enemy scary", Command(ExpectClip{}).index()},
+        {"expect field Door AnimatedMotion seconds 1.5", Command(ExpectField{}).index()},
+        {"set Door AnimatedMotion seconds 3", Command(SetField{}).index()},
+        {"call Player characterControls.Pause", Command(CallOperation{}).index()},
+        {"expect forward Player 0 0 1 0.1", Command(ExpectDirection{}).index()},
+        {"expect up Door 0 1 0 0.1", Command(ExpectDirection{}).index()},
+        {"expect below Ball y 0", Command(ExpectBound{}).index()},
+        {"expect above Ball x -2", Command(ExpectBound{}).index()},
+        {"mark", Command(Mark{}).index()},
     };
     for (const Case& c : cases) EXPECT_EQ(only(c.line).index(), c.kind) << c.line;
 }
@@ -100,6 +108,51 @@ TEST(Script, ReadsTheArgumentsOfStateNearAndClipExpectations) {
     EXPECT_EQ(std::get<ExpectState>(only("expect state \"Ledge Guard\" none")).state, "none");
     EXPECT_EQ(std::get<ExpectClip>(only("expect clip Enemy none")).clip, std::nullopt);
     EXPECT_EQ(std::get<ExpectClip>(only("expect clip Enemy scary")).clip, "scary");
+}
+
+TEST(Script, ReadsTheNthObjectOfANameWhereverANameGoes) {
+    auto nth = std::get<Press>(only("press \"Drone100 (1)\"#2")).name;
+    EXPECT_EQ(nth.name, "Drone100 (1)");
+    EXPECT_EQ(nth.nth, 2);
+    EXPECT_EQ(nth.quoted(), "'Drone100 (1)'#2");
+    auto move = std::get<Move>(only("move \"Egg\"#3 1 2 3"));
+    EXPECT_EQ(move.name, (ObjectName{"Egg", 3}));
+    EXPECT_EQ(move.position, (Vec3{1, 2, 3}));
+    // Without the quotes a # is part of the name.
+    EXPECT_EQ(std::get<Press>(only("press Egg#3")).name, "Egg#3");
+    auto near = std::get<ExpectNear>(only("expect near \"Pane\"#1 \"Pane\"#12 3"));
+    EXPECT_EQ(near.other, (ObjectName{"Pane", 12}));
+}
+
+TEST(Script, ReadsFieldsOperationsDirectionsAndBounds) {
+    auto field = std::get<ExpectField>(only("expect field \"Big Door\" AnimatedMotion offset 0 3 0 0.01"));
+    EXPECT_EQ(field.name, "Big Door");
+    EXPECT_EQ(field.component, "AnimatedMotion");
+    EXPECT_EQ(field.field, "offset");
+    EXPECT_EQ(field.value, (std::vector<std::string>{"0", "3", "0", "0.01"}));
+    EXPECT_EQ(std::get<SetField>(only("set Hint TextLabel text \"Look  up\" now")).value,
+              (std::vector<std::string>{"Look  up", "now"}));
+    auto call = std::get<CallOperation>(only("call Player characterControls.ShowHint Canvas/Hint Text"));
+    EXPECT_EQ(call.component, "characterControls");
+    EXPECT_EQ(call.operation, "ShowHint");
+    EXPECT_EQ(call.argument, "Canvas/Hint Text");
+    EXPECT_FALSE(std::get<CallOperation>(only("call \"Lock\"#2 ButtonLockManager.Reset")).argument);
+    auto up = std::get<ExpectDirection>(only("expect up Lid 0 2 0 0.05"));
+    EXPECT_EQ(up.axis, ExpectDirection::Axis::Up);
+    EXPECT_EQ(up.direction, (Vec3{0, 2, 0}));
+    EXPECT_EQ(up.tolerance, 0.05f);
+    auto below = std::get<ExpectBound>(only("expect below Ball z -1.5"));
+    EXPECT_TRUE(below.below);
+    EXPECT_EQ(below.axis, 2);
+    EXPECT_EQ(below.value, -1.5f);
+}
+
+TEST(Script, UnrollsRepeatBlocksKeepingEachLinesNumber) {
+    Script s = parseScript("repeat 2\n  tap Egg\n  repeat 2 # inner\n    frames 1\n  end\nend\nwait 1", "t.play");
+    std::vector<int> numbers;
+    for (const Line& line : s.lines) numbers.push_back(line.number);
+    EXPECT_EQ(numbers, (std::vector<int>{2, 4, 4, 2, 4, 4, 7}));
+    EXPECT_EQ(s.lines[1].source, "frames 1");
 }
 
 TEST(Script, TakesLogTextAndStoreValuesAsTheRestOfTheLine) {
@@ -196,6 +249,24 @@ TEST(Script, NamesTheLineAndTheFaultOfABadCommand) {
         {"input clear now", "t.play:1: input: unexpected 'now'"},
         {"expect velocity P 1 2 3", "t.play:1: expect velocity: missing tolerance"},
         {"expect grounded P maybe", "t.play:1: expect grounded: expected true or false, not 'maybe'"},
+        {"press \"Egg\"#0", "t.play:1: press: the number after # must be a whole number from 1, not '0'"},
+        {"move \"Egg\"#x 1 2 3", "t.play:1: move: the number after # must be a whole number from 1, not 'x'"},
+        {"expect field Door AnimatedMotion", "t.play:1: expect field: missing field name"},
+        {"expect field Door AnimatedMotion seconds", "t.play:1: expect field: missing value"},
+        {"set Door", "t.play:1: set: missing component type"},
+        {"call Player Pause", "t.play:1: call: expected COMPONENT.OPERATION, not 'Pause'"},
+        {"call Player characterControls.", "t.play:1: call: expected COMPONENT.OPERATION, not 'characterControls.'"},
+        {"expect forward P 0 0 0 1", "t.play:1: expect forward: the direction must not be 0 0 0"},
+        {"expect up P 0 1 0", "t.play:1: expect up: missing tolerance"},
+        {"expect below P w 1", "t.play:1: expect below: the axis must be x, y or z, not 'w'"},
+        {"expect above P y", "t.play:1: expect above: missing value"},
+        {"mark here", "t.play:1: mark: unexpected 'here'"},
+        {"wait 1\nrepeat 3\nwait 1", "t.play:2: repeat: no end for this repeat"},
+        {"repeat 0\nend", "t.play:1: repeat: the count must be 1 to 100000"},
+        {"repeat twice", "t.play:1: repeat: count must be a whole number, not 'twice'"},
+        {"wait 1\nend", "t.play:2: end without a repeat"},
+        {"repeat 2\nend now", "t.play:2: end: unexpected 'now'"},
+        {"repeat 100000\nrepeat 100000\nframes 1\nend\nend", "t.play:5: the repeat of line 1 makes the script longer than 200000 lines"},
     };
     for (const Case& c : cases) EXPECT_EQ(errorOf(c.text), c.message) << c.text;
 }
@@ -222,7 +293,8 @@ TEST(Script, RefusesGarbageWithAScriptErrorAndNothingWorse) {
                                           "position", "parent", "played", "active", "inactive", "color",
                                           "material", "enabled", "param", "slider", "text", "skip", "fail", "true", "\"", "\"a b\"",
                                           "#", "1", "-1", "1e40", "0x10", "nan", ".5", "", " ", "\t", "\r", "\xff",
-                                          "99999999999", "none"};
+                                          "99999999999", "none", "repeat", "end", "mark", "field", "set", "call",
+                                          "forward", "below", "x", "\"a\"#2", "#0", "C.Op"};
     std::mt19937 random(7);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1), count(1, 7);
     for (int i = 0; i < 5000; ++i) {

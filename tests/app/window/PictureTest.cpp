@@ -60,7 +60,8 @@ TEST_F(PictureTest, ThePausePanelChangesThePictureWhereItLiesAndNowhereElse) {
     const UiRect panel = rectOf("Canvas/PausePanel");
     EXPECT_GT(panel.width, 100);
     EXPECT_GT(paused.differenceIn(running, panel), 20);
-    EXPECT_LT(paused.differenceIn(running, UiRect{0, 0, 300, 120}), 1);
+    // The top left corner, clear of the panel and of the HUD that the panel hides.
+    EXPECT_LT(paused.differenceIn(running, UiRect{0, 0, 200, 120}), 1);
 
     play("press ResumeButton\nframes 1\nexpect inactive PausePanel");
     EXPECT_LT(shoot().differenceIn(running, panel), 8);

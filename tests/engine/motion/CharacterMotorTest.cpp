@@ -151,6 +151,46 @@ TEST_F(CharacterMotorTest, StepsOutOfAWallThatMovesIntoIt) {
     EXPECT_NEAR(player.position().z, 0.3f - 0.5f - 0.01f, 0.02f);
 }
 
+TEST_F(CharacterMotorTest, PushesTheDynamicBodiesItWalksIntoAheadOfItWhateverTheirMass) {
+    struct Case {
+        const char* what;
+        float mass;
+        float startZ;  // the crate's; the character starts at 0 and walks towards +z
+        bool pushed;
+    };
+    for (Case c : {Case{"a light crate ahead", 0.5f, 2, true}, Case{"a heavy crate ahead", 50, 2, true},
+                   Case{"a crate behind", 0.5f, -0.8f, false}}) {
+        SCOPED_TRACE(c.what);
+        emptyScene();
+        floor();
+        SceneObject& crateObject = crate("Crate", {0, 0.25f, c.startZ}, {0.5f, 0.5f, 0.5f});
+        crateObject.get<RigidBody>().mass = c.mass;
+        SceneObject& player = character({0, 0, 0});
+        hold(0, 1);
+        run(1.5, 1.0f / 60);
+        float crateZ = crateObject.position().z;
+        if (c.pushed) {
+            EXPECT_GT(crateZ, player.position().z + 0.7f) << "kept ahead of the walk";
+            EXPECT_NEAR(crateObject.position().x, 0, 0.05f) << "along the walk";
+        } else {
+            EXPECT_NEAR(crateZ, c.startZ, 0.05f);
+        }
+        EXPECT_NEAR(player.position().z, 6, 0.1f) << "a pushed body never stops the walk";
+    }
+}
+
+TEST_F(CharacterMotorTest, LeavesTheBodiesItCarriesWhereTheyHang) {
+    floor();
+    SceneObject& player = character({0, 0, 0});
+    SceneObject& held = crate("Held", {0, 1.2f, 0.9f}, {0.5f, 0.5f, 0.5f}, &player);
+    held.get<RigidBody>().useGravity = false;
+    held.get<RigidBody>().freezeRotation = true;
+    hold(0, 1);
+    run(1, 1.0f / 60);
+    EXPECT_LT(distance(held.position() - player.position(), {0, 0.2f, 0.9f}), 0.02f) << "at its offset";
+    EXPECT_LT(length(held.get<RigidBody>().velocity()), 0.05f) << "never pushed";
+}
+
 TEST_F(CharacterMotorTest, DirectionAndVelocityRules) {
     SceneObject& player = character({0, 0, 0});
     CharacterMotor& m = motor(player);

@@ -1,0 +1,40 @@
+#include "game/flow/FlowComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/flow/GoalLine.h"
+#include "game/flow/GoalStep.h"
+#include "game/flow/HudGuard.h"
+#include "game/flow/LastLevelWin.h"
+#include "game/flow/LevelProgress.h"
+#include "game/flow/LevelSelect.h"
+
+void registerFlowComponents(ComponentRegistry& registry) {
+    registry.add<GoalLine>("GoalLine").describe("the level's goal line: shows the first goal step on its object that is not met yet")
+        .needsOwn({has::component("TextLabel"), has::component("GoalStep")}, "the label it writes and the steps it reads");
+    registry.add<GoalStep>("GoalStep").describe("one goal of the goal line: its text and what must have happened to meet it")
+        .field("text", &GoalStep::text)
+        .field("eggs", &GoalStep::eggs)
+        .field("shown", &GoalStep::shown)
+        .field("used", &GoalStep::used)
+        .field("green", &GoalStep::green)
+        .field("broken", &GoalStep::broken)
+        .field("log", &GoalStep::log)
+        .needsOwn({has::component("GoalLine")}, "the goal line that shows it");
+    registry.add<HudGuard>("HudGuard").describe("hides the HUD while any of its panels is up")
+        .field("hud", &HudGuard::hud)
+        .field("panels", &HudGuard::panels)
+        .needsField("hud", {}, "the HUD it hides");
+    registry.add<LastLevelWin>("LastLevelWin").describe("on the win panel: the last level offers no next level and says the game is finished")
+        .field("next", &LastLevelWin::next)
+        .field("finished", &LastLevelWin::finished)
+        .needsField("next", {}, "the next-level control it hides on the last level")
+        .needsField("finished", {}, "what it shows on the last level instead");
+    registry.add<LevelProgress>("LevelProgress").describe("keeps the levels reached in the store: this one when it opens, the next once it is won")
+        .field("winPanel", &LevelProgress::winPanel)
+        .needsField("winPanel", {}, "up when the level is won, which reaches the next level");
+    registry.add<LevelSelect>("LevelSelect").describe("the menu's Continue and level select of the levels reached")
+        .field("continueButton", &LevelSelect::continueButton)
+        .field("levelButtons", &LevelSelect::levelButtons)
+        .operation("Continue", &LevelSelect::Continue)
+        .operation("Open", &LevelSelect::Open);
+}
