@@ -52,7 +52,8 @@
 
   window.Module = {
     canvas: canvas,
-    arguments: [],
+    // Plain `holdpoint`: the game in the window. A test may pass a command line: ?arg=window&arg=--trace&arg=-
+    arguments: new URLSearchParams(location.search).getAll('arg'),
     // The game's lines go to the browser's console only: there is no console box on the page.
     print: function (line) { console.log(line); },
     printErr: function (line) { console.warn(line); },
@@ -64,6 +65,14 @@
     },
     getPreloadedPackage: function () { return Module.downloadedData; },
     onRuntimeInitialized: function () { loading.style.display = 'none'; },
+    // How long each frame of the game takes, for scripts that measure it (bench/web-measure).
+    frameTimes: [],
+    preMainLoop: function () { Module.frameStarted = performance.now(); },
+    postMainLoop: function () {
+      var now = performance.now();
+      if (Module.firstFrameAt === undefined) Module.firstFrameAt = now;
+      if (Module.frameTimes.length < 100000) Module.frameTimes.push(now - Module.frameStarted);
+    },
     onAbort: function (what) { fail('The game stopped: ' + what); },
   };
 

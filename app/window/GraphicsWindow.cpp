@@ -50,9 +50,6 @@ struct GraphicsWindow::Impl {
     bool videoStarted = false;
     ImGuiContext* ui = nullptr;
     bool sdlBackend = false, glBackend = false;
-    // The first finger down is the pointer; others are ignored until it lifts.
-    SDL_FingerID finger = 0;
-    bool fingerDown = false;
     // Frames are paced to the display: by the driver's vsync where it has one, else by waiting
     // out the rest of the display's frame after each swap (Xvfb and software GL ignore vsync).
     bool paced = false;
@@ -177,17 +174,11 @@ bool GraphicsWindow::nextEvent(WindowEvent& event) {
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
-                bool first = e.type == SDL_FINGERDOWN ? !impl_->fingerDown : impl_->fingerDown && e.tfinger.fingerId == impl_->finger;
-                if (!first) continue;
-                if (e.type == SDL_FINGERDOWN) {
-                    impl_->fingerDown = true;
-                    impl_->finger = e.tfinger.fingerId;
-                } else if (e.type == SDL_FINGERUP) {
-                    impl_->fingerDown = false;
-                }
+                // Every finger is a pointer of its own: one may hold the stick while another taps.
                 event.kind = e.type == SDL_FINGERDOWN ? WindowEvent::Kind::PointerDown
                              : e.type == SDL_FINGERUP ? WindowEvent::Kind::PointerUp
                                                       : WindowEvent::Kind::PointerMove;
+                event.pointer = e.tfinger.fingerId < 0 ? 0 : e.tfinger.fingerId;
                 PixelSize size = drawableSize();
                 event.x = e.tfinger.x * static_cast<float>(size.width);
                 event.y = e.tfinger.y * static_cast<float>(size.height);
