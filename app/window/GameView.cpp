@@ -47,6 +47,7 @@ std::vector<std::uint8_t> GameView::capture() {
 }
 
 std::optional<std::string> GameView::takePicture(const std::filesystem::path& file) {
-    if (!writePng(file, window_.drawableSize(), capture())) return file.string() + ": the picture cannot be written";
+    if (auto why = writePng(file, window_.drawableSize(), capture()))
+        return file.string() + ": the picture cannot be written (" + *why + ")";
     return std::nullopt;
 }

@@ -19,6 +19,9 @@
 #include "app/Script.h"
 #include "app/Startup.h"
 #include "app/TraceWriter.h"
+#include "app/FileChecks.h"
+#include "app/OutputFile.h"
+#include "app/Recording.h"
 #include "app/window/AudioPlayer.h"
 #include "app/window/FrameLoop.h"
 #include "app/window/GameView.h"
@@ -265,16 +268,22 @@ public:
     std::optional<int> start();
     /// One frame of play from the player's hands; false once the player has closed the window.
     bool frame();
+    /// The exit code once the player has closed the window: 0, or 2 when an output could not be written.
+    int closed() const { return writeFailed_ ? kBadInput : 0; }
 
 private:
     std::optional<int> playScript();
+    void flushOutputs();
+    /// The end of the session's outputs: the trace's last lines, the recording's end line.
+    void closeOutputs();
+    void failedToWrite(const std::string& failure);
 
     const WindowOptions options_;
     std::ostream& out_;
     std::ostream& err_;
     Script script_;
     std::optional<GameContent> content_;
-    TraceTarget traceTarget_;
+    OutputFile traceFile_;
     Engine engine_;
     std::optional<EventPrinter> diagnostics_;
     std::optional<TraceWriter> trace_;
@@ -284,22 +293,39 @@ private:
     std::optional<PlaythroughRunner> runner_;
     std::optional<WindowInput> input_;
     std::optional<DebugOverlay> overlay_;
-    std::ofstream recording_;
+    RecordingWriter recording_;
+    bool writeFailed_ = false;
     Clock::time_point last_;
     PixelSize screen_{};
 };
 
 std::optional<int> WindowSession::start() {
     const std::filesystem::path contentFolder = options_.content.empty() ? defaultContentFolder() : options_.content;
+    // A recorded session starts from an empty store, as its replay will.
+    const StartSettings settings{options_.scene, options_.seed,
+                                 options_.record ? std::filesystem::path{}
+                                 : options_.store.empty() ? KeyValueStore::defaultFile()
+                                                          : options_.store,
+                                 {}};
     try {
         if (options_.script) script_ = readScriptFile(*options_.script);
+        // Refused before the trace file is opened, which would empty it.
+        if (!settings.store.empty()) KeyValueStore::checkPath(settings.store);
+        RunFiles files;
+        if (options_.script) files.reads("--script", *options_.script);
+        files.readsFolder("--content", contentFolder);
+        files.writes(options_.store.empty() ? "the store" : "--store", settings.store);
+        if (options_.trace) files.writes("--trace", *options_.trace);
+        if (options_.record) files.writes("--record", *options_.record);
+        files.writesPicturesOf(script_);
+        files.check();
         content_ = GameContent::load(contentFolder);
     } catch (const std::exception& e) {
         err_ << e.what() << '\n';
         return kBadInput;
     }
-    if (!traceTarget_.open(options_.trace, out_, err_)) return kBadInput;
-    std::ostream* traceOut = traceTarget_.stream();
+    if (!traceFile_.open(options_.trace, out_, err_, "the trace")) return kBadInput;
+    std::ostream* traceOut = traceFile_.stream();
 
     // A script sees the screen it was written for, whatever the window's size.
     if (!options_.script) engine_.screen() = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
@@ -323,34 +349,22 @@ std::optional<int> WindowSession::start() {
         input_->drawStick();
         if (input_->overlay) overlay_->draw(*view_, input_->pointer());
     });
-    if (trace_) runner_->afterEachFrame([this] { trace_->flush(); });
+    runner_->afterEachFrame([this] { flushOutputs(); });
     // The player's hands are script lines too; only a script's own lines are traced as commands,
     // and not while recording, so that the replay's trace is the session's.
     runner_->announceLines(options_.script && !options_.record);
     if (options_.record) {
-        recording_.open(*options_.record, std::ios::binary | std::ios::trunc);
-        if (!recording_) {
-            err_ << options_.record->string() << ": cannot write the recording\n";
-            return kBadInput;
-        }
-        recording_ << "# holdpoint recording: scene " << options_.scene << " seed " << options_.seed << "\n"
-                   << "# Replay: holdpoint run --replay FILE. Every line is a playthrough script line.\n";
-        runner_->recordWith([this](const std::string& line) { recording_ << line << '\n'; });
+        if (!recording_.open(*options_.record, out_, err_, options_.scene, options_.seed)) return kBadInput;
+        runner_->recordWith([this](const std::string& line) { recording_.line(line); });
     }
 
-    // A recorded session starts from an empty store, as its replay will.
-    const StartSettings settings{options_.scene, options_.seed,
-                                 options_.record ? std::filesystem::path{}
-                                 : options_.store.empty() ? KeyValueStore::defaultFile()
-                                                          : options_.store,
-                                 {}};
     try {
         startGame(engine_, *content_, settings);
     } catch (const std::exception& e) {
         err_ << e.what() << '\n';
         return kBadInput;
     }
-    if (trace_) trace_->flush();
+    flushOutputs();
     if (options_.script) return playScript();
     last_ = Clock::now();
     return std::nullopt;
@@ -367,11 +381,29 @@ std::optional<int> WindowSession::playScript() {
         next += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next);
     });
-    if (auto failure = runner_->run()) {
-        err_ << failure->describe(script_.name) << '\n';
-        return 1;
-    }
-    return 0;
+    const std::optional<ScriptFailure> failure = runner_->run();
+    if (failure) err_ << failure->describe(script_.name) << '\n';
+    closeOutputs();
+    if (writeFailed_) return kBadInput;
+    return failure ? 1 : 0;
+}
+
+void WindowSession::flushOutputs() {
+    if (writeFailed_) return;
+    if (!traceFile_.flush()) failedToWrite(traceFile_.failure());
+    else if (!recording_.flush()) failedToWrite(recording_.failure());
+}
+
+void WindowSession::closeOutputs() {
+    trace_.reset();  // its last lines
+    flushOutputs();
+    if (!writeFailed_ && !recording_.finish()) failedToWrite(recording_.failure());
+}
+
+void WindowSession::failedToWrite(const std::string& failure) {
+    // Said at once, and again by the exit code: the session goes on, but not what it writes.
+    err_ << failure << '\n';
+    writeFailed_ = true;
 }
 
 bool WindowSession::frame() {
@@ -379,7 +411,7 @@ bool WindowSession::frame() {
     while (view_->window().nextEvent(e)) input_->handle(e);
     if (input_->quit) {
         runner_->finish(std::nullopt);
-        if (trace_) trace_->flush();
+        closeOutputs();
         return false;
     }
     // The game's screen is the window's drawable, whatever size the player gives it.
@@ -392,7 +424,7 @@ bool WindowSession::frame() {
     last_ = now;
     input_->play("step " + scriptNumber(delta));
     overlay_->frameTook(delta, std::chrono::duration<double>(Clock::now() - now).count(), steps_.take());
-    if (recording_) recording_.flush();
+    flushOutputs();
     return true;
 }
 
@@ -402,5 +434,5 @@ int playInWindow(const WindowOptions& options, std::ostream& out, std::ostream& 
     auto session = std::make_shared<WindowSession>(options, out, err);
     if (std::optional<int> code = session->start()) return *code;
     runFrameLoop([session] { return session->frame(); });
-    return 0;
+    return session->closed();
 }
