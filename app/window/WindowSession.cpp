@@ -23,6 +23,7 @@
 #include "app/OutputFile.h"
 #include "app/Recording.h"
 #include "app/window/AudioPlayer.h"
+#include "app/window/FeedbackCues.h"
 #include "app/window/FrameLoop.h"
 #include "app/window/GameView.h"
 #include "app/window/PointerRouter.h"
@@ -32,6 +33,7 @@
 #include "engine/media/Camera.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
+#include "game/flow/SoundSwitch.h"
 
 namespace {
 
@@ -290,6 +292,7 @@ private:
     GameView* view_ = nullptr;
     StepTimer steps_;
     std::optional<AudioPlayer> audio_;
+    std::optional<FeedbackCues> cues_;
     std::optional<PlaythroughRunner> runner_;
     std::optional<WindowInput> input_;
     std::optional<DebugOverlay> overlay_;
@@ -341,11 +344,14 @@ std::optional<int> WindowSession::start() {
     engine_.addSystem(std::make_unique<StepTimer::Mark>(steps_, true), StepPlace::BeforePhysics);
     engine_.addSystem(std::make_unique<StepTimer::Mark>(steps_, false), StepPlace::AfterPhysics);
     audio_.emplace(engine_.events(), contentFolder, err_);
+    cues_.emplace(engine_, *audio_, *view_);
     runner_.emplace(engine_, script_);
     runner_->useRegistry(content_->registry());
     input_.emplace(engine_, *view_, *runner_);
     overlay_.emplace(engine_);
     view_->setOverlay([this] {
+        // The pause panel's sound switch writes the store; the player hears its choice at once.
+        audio_->setMuted(engine_.store().getInt(SoundSwitch::kStoreKey) != 0);
         input_->drawStick();
         if (input_->overlay) overlay_->draw(*view_, input_->pointer());
     });

@@ -1,6 +1,7 @@
 #include "game/carry/CarryComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldRange.h"
 #include "engine/media/MediaNeeds.h"
 #include "engine/physics/PhysicsNeeds.h"
 #include "game/carry/CardHolder.h"
@@ -8,6 +9,7 @@
 #include "game/carry/PcUsb.h"
 #include "game/carry/PickUpController.h"
 #include "game/carry/PickUpEgg.h"
+#include "game/carry/TapHighlight.h"
 #include "game/carry/Wood.h"
 #include "game/common/Tags.h"
 
@@ -24,6 +26,12 @@ Requirement propTag() {
 }
 
 std::string tagOf(std::string_view tag) { return std::string(tag); }
+
+Requirement carryController() {
+    return {"a PickUpEgg or PickUpController", [](const Component&, const SceneObject& object) {
+                return object.find<PickUpEgg>() != nullptr || object.find<PickUpController>() != nullptr;
+            }};
+}
 }  // namespace
 
 void registerCarryComponents(ComponentRegistry& registry) {
@@ -65,6 +73,10 @@ void registerCarryComponents(ComponentRegistry& registry) {
         .needsObject("BigDoor (2)", {has::animatorParameter("play"), has::component("AudioSource")}, "opened by the second card")
         .needsTagged(tagOf(Tags::Card), "can never take the first card")
         .needsTagged(tagOf(Tags::Card2), "can never open the big door");
+    registry.add<TapHighlight>("TapHighlight").describe("makes a prop pulse while a tap would pick it up")
+        .field("glow", &TapHighlight::glow)
+        .field("pulsesPerSecond", &TapHighlight::pulsesPerSecond, FieldRange{0, 20, false})
+        .needsOwn({carryController()}, "it asks the prop's carry controller whether a tap would take it");
     registry.add<PcUsb>("PcUsb").describe("the USB port: the stick lights its two lights")
         .needsOwn({has::trigger(), has::component("AudioSource")}, "the USB stick enters it, and it sounds")
         .needsChild(0, {}, "a light it switches on")
