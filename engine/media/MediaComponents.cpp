@@ -30,7 +30,8 @@ void registerMediaComponents(ComponentRegistry& registry) {
         .field("fieldOfView", &Camera::fieldOfView, FieldRange{0, 180, false})
         .field("nearPlane", &Camera::nearPlane, kPositive)
         .field("farPlane", &Camera::farPlane, kPositive)
-        .field("background", &Camera::background);
+        .field("background", &Camera::background)
+        .field("blendSeconds", &Camera::blendSeconds, FieldRange{0, 10});
     registry.add<BlobShadow>("BlobShadow").describe("a soft dark disc on the ground below its object, in the window's pictures")
         .field("size", &BlobShadow::size, kPositive)
         .field("darkness", &BlobShadow::darkness, FieldRange{0, 1, true});

@@ -89,8 +89,6 @@ TEST_F(BundledContent, EveryEnemyCatchesOnlyWithinTheClearanceItsNavigationKeeps
     resetGameStatics();
 }
 
-// Whatever a level file is cut down to, loading it gives a content error naming the file, never
-
 // A player who has just (re)started a level and stands still to look around is never caught:
 // no patrol reaches the start room early, whatever the random walk points turn out to be.
 TEST_F(BundledContent, APlayerStandingStillForFifteenSecondsAfterAStartIsNotCaught) {
@@ -111,6 +109,8 @@ TEST_F(BundledContent, APlayerStandingStillForFifteenSecondsAfterAStartIsNotCaug
         }
     }
 }
+
+// Whatever a level file is cut down to, loading it gives a content error naming the file, never
 // a crash or an error of another kind.
 TEST_F(BundledContent, DamagedLevelFilesAreRefusedWithTheirName) {
     TemporaryFolder folder;
