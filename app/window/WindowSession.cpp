@@ -15,6 +15,7 @@
 #include "app/Script.h"
 #include "app/Startup.h"
 #include "app/TraceWriter.h"
+#include "app/window/AdCards.h"
 #include "app/window/AudioPlayer.h"
 #include "app/window/FrameLoop.h"
 #include "app/window/GameView.h"
@@ -305,6 +306,8 @@ public:
 
 private:
     std::optional<int> playScript();
+    void handle(const WindowEvent& e);
+    bool showAdCard(float seconds);
 
     const WindowOptions options_;
     std::ostream& out_;
@@ -321,6 +324,7 @@ private:
     std::optional<PlaythroughRunner> runner_;
     std::optional<WindowInput> input_;
     std::optional<DebugOverlay> overlay_;
+    std::optional<AdCards> adCards_;
     std::ofstream recording_;
     Clock::time_point last_;
     PixelSize screen_{};
@@ -356,9 +360,11 @@ std::optional<int> WindowSession::start() {
     runner_->useRegistry(content_->registry());
     input_.emplace(engine_, *view_, *runner_);
     overlay_.emplace(engine_);
+    adCards_.emplace(engine_.ads());
     view_->setOverlay([this] {
         input_->drawStick();
         if (input_->overlay) overlay_->draw(*view_, input_->pointer());
+        adCards_->draw(engine_.screen());
     });
     if (trace_) runner_->afterEachFrame([this] { trace_->flush(); });
     // The player's hands are script lines too; only a script's own lines are traced as commands,
@@ -389,8 +395,37 @@ std::optional<int> WindowSession::start() {
     }
     if (trace_) trace_->flush();
     if (options_.script) return playScript();
+    // The player sees the adverts, and ends them; a script's run stays the headless one.
+    input_->play("ads screen on");
     last_ = Clock::now();
     return std::nullopt;
+}
+
+// While an advert's card is up it takes the pointer; a key let go still reaches the game, so
+// that nothing stays held when the card goes.
+void WindowSession::handle(const WindowEvent& e) {
+    if (!adCards_->up() || e.kind == WindowEvent::Kind::Quit || e.kind == WindowEvent::Kind::KeyUp ||
+        e.kind == WindowEvent::Kind::Resized) {
+        input_->handle(e);
+        return;
+    }
+    if (e.kind != WindowEvent::Kind::PointerUp) return;
+    if (std::optional<std::string> line = adCards_->tap({e.x, e.y}, engine_.screen())) {
+        input_->play(*line);
+        adCards_->ended();
+    }
+}
+
+// The game stands still under an advert's card: the card is drawn, and its time runs, in real
+// time. Returns whether a card was up.
+bool WindowSession::showAdCard(float seconds) {
+    if (!adCards_->up()) return false;
+    if (std::optional<std::string> line = adCards_->advance(seconds)) {
+        input_->play(*line);
+        adCards_->ended();
+    }
+    view_->frame(engine_.scene());
+    return true;
 }
 
 std::optional<int> WindowSession::playScript() {
@@ -413,7 +448,7 @@ std::optional<int> WindowSession::playScript() {
 
 bool WindowSession::frame() {
     WindowEvent e;
-    while (view_->window().nextEvent(e)) input_->handle(e);
+    while (view_->window().nextEvent(e)) handle(e);
     if (input_->quit) {
         runner_->finish(std::nullopt);
         if (trace_) trace_->flush();
@@ -427,6 +462,7 @@ bool WindowSession::frame() {
     const Clock::time_point now = Clock::now();
     const float delta = std::clamp(std::chrono::duration<float>(now - last_).count(), 1e-4f, kLongestFrame);
     last_ = now;
+    if (showAdCard(delta)) return true;
     input_->play("step " + scriptNumber(delta));
     overlay_->frameTook(delta, std::chrono::duration<double>(Clock::now() - now).count(), steps_.take());
     if (recording_) recording_.flush();
