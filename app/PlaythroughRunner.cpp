@@ -107,10 +107,17 @@ std::optional<ScriptFailure> PlaythroughRunner::runOne(const Line& line) {
     return std::nullopt;
 }
 
-bool PlaythroughRunner::expects(const std::string& diagnostic) const {
+bool PlaythroughRunner::expects(const std::string& diagnostic) {
+    // A fold's count line ("<line> (repeated N times)") may come after the last line that expects
+    // it: it is as expected as the line it counts.
+    if (const std::size_t fold = diagnostic.rfind(" (repeated "); fold != std::string::npos && diagnostic.ends_with(" times)"))
+        if (expectedDiagnostics_.contains(std::string_view(diagnostic).substr(0, fold))) return true;
     for (std::size_t i = currentLine_; i < script_.lines.size(); ++i)
         if (auto* e = std::get_if<ExpectDiagnostic>(&script_.lines[i].command))
-            if (diagnostic.find(e->text) != std::string::npos) return true;
+            if (diagnostic.find(e->text) != std::string::npos) {
+                expectedDiagnostics_.insert(diagnostic);
+                return true;
+            }
     return false;
 }
 

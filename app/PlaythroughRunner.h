@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,8 +72,9 @@ public:
     void useRegistry(const ComponentRegistry& registry) { registry_ = &registry; }
 
     /// Whether `diagnostic` is one that a coming `expect diagnostic` line of the script asks for
-    /// (printed as expected rather than as a fault).
-    bool expects(const std::string& diagnostic) const;
+    /// (printed as expected rather than as a fault), or the count line of a fold that began with
+    /// an expected one.
+    bool expects(const std::string& diagnostic);
 
 private:
     using Outcome = std::optional<std::string>;  // what was seen instead; empty when the line held
@@ -172,6 +174,7 @@ private:
     std::size_t logCursor_ = 0;
     std::vector<std::string> diagnostics_;
     std::size_t diagnosticCursor_ = 0;
+    std::set<std::string, std::less<>> expectedDiagnostics_;
     std::vector<Play> played_;
     std::map<std::string, std::size_t, std::less<>> playedCursors_;  // by the name the script gives
     std::vector<Panel> panels_;

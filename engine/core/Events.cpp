@@ -36,8 +36,8 @@ void EventBus::unsubscribe(int id) {
 void EventBus::publish(EventKind kind, std::string subject, std::string detail, std::string value) {
     if (listeners_.empty()) return;
     if (kind == EventKind::Diagnostic) {
-        auto at = repeats_.try_emplace(subject, Repeat{time_.frame(), 0}).first;
-        at->second.lastFrame = time_.frame();
+        auto at = repeats_.try_emplace(subject, Repeat{time_.unscaledTime(), 0}).first;
+        at->second.lastTime = time_.unscaledTime();
         if (++at->second.count > 1) return;
     }
     deliver(kind, std::move(subject), std::move(detail), std::move(value));
@@ -55,7 +55,7 @@ void EventBus::close(const std::string& line, const Repeat& repeat) {
 
 void EventBus::endFrame() {
     for (auto it = repeats_.begin(); it != repeats_.end();) {
-        if (it->second.lastFrame >= time_.frame()) {
+        if (time_.unscaledTime() - it->second.lastTime <= kFoldGap) {
             ++it;
             continue;
         }

@@ -42,13 +42,17 @@ class Time;
 
 /// Fans engine events out to every subscriber, in subscription order.
 ///
-/// A diagnostic that repeats frame after frame (a hook failing the same way every frame) is
-/// handed on once; its repeats in the same and the following frames are counted, and when a frame
-/// ends without it, or the scene ends, one more line gives the count: "<line> (repeated N times)",
-/// N counting every report. Every other kind, the game log included, is handed on as it comes.
+/// A diagnostic that repeats (a hook failing the same way every frame or every physics step) is
+/// handed on once; its repeats are counted while each comes within `kFoldGap` seconds of the last,
+/// and when a frame ends after a longer quiet, or the scene ends, one more line gives the count:
+/// "<line> (repeated N times)", N counting every report. Folding by time rather than by frame keeps
+/// a fault of every physics step in one fold across the frames that have no step. Every other
+/// kind, the game log included, is handed on as it comes.
 class EventBus {
 public:
     using Listener = std::function<void(const EngineEvent&)>;
+    /// Seconds of unscaled time a repeated diagnostic may be quiet and still fold.
+    static constexpr double kFoldGap = 0.5;
 
     explicit EventBus(const Time& time) : time_(time) {}
     /// Adds a listener; returns its id for `unsubscribe`.
@@ -57,14 +61,14 @@ public:
     /// Stamps the event with the current frame and times and hands it to every listener.
     void publish(EventKind kind, std::string subject, std::string detail = {}, std::string value = {});
 
-    /// End of a frame: closes the repeated diagnostics that this frame did not report.
+    /// End of a frame: closes the repeated diagnostics quiet for longer than `kFoldGap`.
     void endFrame();
     /// The scene or the run ends: closes every repeated diagnostic.
     void closeRepeats();
 
 private:
     struct Repeat {
-        std::int64_t lastFrame;
+        double lastTime;
         int count;
     };
     void deliver(EventKind kind, std::string subject, std::string detail, std::string value);

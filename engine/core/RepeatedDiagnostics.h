@@ -3,8 +3,8 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Events.h"
 
-/// Tells the event bus where frames and scenes end, so a diagnostic repeated every frame is
-/// written once and its count when it stops (see `EventBus`).
+/// Tells the event bus where frames and scenes end, so a repeated diagnostic is written once and
+/// its count when it has stopped (see `EventBus`).
 class RepeatedDiagnostics final : public EngineSystem {
 public:
     explicit RepeatedDiagnostics(EventBus& events) : events_(events) {}

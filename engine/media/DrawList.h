@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Mesh.h"
 #include "engine/media/Matrix4.h"
 
+class BlobShadow;
 class Scene;
 class SceneObject;
-struct Mesh;
 struct ScreenSize;
 
 /// One mesh to draw: where, and in which colours.
@@ -48,7 +49,9 @@ struct DrawView {
 class DrawList {
 public:
     /// Rebuilds the lists from the switched-on renderers and labels of active objects, in scene
-    /// order, seen through the main camera (Camera::main) on a screen of `screen`.
+    /// order, seen through the main camera (Camera::main) on a screen of `screen`. Each
+    /// switched-on `BlobShadow` adds a see-through dark disc (its `object` is the shadow's owner)
+    /// after them, on the first opaque surface below its object.
     void build(const Scene& scene, const ScreenSize& screen);
 
     const std::vector<DrawItem>& items() const { return items_; }
@@ -56,9 +59,23 @@ public:
     const DrawView& view() const { return view_; }
 
 private:
+    struct Caster {
+        const SceneObject* object;
+        const BlobShadow* shadow;
+    };
+    // An opaque item that shadows can land on: its mesh's bounds and the inverse of its transform.
+    struct Ground {
+        const SceneObject* object;
+        Vec3 low, high;
+        Matrix4 toLocal;
+    };
     void visit(const SceneObject& object);
+    void addShadows();
 
     std::vector<DrawItem> items_;
+    std::vector<Caster> casters_;
+    std::vector<Ground> grounds_;
+    Mesh disc_ = Mesh::disc();
     std::vector<LabelItem> labels_;
     DrawView view_;
     const class Camera* camera_ = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/media/AnimatorState.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
+#include "engine/media/BlobShadow.h"
 #include "engine/media/Light.h"
 #include "engine/media/MeshHolder.h"
 #include "engine/media/MeshRenderer.h"
@@ -30,6 +31,9 @@ void registerMediaComponents(ComponentRegistry& registry) {
         .field("nearPlane", &Camera::nearPlane, kPositive)
         .field("farPlane", &Camera::farPlane, kPositive)
         .field("background", &Camera::background);
+    registry.add<BlobShadow>("BlobShadow").describe("a soft dark disc on the ground below its object, in the window's pictures")
+        .field("size", &BlobShadow::size, kPositive)
+        .field("darkness", &BlobShadow::darkness, FieldRange{0, 1, true});
     registry.add<Light>("Light").describe("lights the scene for the window's renderer").field("color", &Light::color).field("intensity", &Light::intensity).field("ambient", &Light::ambient);
     registry.add<MeshHolder>("MeshHolder").describe("holds the mesh of its object for components that build from it").field("mesh", &MeshHolder::mesh);
     registry.add<MeshRenderer>("MeshRenderer").describe("draws the object's mesh with a material").field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);

@@ -444,6 +444,27 @@ TEST_F(PlaythroughRunnerTest, MatchesDiagnosticsByPartOfTheirTextPastAMark) {
               "t.play:2: expect diagnostic refused: diagnostics since the previous match: \"scene: Dead/Button.press: step failed: no operation is bound\"");
 }
 
+/// Writes a diagnostic in every frame.
+class Nagger : public Component {
+public:
+    void onFrame() override { engine().diagnostic("Lid: no Animator"); }
+};
+
+TEST_F(PlaythroughRunnerTest, AnExpectedDiagnosticsFoldCountIsExpectedAfterTheLineThatExpectedIt) {
+    emptyScene().createObject("Lid").add<Nagger>();
+    script = parseScript("frames 5\nexpect diagnostic no Animator\nframes 3", "t.play");
+    PlaythroughRunner runner(engine, script);
+    std::vector<std::pair<std::string, bool>> judged;
+    const int listening = engine.events().subscribe([&](const EngineEvent& e) {
+        if (e.kind == EventKind::Diagnostic) judged.emplace_back(e.subject, runner.expects(e.subject));
+    });
+    EXPECT_FALSE(runner.run());
+    engine.events().unsubscribe(listening);
+    EXPECT_EQ(judged, (std::vector<std::pair<std::string, bool>>{{"Lid: no Animator", true},
+                                                                 {"Lid: no Animator (repeated 8 times)", true}}));
+    EXPECT_FALSE(runner.expects("Lid: no Door (repeated 2 times)"));
+}
+
 TEST_F(PlaythroughRunnerTest, AVideoThatIsSkippedOrFailsReportsFalseToTheGame) {
     for (auto [state, outcome] : {std::pair{"skip", "rewarded:skipped"}, std::pair{"fail", "rewarded:failed"},
                                   std::pair{"on", "rewarded:watched"}}) {

@@ -8,7 +8,7 @@ namespace {
 class PictureTest : public PictureFixture {};
 
 bool barGreen(Picture::Rgb c) { return c.g > 150 && c.g > c.r + 60 && c.g > c.b + 60; }
-bool propYellow(Picture::Rgb c) { return c.r > 150 && c.g > 120 && c.b < 90; }
+bool eggWhite(Picture::Rgb c) { return c.r > 170 && c.g > 160 && c.b > 120 && c.r - c.b < 90; }
 
 UiRect around(ScreenPoint p, float half) { return {p.x - half, p.y - half, 2 * half, 2 * half}; }
 
@@ -38,17 +38,21 @@ TEST_F(PictureTest, TheLoadingBarFillsVisiblyAsTheMenuLoads) {
     EXPECT_GT(after, 4 * before);
 }
 
-TEST_F(PictureTest, ATappedPropLeavesItsPlaceOnTheFloor) {
+// The pick-up switches the prop's own renderer off; its look is drawn by child objects, so the
+// carried prop shows in front of the player.
+TEST_F(PictureTest, ATappedPropLeavesItsPlaceAndShowsAtThePlayersHoldPoint) {
     start(2);
     play("frames 1");
     Camera* camera = Camera::main(engine.scene());
     ASSERT_NE(camera, nullptr);
     const ScreenPoint egg = *camera->worldToScreen(engine.scene().require("Egg 7").position(), engine.screen());
     Picture before = shoot();
-    EXPECT_GT(before.count(around(egg, 6), propYellow), 100);
+    EXPECT_GT(before.count(around(egg, 5), eggWhite), 60);
     play("tap Egg 7\nframes 30\nexpect parent \"Egg 7\" HoldPoint");
+    const ScreenPoint held = *camera->worldToScreen(engine.scene().require("Egg 7").position(), engine.screen());
     Picture after = shoot();
-    EXPECT_EQ(after.count(around(egg, 6), propYellow), 0);
+    EXPECT_EQ(after.count(around(egg, 5), eggWhite), 0);
+    EXPECT_GT(after.count(around(held, 5), eggWhite), 40);
 }
 
 TEST_F(PictureTest, ThePausePanelChangesThePictureWhereItLiesAndNowhereElse) {

@@ -18,32 +18,37 @@ TEST_F(EventsTest, TheGameLogWarningsAndDiagnosticsAreSeparateChannels) {
     EXPECT_THAT(recorder.diagnostics(), ElementsAre("scene 9 could not be loaded"));
 }
 
-/// Writes the same diagnostic and log line in each frame while `repeating`.
+/// Writes the same diagnostic and log line in every `every`th frame while `repeating`.
 class Nagger : public Component {
 public:
     bool repeating = true;
+    int every = 1;
     void onFrame() override {
-        if (!repeating) return;
+        if (!repeating || ++frame_ % every != 0) return;
         engine().diagnostic("Lid: no Animator");
         engine().log("tick");
     }
+
+private:
+    int frame_ = 0;
 };
 
-TEST_F(EventsTest, ADiagnosticRepeatedEveryFrameIsWrittenOnceAndItsCountWhenItStopsOrTheSceneEnds) {
+TEST_F(EventsTest, ARepeatedDiagnosticIsWrittenOnceAndItsCountWhenItHasBeenQuietAWhileOrTheSceneEnds) {
     auto& nagger = emptyScene().createObject("Lid").add<Nagger>();
     frames(108);
     EXPECT_THAT(recorder.diagnostics(), ElementsAre("Lid: no Animator"));
     EXPECT_EQ(recorder.log().size(), 108u) << "the game log stays line for line";
     nagger.repeating = false;
-    frames(1);
+    frames(25);
+    EXPECT_THAT(recorder.diagnostics(), ElementsAre("Lid: no Animator")) << "a short quiet still folds";
+    frames(10);
     EXPECT_THAT(recorder.diagnostics(), ElementsAre("Lid: no Animator", "Lid: no Animator (repeated 108 times)"));
-    EXPECT_EQ(recorder.events.back().frame, 109) << "written at the end of the first frame without it";
 
     recorder.clear();
     nagger.repeating = true;
     frames(1);
     nagger.repeating = false;
-    frames(2);
+    frames(40);
     EXPECT_THAT(recorder.diagnostics(), ElementsAre("Lid: no Animator")) << "once again later is a new line, without a count";
 
     recorder.clear();
@@ -51,6 +56,17 @@ TEST_F(EventsTest, ADiagnosticRepeatedEveryFrameIsWrittenOnceAndItsCountWhenItSt
     frames(3);
     emptyScene();
     EXPECT_THAT(recorder.diagnostics(), ElementsAre("Lid: no Animator", "Lid: no Animator (repeated 3 times)"));
+}
+
+// A fault of every physics step comes in some frames and not in others (steps of 1/50 s in frames
+// of 1/60 s, or a window drawing faster than the steps): it is still one fold.
+TEST_F(EventsTest, ADiagnosticOfEveryFewFramesFoldsAcrossTheFramesWithoutIt) {
+    auto& nagger = emptyScene().createObject("Lid").add<Nagger>();
+    nagger.every = 3;
+    frames(540);
+    nagger.repeating = false;
+    frames(60);
+    EXPECT_THAT(recorder.diagnostics(), ElementsAre("Lid: no Animator", "Lid: no Animator (repeated 180 times)"));
 }
 
 TEST_F(EventsTest, EventsAreStampedWithTheFrameAndBothClocks) {

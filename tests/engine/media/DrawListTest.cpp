@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/EngineFixture.h"
+#include "engine/media/BlobShadow.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Light.h"
 #include "engine/media/MeshHolder.h"
@@ -174,6 +175,54 @@ TEST_F(DrawListTest, LabelsWithTextAreListedWithTheirColourAndSize) {
     ASSERT_EQ(list.labels().size(), 1u);
     EXPECT_EQ(*list.labels()[0].text, "7");
     EXPECT_EQ(list.labels()[0].color, (Rgba{1, 0, 0, 1}));
+}
+
+// A shadow lands on the nearest surface below its owner, also a tilted one, never on the owner's
+// own parts, and none falls where nothing is below.
+TEST_F(DrawListTest, BlobShadowsLieOnTheFirstSurfaceBelowTheirObject) {
+    emptyScene();
+    drawn("Floor", {0, -0.5f, 0}).object().setLocalScale({20, 1, 20});
+    drawn("Shelf", {5, 1, 0}).object().setLocalScale({2, 0.2f, 2});
+    SceneObject& ramp = drawn("Ramp", {-5, 0, 0}).object();
+    ramp.setLocalScale({4, 1, 4});
+    ramp.setEulerAngles({0, 0, 30});
+    // The height of the ramp's top face above a point, from its plane.
+    const Vec3 top = ramp.toWorld({0, 0.5f, 0}), n = ramp.rotation() * Vec3::up();
+    auto rampTop = [&](float x, float z) { return top.y + (n.x * (top.x - x) + n.z * (top.z - z)) / n.y; };
+    MeshRenderer& glass = drawn("Glass", {0, 3, 5});
+    glass.ownMaterial().setColor(Rgba{1, 1, 1, 0.3f});
+    glass.object().setLocalScale({4, 0.1f, 4});
+
+    struct Case {
+        const char* name;
+        Vec3 at;
+        bool shadowed;
+        float groundY;
+    } cases[] = {
+        {"on the floor", {0, 0.25f, 0}, true, 0},
+        {"on the shelf, not the floor", {5, 3, 0}, true, 1.1f},
+        {"under the glass, on the floor", {0, 4, 5}, true, 0},
+        {"on the ramp", {-5.5f, 4, 0}, true, rampTop(-5.5f, 0)},
+        {"too high above the floor", {-8, 20, 0}, false, 0},
+        {"off the floor's edge", {30, 1, 0}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SceneObject& prop = drawn(c.name, c.at).object();
+        prop.add<BlobShadow>().size = 0.8f;
+        list.build(scene(), screen);
+        const DrawItem* shadow = nullptr;
+        for (const DrawItem& i : list.items())
+            if (i.object == &prop && i.mesh != mesh.get()) shadow = &i;
+        ASSERT_EQ(shadow != nullptr, c.shadowed) << c.name;
+        if (shadow) {
+            EXPECT_NEAR(shadow->model.at(1, 3), c.groundY + 0.02f, 1e-3f) << c.name;
+            EXPECT_NEAR(shadow->model.at(0, 0), 0.8f, 1e-5f);
+            EXPECT_LT(shadow->color.a, 0.36f);
+            EXPECT_GT(shadow->color.a, 0);
+        }
+        prop.destroy();
+        scene().endFrame();
+    }
 }
 
 }  // namespace

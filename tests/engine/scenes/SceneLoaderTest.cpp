@@ -134,10 +134,11 @@ TEST_F(SceneLoaderTest, ASceneThatFailsToBuildIsReportedOnceAndTheCurrentSceneSt
     frames(2);
     loader().loadInBackground(1);
     frames(5);
+    step(1);
     EXPECT_EQ(&scene(), before);
     const std::string line =
         "scene 1 could not be loaded: broken.json: object 'Door': unknown component 'Dor'; the current scene stays";
-    EXPECT_THAT(recorder.diagnostics(), ElementsAre(line, line));
+    EXPECT_THAT(recorder.diagnostics(), ElementsAre(line, line + " (repeated 2 times)"));
     EXPECT_TRUE(recorder.log().empty()) << "nothing of the broken scene was created";
 }
 

@@ -111,8 +111,9 @@ TEST_F(TapInteraction, WithoutACameraOrACarryControllerTheFrameStopsAndTheNextRu
     scene().require("Main Camera").setActive(false);
     tapCentre();
     tapCentre();
-    frames(3);
-    EXPECT_EQ(recorder.diagnostics().size(), 3u) << "one per pressed frame without a camera";
+    step(1);
+    ASSERT_EQ(recorder.diagnostics().size(), 3u);
+    EXPECT_TRUE(recorder.diagnostics()[2].ends_with("(repeated 2 times)")) << "one per pressed frame without a camera";
 }
 
 }  // namespace

@@ -130,6 +130,7 @@ TEST_F(SceneBehavioursTest, AnInfoTriggerWithoutInfoStaysAndFailsAgainNextTime) 
         frames(2);
         w.setPosition({0, 0, -5});
     }
+    step(1);
     EXPECT_NE(scene().find("Pad"), nullptr);
     EXPECT_THAT(recorder.diagnostics(), ElementsAre(HasSubstr("field 'Info' is empty"), HasSubstr("field 'Info' is empty")));
 }

@@ -145,7 +145,7 @@ TEST_F(CodeLock, ALabelThatIsNotAWholeNumberLeavesTheWheelCountingFromOneWithout
     EXPECT_EQ(label(1), "3");
     EXPECT_EQ(stored()[0], 3);
     EXPECT_TRUE(sounds().empty());
-    frames(1);
+    step(1);
     ASSERT_EQ(recorder.diagnostics().size(), 2u);
     EXPECT_TRUE(recorder.diagnostics()[1].ends_with("(repeated 2 times)")) << "each step stops at the sound";
     tap(2);
