@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "app/FileChecks.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -556,15 +558,13 @@ Script parseScript(std::string_view text, std::string name) {
 }
 
 Script readScriptFile(const std::filesystem::path& file) {
-    std::stringstream buffer;
-    if (file == "-") {
-        buffer << std::cin.rdbuf();
-        return parseScript(buffer.str(), "<stdin>");
+    std::string text;
+    try {
+        text = readInputFile(file, "script");
+    } catch (const FileError& e) {
+        throw ScriptError(e.what());
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError(file.string() + ": cannot read the script");
-    buffer << in.rdbuf();
-    return parseScript(buffer.str(), file.string());
+    return parseScript(text, file == "-" ? "<stdin>" : file.string());
 }
 
 std::string script::ObjectName::quoted() const {

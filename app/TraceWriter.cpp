@@ -96,18 +96,3 @@ std::string TraceWriter::line(const EngineEvent& e) {
     // Text from content may hold bytes that are not UTF-8; replace them rather than throw.
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
-
-bool TraceTarget::open(const std::optional<std::filesystem::path>& path, std::ostream& out, std::ostream& err) {
-    if (!path) return true;
-    if (*path == "-") {
-        stream_ = &out;
-        return true;
-    }
-    file_.open(*path, std::ios::binary | std::ios::trunc);
-    if (!file_) {
-        err << path->string() << ": cannot write the trace\n";
-        return false;
-    }
-    stream_ = &file_;
-    return true;
-}

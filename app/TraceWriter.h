@@ -1,8 +1,5 @@
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <optional>
 #include <ostream>
 #include <string>
 
@@ -27,17 +24,4 @@ private:
     EventBus& events_;
     std::ostream& out_;
     int subscription_;
-};
-
-/// Where a run's trace goes: nowhere, standard output (`-`) or a file it opens and owns.
-class TraceTarget {
-public:
-    /// Opens `path` (`-` is `out`); false, with a line on `err`, when the file cannot be written.
-    bool open(const std::optional<std::filesystem::path>& path, std::ostream& out, std::ostream& err);
-    /// The stream to write the trace to; nullptr for no trace.
-    std::ostream* stream() const { return stream_; }
-
-private:
-    std::ofstream file_;
-    std::ostream* stream_ = nullptr;
 };

@@ -5,6 +5,12 @@
 //   FirstStepAfterBreak  the physics step right after a prepared break, which builds the 50 bodies
 //   SplintersFalling     one physics step while 10 panes' splinters (500 bodies) fall and tumble
 //                        onto a floor, over their first two seconds
+//   LargePaneBreakFrame  a pane of 100 x 100 parts (20 000 splinters, the largest a level may
+//                        have) prepared, a character standing by it: breakWindow() and the engine
+//                        frame after it, which builds the 20 000 bodies (target: 50 ms)
+//   LargePaneFrameAfter  one engine frame of 1/60 s over the 2 s after that break, the splinters
+//                        falling onto the floor, the character's queries among them (target: 5 ms;
+//                        raw Bullet's own step of 20 000 free bodies costs more than that)
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +22,9 @@
 #include "engine/media/AudioSource.h"
 #include "engine/media/MeshHolder.h"
 #include "engine/media/MeshRenderer.h"
+#include "engine/motion/CharacterMotor.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/hazards/BreakableWindow.h"
 
@@ -28,7 +36,7 @@ constexpr int kSplinterLayer = 10;
 using Clock = std::chrono::steady_clock;
 
 /// A scene with a floor and `panes` panes in a row, their start hooks run.
-std::vector<BreakableWindow*> buildPanes(Engine& engine, int panes, bool preCalculate) {
+std::vector<BreakableWindow*> buildPanes(Engine& engine, int panes, bool preCalculate, int parts = 5, bool character = false) {
     std::vector<BreakableWindow*> windows;
     engine.activate([&](Scene& scene) {
         SceneObject& floor = scene.createObject("Floor");
@@ -47,8 +55,15 @@ std::vector<BreakableWindow*> buildPanes(Engine& engine, int panes, bool preCalc
             auto& window = pane.add<BreakableWindow>();
             window.layer = kSplinterLayer;
             window.preCalculate = preCalculate;
+            window.partsX = window.partsY = parts;
             window.breakingSound = std::make_shared<AudioClip>(AudioClip{"crack", 0.5f});
             windows.push_back(&window);
+        }
+        if (character) {
+            SceneObject& player = scene.createObject("Player");
+            player.setPosition({0, 1.1f, -1});
+            player.add<CapsuleCollider>();
+            player.add<CharacterMotor>();
         }
     });
     engine.frame(kFrame);
@@ -100,11 +115,47 @@ void SplintersFalling(benchmark::State& state) {
     state.counters["bodies"] = 500;
 }
 
+constexpr int kLargeParts = 100;
+
+void LargePaneBreakFrame(benchmark::State& state) {
+    Engine engine;
+    for (auto _ : state) {
+        BreakableWindow& window = *buildPanes(engine, 1, true, kLargeParts, true).front();
+        engine.frame(kFrame);
+        const auto start = Clock::now();
+        window.breakWindow();
+        engine.frame(kFrame);
+        const auto end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["bodies"] = 2 * kLargeParts * kLargeParts;
+}
+
+void LargePaneFrameAfter(benchmark::State& state) {
+    constexpr int kFramesAfter = 120;  // two seconds
+    Engine engine;
+    int frame = kFramesAfter;
+    for (auto _ : state) {
+        if (frame == kFramesAfter) {
+            buildPanes(engine, 1, true, kLargeParts, true).front()->breakWindow();
+            engine.frame(kFrame);  // builds the bodies: measured above
+            frame = 0;
+        }
+        const auto start = Clock::now();
+        engine.frame(kFrame);
+        const auto end = Clock::now();
+        ++frame;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BreakPrepared)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BreakUnprepared)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(FirstStepAfterBreak)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(SplintersFalling)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
+BENCHMARK(LargePaneBreakFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LargePaneFrameAfter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240);
 
 BENCHMARK_MAIN();

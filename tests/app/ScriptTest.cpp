@@ -276,7 +276,7 @@ TEST(Script, ReportsAFileItCannotRead) {
         readScriptFile("/nonexistent/x.play");
         FAIL();
     } catch (const ScriptError& e) {
-        EXPECT_STREQ(e.what(), "/nonexistent/x.play: cannot read the script");
+        EXPECT_STREQ(e.what(), "/nonexistent/x.play: cannot read the script (No such file or directory)");
     }
 }
 

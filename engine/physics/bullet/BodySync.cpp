@@ -12,6 +12,9 @@
 
 namespace {
 
+// Bodies made in one sync past which the broadphase takes them in bulk.
+constexpr std::size_t kBulkBodies = 256;
+
 Quat unit(Quat q) {
     float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
     if (!(n > 0) || !std::isfinite(n)) return Quat::identity();
@@ -188,18 +191,27 @@ void BodySync::sync() {
     }
     syncing_.clear();
     ownersChanged_ = false;
+    // First, so that bodies built below are made under the new table (a pane that breaks switches
+    // its splinters' layer off itself as they are made).
+    if (state_.layersChanged) refilter();
+    std::size_t rebuilt = 0;
     for (auto& body : state_.bodies) {
         if (!body->active) continue;
-        if (body->dirty)
+        if (body->dirty) {
+            if (++rebuilt == kBulkBodies) state_.broadphase().beginBulk();
             rebuild(*body);
-        else if (body->poseDirty)
+        } else if (body->poseDirty) {
             placeBody(*body);
+        }
     }
+    if (rebuilt >= kBulkBodies) state_.broadphase().endBulk();
     if (state_.layersChanged) refilter();
     state_.wakePending();
     // A scene load adds its colliders one by one, which leaves the broadphase trees lopsided;
     // queries walk them far more often than steps reshape them.
-    if (insertions_ > 256 && insertions_ * 4 > state_.colliders.size()) settleStatics(state_.broadphase());
+    if (insertions_ > 256 && insertions_ * 4 > state_.colliders.size())
+        for (int layer = 0; layer < LayeredBroadphase::kTrees; ++layer)
+            if (btDbvtBroadphase* trees = state_.broadphase().tree(layer)) settleStatics(*trees);
     insertions_ = 0;
     if (writeOrderChanged_) {
         writeOrder_.clear();
@@ -425,9 +437,9 @@ void BodySync::placeStandalone(ColliderRecord& record) {
     object->setUserPointer(&record.proxy);
     // Two static objects never pair, so with nothing moving in the world Bullet's search for the
     // new object's pairs would find none: a scene load skips it for its static colliders.
-    state_.broadphase().m_deferedcollide = !moving && state_.movingObjects == 0;
+    state_.broadphase().searchDeferred = !moving && state_.movingObjects == 0;
     state_.world().addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    state_.broadphase().m_deferedcollide = false;
+    state_.broadphase().searchDeferred = false;
     ++insertions_;
     record.object = std::move(object);
     if (record.body) ++record.body->riders;

@@ -57,8 +57,7 @@ std::optional<RayHit> BulletQueries::raycast(const Ray& ray, float maxDistance, 
         }
     };
     auto& stack = rayStack_;
-    for (const btDbvt& tree : state_.broadphase().m_sets) {
-        if (!tree.m_root) continue;
+    state_.broadphase().forEachSet([&](const btDbvt& tree) {
         stack.clear();
         if (auto t = entryInto(tree.m_root->volume, origin, inv, best)) stack.push_back({tree.m_root, *t});
         while (!stack.empty()) {
@@ -88,7 +87,8 @@ std::optional<RayHit> BulletQueries::raycast(const Ray& ray, float maxDistance, 
                 stack.push_back({node->childs[1], *near1});
             }
         }
-    }
+        return true;
+    });
     if (!found) return std::nullopt;
     RayHit result;
     result.collider = found->collider;

@@ -16,7 +16,7 @@ struct BulletState::Simulation {
         }
     };
 
-    explicit Simulation(const BulletState& owner) {
+    explicit Simulation(const BulletState& owner) : broadphase(owner.layerMasks) {
         filter.state = &owner;
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false);
@@ -25,7 +25,7 @@ struct BulletState::Simulation {
 
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    LayeredBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     Filter filter;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -49,7 +49,7 @@ void BulletState::resetSimulation() {
 
 btDiscreteDynamicsWorld& BulletState::world() { return sim->world; }
 btCollisionDispatcher& BulletState::dispatcher() { return sim->dispatcher; }
-btDbvtBroadphase& BulletState::broadphase() { return sim->broadphase; }
+LayeredBroadphase& BulletState::broadphase() { return sim->broadphase; }
 
 namespace {
 
@@ -86,13 +86,12 @@ void BulletState::moveStatic(btCollisionObject& object, const btTransform& to) {
     // Bullet would look for new pairs in both trees at once, most of them static and refused.
     // A wall moved this step is likely moved the same way next step: its leaf reaches half its
     // size ahead, so that it is put back in the tree every few steps rather than at every one.
-    btDbvtBroadphase& tree = broadphase();
-    const btScalar prediction = tree.m_prediction;
-    tree.m_deferedcollide = true;
-    tree.m_prediction = kStaticLeafReach;
+    LayeredBroadphase& tree = broadphase();
+    tree.searchDeferred = true;
+    tree.leafReach = kStaticLeafReach;
     world().updateSingleAabb(&object);
-    tree.m_prediction = prediction;
-    tree.m_deferedcollide = false;
+    tree.leafReach = 0;
+    tree.searchDeferred = false;
     if (movingObjects == 0) return;
     shape.getAabb(to, move.wakeMin[1], move.wakeMax[1]);
     move.min = move.wakeMin[0];
@@ -115,8 +114,11 @@ void BulletState::moveStatic(btCollisionObject& object, const btTransform& to) {
     if (noted_.size() >= 4096) wakePending();
 }
 
-// Moving walls note a box every step; a tree query each would cost far more than one sweep
-// along x over the noted boxes and the nearby bodies' boxes together.
+// Moving walls note a box every step; a tree query each would cost far more than sweeps along
+// x over the noted boxes and the nearby bodies' boxes together. Two sweeps, each over only what
+// can come of it: sleeping bodies against every noted box (wakes), and every moving object
+// against the moved statics (pairs). Awake bodies need no waking, so a swarm of new splinters,
+// each noting its box, does not meet its thousands of awake neighbours.
 void BulletState::wakePending() {
     if (noted_.empty()) return;
     const bool pairs = movedNoted_ > 0;
@@ -125,35 +127,51 @@ void BulletState::wakePending() {
         noted_.clear();
         return;
     }
-    nearby_.clear();
-    auto addNearby = [&](btCollisionObject& object, bool wakes) {
+    auto addNearby = [&](btCollisionObject& object) {
         const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
         const btDbvtVolume& leaf = leafOf(proxy);
-        nearby_.push_back({leaf.Mins(), leaf.Maxs(), proxy.m_aabbMin, proxy.m_aabbMax, &object, wakes});
+        nearby_.push_back({leaf.Mins(), leaf.Maxs(), proxy.m_aabbMin, proxy.m_aabbMax, &object});
     };
-    for (const auto& b : bodies)
-        if (b->inWorld() && (pairs || !b->kinematic)) addNearby(*b->body, !b->kinematic);
-    if (pairs)
-        for (ColliderRecord* c : movingColliders) addNearby(*c->object, false);
+    auto allNoted = [](const Noted&) { return true; };
+    auto movedOnly = [](const Noted& n) { return n.proxy != nullptr; };
 
-    btOverlappingPairCache& pairCache = *broadphase().getOverlappingPairCache();
-    auto meet = [&](const Noted& n, const Nearby& c) {
-        if (!meets(n.min, n.max, c.min, c.max)) return;
-        if (c.wakes && c.object != n.source &&
+    nearby_.clear();
+    for (const auto& b : bodies)
+        if (b->inWorld() && !b->kinematic && !b->body->isActive()) addNearby(*b->body);
+    sweep(allNoted, [](const Noted& n, const Nearby& c) {
+        if (c.object != n.source &&
             (meets(c.ownMin, c.ownMax, n.wakeMin[0], n.wakeMax[0]) || meets(c.ownMin, c.ownMax, n.wakeMin[1], n.wakeMax[1])))
             c.object->activate(true);
+    });
+    if (pairs) {
+        nearby_.clear();
+        for (const auto& b : bodies)
+            if (b->inWorld()) addNearby(*b->body);
+        for (ColliderRecord* c : movingColliders) addNearby(*c->object);
+        btOverlappingPairCache& pairCache = *broadphase().getOverlappingPairCache();
         // The pair Bullet's own walk would have found; its filter still decides.
-        if (n.proxy && meets(n.leafMin, n.leafMax, c.min, c.max))
-            pairCache.addOverlappingPair(n.proxy, c.object->getBroadphaseHandle());
-    };
+        sweep(movedOnly, [&](const Noted& n, const Nearby& c) {
+            if (meets(n.leafMin, n.leafMax, c.min, c.max)) pairCache.addOverlappingPair(n.proxy, c.object->getBroadphaseHandle());
+        });
+    }
+    noted_.clear();
+}
+
+template <class Take, class Meet>
+void BulletState::sweep(Take&& take, Meet&& meet) {
+    if (nearby_.empty()) return;
     // The entries stay where they are; only their keys are sorted.
-    auto keysOf = [](const auto& entries, std::vector<SweepKey>& keys) {
-        keys.clear();
-        for (std::uint32_t i = 0; i < entries.size(); ++i) keys.push_back({entries[i].min.x(), i});
-        std::sort(keys.begin(), keys.end(), [](SweepKey a, SweepKey b) { return a.x < b.x; });
+    notedOrder_.clear();
+    for (std::uint32_t i = 0; i < noted_.size(); ++i)
+        if (take(noted_[i])) notedOrder_.push_back({noted_[i].min.x(), i});
+    nearbyOrder_.clear();
+    for (std::uint32_t i = 0; i < nearby_.size(); ++i) nearbyOrder_.push_back({nearby_[i].min.x(), i});
+    auto byX = [](SweepKey a, SweepKey b) { return a.x < b.x; };
+    std::sort(notedOrder_.begin(), notedOrder_.end(), byX);
+    std::sort(nearbyOrder_.begin(), nearbyOrder_.end(), byX);
+    auto visit = [&](const Noted& n, const Nearby& c) {
+        if (meets(n.min, n.max, c.min, c.max)) meet(n, c);
     };
-    keysOf(noted_, notedOrder_);
-    keysOf(nearby_, nearbyOrder_);
     // One pass in order of min x; each list keeps the entries still open at the current x.
     openNoted_.clear();
     openNearby_.clear();
@@ -167,16 +185,15 @@ void BulletState::wakePending() {
         if (notedNext) {
             const Noted& n = noted_[notedOrder_[i++].index];
             std::erase_if(openNearby_, [&](const Nearby* c) { return c->max.x() < n.min.x(); });
-            for (const Nearby* c : openNearby_) meet(n, *c);
+            for (const Nearby* c : openNearby_) visit(n, *c);
             openNoted_.push_back(&n);
         } else {
             const Nearby& c = nearby_[nearbyOrder_[j++].index];
             std::erase_if(openNoted_, [&](const Noted* n) { return n->max.x() < c.min.x(); });
-            for (const Noted* n : openNoted_) meet(*n, c);
+            for (const Noted* n : openNoted_) visit(*n, c);
             openNearby_.push_back(&c);
         }
     }
-    noted_.clear();
 }
 
 bool BulletState::pairAllowed(const ProxyInfo& a, const ProxyInfo& b) const {

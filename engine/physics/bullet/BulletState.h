@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include "engine/physics/bullet/BulletRecords.h"
+#include "engine/physics/bullet/LayeredBroadphase.h"
 #include "engine/physics/bullet/ShapeCache.h"
 
 class EventBus;
@@ -59,7 +59,7 @@ struct BulletState {
 
     btDiscreteDynamicsWorld& world();
     btCollisionDispatcher& dispatcher();
-    btDbvtBroadphase& broadphase();
+    LayeredBroadphase& broadphase();
 
     const Time& time;
     EventBus& events;
@@ -104,8 +104,11 @@ private:
         btVector3 min, max;
         btVector3 ownMin, ownMax;
         btCollisionObject* object;
-        bool wakes;
     };
+    // Calls `meet(noted, nearby)` for each noted entry `take` accepts and each nearby entry
+    // whose boxes meet, in one pass along x.
+    template <class Take, class Meet>
+    void sweep(Take&& take, Meet&& meet);
     std::vector<const btDbvtNode*> boxStack_;
     std::vector<Noted> noted_;
     std::vector<Nearby> nearby_;  // scratch during a sweep
@@ -123,8 +126,8 @@ template <class Visit>
 void BulletState::forEachNear(Vec3 min, Vec3 max, Visit&& visit) {
     const btDbvtVolume box = btDbvtVolume::FromMM(toBullet(min), toBullet(max));
     auto& stack = boxStack_;
-    for (const btDbvt& tree : broadphase().m_sets) {
-        if (!tree.m_root) continue;
+    // A body's tree is its own object's layer; its colliders' layers may differ, so every tree.
+    broadphase().forEachSet([&](const btDbvt& tree) {
         stack.clear();
         stack.push_back(tree.m_root);
         while (!stack.empty()) {
@@ -138,7 +141,8 @@ void BulletState::forEachNear(Vec3 min, Vec3 max, Visit&& visit) {
             }
             const auto* object = static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
             if (const ProxyInfo* info = infoOf(object))
-                if (!visit(*info, object)) return;
+                if (!visit(*info, object)) return false;
         }
-    }
+        return true;
+    });
 }
