@@ -71,7 +71,6 @@ std::optional<ScriptFailure> PlaythroughRunner::run() {
 void PlaythroughRunner::finish(const std::optional<ScriptFailure>& failure) {
     // Diagnostics still repeating when the script ends get their count before the result.
     engine_.events().closeRepeats();
-    if (!announce_) return;
     if (failure) engine_.events().publish(EventKind::Result, "failed", std::to_string(failure->line), failure->seen);
     else engine_.events().publish(EventKind::Result, "passed");
 }
@@ -79,15 +78,19 @@ void PlaythroughRunner::finish(const std::optional<ScriptFailure>& failure) {
 std::optional<ScriptFailure> PlaythroughRunner::play(const std::string& text) {
     Script one = parseScript(text, "(played)");
     std::optional<ScriptFailure> failure;
-    for (const Line& line : one.lines) {
+    for (Line& line : one.lines) {
+        line.number = nextPlayedLine_++;
         failure = runOne(line);
-        if (failure) break;
+        if (failure) {
+            record("# refused: " + line.source + ": " + failure->seen);
+            break;
+        }
     }
     return failure;
 }
 
 std::optional<ScriptFailure> PlaythroughRunner::runOne(const Line& line) {
-    if (announce_) engine_.events().publish(EventKind::Command, line.source, std::to_string(line.number));
+    engine_.events().publish(EventKind::Command, line.source, std::to_string(line.number));
     running_ = &line;
     Outcome seen;
     try {

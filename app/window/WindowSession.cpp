@@ -69,8 +69,13 @@ public:
 
     bool quit = false;
     bool overlay = false;
+    /// While a script plays, it alone moves the game's hands: the window's pointer and keys
+    /// would otherwise move the pointer under a scripted tap. Closing and the overlay still work.
+    bool scripted = false;
 
     void handle(const WindowEvent& e) {
+        if (scripted && e.kind != WindowEvent::Kind::Quit && !(e.kind == WindowEvent::Kind::KeyDown && e.key == WindowEvent::Key::F1))
+            return;
         switch (e.kind) {
             case WindowEvent::Kind::Quit: quit = true; break;
             case WindowEvent::Kind::KeyDown:
@@ -144,7 +149,7 @@ private:
     PlaythroughRunner& runner_;
     float axes_[2] = {0, 0};
     PointerRouter router_{[this](const std::string& line) { play(line); }};
-    bool keys_[16] = {};
+    bool keys_[32] = {};
 };
 
 // Times the fixed steps: one mark just before the physics step, one after the systems that follow
@@ -336,7 +341,7 @@ std::optional<int> WindowSession::start() {
 
     // A script sees the screen it was written for, whatever the window's size.
     if (!options_.script) engine_.screen() = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
-    diagnostics_.emplace(engine_.events(), nullptr, err_);
+    diagnostics_.emplace(engine_.events(), nullptr, err_, [this](const std::string& d) { return runner_ && runner_->expects(d); });
     if (traceOut) trace_.emplace(engine_.events(), *traceOut);
     try {
         view_ = &GameView::addTo(engine_, WindowSettings{options_.width, options_.height, false, "Holdpoint"});
@@ -361,10 +366,11 @@ std::optional<int> WindowSession::start() {
         if (input_->overlay) overlay_->draw(*view_, input_->pointer());
         adCards_->draw(engine_.screen());
     });
+    if (trace_) trace_->markExpected([this](const std::string& d) { return runner_->expects(d); });
     runner_->afterEachFrame([this] { flushOutputs(); });
-    // The player's hands are script lines too; only a script's own lines are traced as commands,
-    // and not while recording, so that the replay's trace is the session's.
-    runner_->announceLines(options_.script && !options_.record);
+    // The player's hands are script lines too, traced as commands under the numbers the
+    // recording gives them (after its two lines of header), so the replay's trace is the session's.
+    runner_->numberPlayedLinesFrom(3);
     if (options_.record) {
         if (!recording_.open(*options_.record, out_, err_, options_.scene, options_.seed)) return kBadInput;
         runner_->recordWith([this](const std::string& line) { recording_.line(line); });
@@ -413,6 +419,7 @@ bool WindowSession::showAdCard(float seconds) {
 
 std::optional<int> WindowSession::playScript() {
     // The script's frames, one every 1/60 s of real time, so a person can watch them.
+    input_->scripted = true;
     Clock::time_point next = Clock::now();
     runner_->runFramesWith([&](float seconds) {
         WindowEvent e;
