@@ -22,6 +22,7 @@
 #include "app/Script.h"
 #include "app/ShotCommand.h"
 #include "app/Startup.h"
+#include "app/TraceCommand.h"
 #include "app/TraceWriter.h"
 #include "app/window/GameView.h"
 #include "app/window/WindowSession.h"
@@ -138,13 +139,14 @@ int run(RunOptions options, std::ostream& out, std::ostream& err) {
     if (traceOut) trace.emplace(engine.events(), *traceOut);
     PlaythroughRunner runner(engine, script);
     runner.useRegistry(content->registry());
-    // A replay's lines are the recorded hands, not a script: its trace is the session's.
-    runner.announceLines(!options.replay);
     EventPrinter diagnostics(engine.events(), nullptr, err, [&runner](const std::string& d) { return runner.expects(d); });
     // A trace that cannot be written ends the run: it could not report what it did.
-    if (trace) runner.afterEachFrame([&] {
-        if (!traceFile.flush()) runner.stop();
-    });
+    if (trace) {
+        trace->markExpected([&runner](const std::string& d) { return runner.expects(d); });
+        runner.afterEachFrame([&] {
+            if (!traceFile.flush()) runner.stop();
+        });
+    }
     // A script that takes pictures draws them offscreen, on the rendering system of the run.
     GameView* view = nullptr;
     std::string noPictures;
@@ -268,6 +270,17 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     windowCommand->add_option("--size", windowSize, "Window size WxH (default 1280x720)")
         ->check([](const std::string& text) { return parsePixelSize(text) ? std::string{} : "expected WxH, as 1280x720"; });
 
+    CLI::App* traceCommand = app.add_subcommand("trace", "Read a trace that --trace wrote");
+    traceCommand->require_subcommand(1);
+    fs::path traceFile, tracePicture;
+    CLI::App* summaryCommand =
+        traceCommand->add_subcommand("summary", "Print its timeline, one line for each moment something happened, repeats folded");
+    summaryCommand->add_option("FILE", traceFile, "The trace")->required();
+    CLI::App* plotCommand = traceCommand->add_subcommand(
+        "plot", "Draw its scenes, time scale, panels and events over time as an SVG picture");
+    plotCommand->add_option("FILE", traceFile, "The trace")->required();
+    plotCommand->add_option("OUT.svg", tracePicture, "The picture file to write")->required();
+
     fs::path demoContent;
     CLI::App* demoCommand = app.add_subcommand("demo", "Run every playthrough of the demo list (the default command)");
     demoCommand->add_option("--content", demoContent, "Content folder (default: the bundled content)")
@@ -319,6 +332,8 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         window.height = size.height;
         return playInWindow(window, out, err);
     }
+    if (*summaryCommand) return traceSummary(traceFile, out, err);
+    if (*plotCommand) return tracePlot(traceFile, tracePicture, err);
     if (*shotCommand) {
         shot.size = *parsePixelSize(shotSize);
         return takeShot(shot, err);
