@@ -1,17 +1,38 @@
 #include "app/window/UiPainter.h"
 
+#include <cfloat>
+#include <utility>
+#include <vector>
+
 #include <imgui.h>
 
 namespace {
 
 ImU32 rgba(Rgba c) { return ImGui::GetColorU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
+// Wrapped to the rectangle's width, each line centred on its own, the block centred in height.
 void centredText(ImDrawList& draw, const UiRect& r, const std::string& text, float pixels, ImU32 color) {
     if (text.empty()) return;
     ImFont* font = ImGui::GetFont();
-    ImVec2 size = font->CalcTextSizeA(pixels, r.width, r.width, text.c_str());
-    ImVec2 at(r.x + (r.width - size.x) / 2, r.y + (r.height - size.y) / 2);
-    draw.AddText(font, pixels, at, color, text.c_str(), nullptr, r.width);
+    const float scale = pixels / font->FontSize;
+    std::vector<std::pair<const char*, const char*>> lines;
+    const char* end = text.c_str() + text.size();
+    for (const char* from = text.c_str(); from < end;) {
+        const char* cut = font->CalcWordWrapPositionA(scale, from, end, r.width);
+        if (cut == from) ++cut;  // a word wider than the line still moves on
+        const char* lineEnd = cut;
+        while (lineEnd > from && (lineEnd[-1] == ' ' || lineEnd[-1] == '\n')) --lineEnd;
+        lines.emplace_back(from, lineEnd);
+        from = cut;
+        while (from < end && (*from == ' ' || *from == '\n')) ++from;
+    }
+    const float lineHeight = pixels;
+    float y = r.y + (r.height - lineHeight * static_cast<float>(lines.size())) / 2;
+    for (const auto& [from, to] : lines) {
+        const float width = font->CalcTextSizeA(pixels, FLT_MAX, 0, from, to).x;
+        draw.AddText(font, pixels, ImVec2(r.x + (r.width - width) / 2, y), color, from, to);
+        y += lineHeight;
+    }
 }
 
 }  // namespace
@@ -31,6 +52,7 @@ void UiPainter::paint(const UiLayout& layout, std::optional<ScreenPoint> pointer
                             rgba({1, 1, 1, 1}));
                 break;
             case UiItem::Kind::Button: {
+                if (item.plain) break;
                 const bool over = item.button == hovered;
                 Rgba face = over ? (held ? Rgba{0.16f, 0.45f, 0.78f, 1} : Rgba{0.3f, 0.62f, 0.98f, 1})
                                  : Rgba{0.2f, 0.52f, 0.9f, 1};

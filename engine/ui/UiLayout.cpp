@@ -13,6 +13,8 @@ namespace {
 constexpr std::size_t kScreen = static_cast<std::size_t>(-1);
 // Reference pixels between stacked elements.
 constexpr float kGap = 14;
+// Reference pixels at the top of a panel that its title takes; what is stacked on it goes below.
+constexpr float kTitleBand = 76;
 
 struct Defaults {
     float width, height;
@@ -38,7 +40,8 @@ UiItem describe(const UiElement& element) {
     } else if (auto* button = dynamic_cast<const Button*>(&element)) {
         item.kind = UiItem::Kind::Button;
         item.button = const_cast<Button*>(button);
-        item.text = button->caption();
+        item.plain = button->plain;
+        item.text = button->plain ? std::string() : button->caption();
     } else if (auto* slider = dynamic_cast<const Slider*>(&element)) {
         item.kind = UiItem::Kind::Slider;
         float range = slider->maxValue - slider->minValue;
@@ -100,8 +103,10 @@ void UiLayout::place(float scale, const UiRect& screenRect) {
             top = parent.y + p.element->anchorY * parent.height - h / 2;
         } else {
             std::size_t s = slot(p.parent);
+            const bool titled = p.parent != kScreen && items_[p.parent].kind == UiItem::Kind::Panel && !items_[p.parent].text.empty();
+            const float band = titled ? kTitleBand * scale : 0;
             cx = parent.x + parent.width / 2;
-            top = parent.y + (parent.height - stackHeight[s]) / 2 + stackCursor[s];
+            top = parent.y + band + std::max(0.0f, (parent.height - band - stackHeight[s]) / 2) + stackCursor[s];
             stackCursor[s] += h + kGap * scale;
         }
         items_[i].rect = {cx - w / 2, top, w, h};

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/flow/GoalLine.h"
 #include "game/flow/GoalStep.h"
+#include "game/flow/HintBox.h"
 #include "game/flow/HudGuard.h"
 #include "game/flow/LastLevelWin.h"
 #include "game/flow/LevelProgress.h"
@@ -26,6 +27,10 @@ void registerFlowComponents(ComponentRegistry& registry) {
         .field("log", &GoalStep::log).about("met once the game log writes this line")
         .field("missedPastEggs", &GoalStep::missedPastEggs).about("missed (passed over) once the egg count is past this while `used` or `shown` was never seen active: a key card comes up once a run (0: never missed)")
         .needsOwn({has::component("GoalLine")}, "the goal line that shows it");
+    registry.add<HintBox>("HintBox").describe("the hint box: a tap on it puts it away and brings back the Hint button")
+        .field("button", &HintBox::button).about("the Hint button, shown again when the box closes")
+        .operation("Close", &HintBox::Close)
+        .needsField("button", {}, "the Hint button it brings back");
     registry.add<HudGuard>("HudGuard").describe("hides the HUD while any of its panels is up")
         .field("hud", &HudGuard::hud).about("the HUD it hides")
         .field("panels", &HudGuard::panels).about("the panels over which the HUD hides")

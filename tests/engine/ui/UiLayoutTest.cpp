@@ -60,6 +60,22 @@ TEST_F(UiLayoutTest, ElementsWithoutAnchorsStackDownTheMiddleOfTheirPanel) {
     EXPECT_EQ(b, (UiRect{200, 160 + 115 + 70, 240, 100}));
 }
 
+TEST_F(UiLayoutTest, APanelsTitleKeepsItsBandAndTheStackCentresBelowIt) {
+    emptyScene();
+    Panel& panel = element<Panel>("PausePanel");
+    panel.anchorX = panel.anchorY = 0.5f;
+    panel.height = 380;
+    panel.title = "Paused";
+    std::vector<Button*> buttons;
+    for (const char* name : {"ResumeButton", "RestartButton", "HomeButton", "SoundButton"})
+        buttons.push_back(&element<Button>(name, &panel.object()));
+    layout.build(scene(), {1280, 720});
+    const UiRect p = rectOf(panel.object());
+    // Four buttons of 56 with gaps of 14 (266) centred in the 304 below the 76 of the title.
+    EXPECT_EQ(rectOf(buttons[0]->object()).y, p.y + 76 + 19);
+    EXPECT_EQ(rectOf(buttons[3]->object()).y + 56, p.y + p.height - 19);
+}
+
 TEST_F(UiLayoutTest, InactiveAndSwitchedOffElementsAreNotPlacedAndSlidersShowTheirFill) {
     emptyScene();
     SceneObject& hidden = scene().createObject("Hidden");
