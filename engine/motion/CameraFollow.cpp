@@ -20,6 +20,10 @@ void CameraFollow::onCreate() {
 void CameraFollow::follow() {
     const SceneObject* t = target.get();
     if (!t) return;
+    if (distance > 0) {
+        object().setPosition(t->position() + Vec3{0, height, 0} - object().forward() * distance);
+        return;
+    }
     if (!hasOffset_) {
         offset_ = object().position() - t->position();
         hasOffset_ = true;
