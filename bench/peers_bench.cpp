@@ -294,19 +294,26 @@ void PeerBuildStatic_Bullet(benchmark::State& state) {
 
 constexpr int kHookObjects = 10'000;
 
-// A little work on the component's own state, as a typical frame hook does.
-struct Spinner : Component {
+// A little work on the hook's own state, as a typical frame hook does; both sides do this.
+struct Spin {
     float angle = 0, speed = 0;
     std::uint32_t ticks = 0;
-    void onFrame() override {
+    void step() {
         angle += speed;
         if (angle >= 360.0f) angle -= 360.0f;
         ++ticks;
     }
 };
 
+float spinSpeed(int i) { return 0.5f + static_cast<float>(i % 7); }
+
+struct Spinner : Component {
+    Spin spin;
+    void onFrame() override { spin.step(); }
+};
+
 void buildHookScene(Scene& s) {
-    for (int i = 0; i < kHookObjects; ++i) s.createObject("Prop").add<Spinner>().speed = 0.5f + static_cast<float>(i % 7);
+    for (int i = 0; i < kHookObjects; ++i) s.createObject("Prop").add<Spinner>().spin.speed = spinSpeed(i);
 }
 
 // The whole frame: time, physics (an empty world), start, frame hooks, routines, end of frame.
@@ -332,20 +339,15 @@ void PeerFrameHooks_Plain(benchmark::State& state) {
 }
 
 // What a plain C++ program would write: objects with one virtual hook, made in one array, and
-// called through their base in creation order. The hook's work is Spinner's.
+// called through their base in creation order.
 struct Hooked {
     virtual ~Hooked() = default;
     virtual void onFrame() = 0;
 };
 
 struct CompactSpinner final : Hooked {
-    float angle = 0, speed = 0;
-    std::uint32_t ticks = 0;
-    void onFrame() override {
-        angle += speed;
-        if (angle >= 360.0f) angle -= 360.0f;
-        ++ticks;
-    }
+    Spin spin;
+    void onFrame() override { spin.step(); }
 };
 
 // The call stays virtual, as the engine's is: seeing the one type here, the compiler would
@@ -358,7 +360,7 @@ void PeerFrameHooks_Compact(benchmark::State& state) {
     std::vector<CompactSpinner> spinners(kHookObjects);
     std::vector<Hooked*> hooks;
     for (int i = 0; i < kHookObjects; ++i) {
-        spinners[static_cast<std::size_t>(i)].speed = 0.5f + static_cast<float>(i % 7);
+        spinners[static_cast<std::size_t>(i)].spin.speed = spinSpeed(i);
         hooks.push_back(&spinners[static_cast<std::size_t>(i)]);
     }
     benchmark::DoNotOptimize(hooks.data());
