@@ -26,41 +26,41 @@ std::optional<RuleFinding> zeroScale(const Component& self) {
 }
 }  // namespace
 
-// The loader writes the fields before the collider registers with the physics world, so it may
-// write them directly; code goes through the setters.
+// Content and scripts set the fields through the components' setters, as code does, so that
+// the physics world hears of every change.
 void registerPhysicsComponents(ComponentRegistry& registry) {
-    // The base's fields, named through the derived type so the builder can deduce it.
+    // The base's fields, registered for each collider type.
     auto collider = [&registry]<class C>(std::type_identity<C>, std::string name) {
         auto type = registry.add<C>(std::move(name));
-        type.field("isTrigger", static_cast<bool C::*>(&Collider::trigger_))
-            .field("friction", static_cast<float C::*>(&Collider::friction_), kNonNegative)
-            .field("restitution", static_cast<float C::*>(&Collider::restitution_), FieldRange{0, 1})
+        type.field("isTrigger", &Collider::isTrigger, &Collider::setTrigger)
+            .field("friction", &Collider::friction, &Collider::setFriction, kNonNegative)
+            .field("restitution", &Collider::restitution, &Collider::setRestitution, FieldRange{0, 1})
             .rule(Rule::Severity::Refusal, zeroScale);
         return type;
     };
     collider(std::type_identity<BoxCollider>{}, "BoxCollider")
         .describe("a box around center in the object's space, scaled by the object")
-        .field("center", &BoxCollider::center_)
-        .field("size", &BoxCollider::size_, kNonNegative);
+        .field("center", &BoxCollider::center, &BoxCollider::setCenter)
+        .field("size", &BoxCollider::size, &BoxCollider::setSize, kNonNegative);
     collider(std::type_identity<SphereCollider>{}, "SphereCollider")
         .describe("a sphere around center")
-        .field("center", &SphereCollider::center_)
-        .field("radius", &SphereCollider::radius_, kNonNegative);
+        .field("center", &SphereCollider::center, &SphereCollider::setCenter)
+        .field("radius", &SphereCollider::radius, &SphereCollider::setRadius, kNonNegative);
     collider(std::type_identity<CapsuleCollider>{}, "CapsuleCollider")
         .describe("a capsule along an axis of the object")
-        .field("center", &CapsuleCollider::center_)
-        .field("radius", &CapsuleCollider::radius_, kNonNegative)
-        .field("height", &CapsuleCollider::height_, kNonNegative)
-        .field("direction", &CapsuleCollider::direction_, FieldRange{0, 2});
+        .field("center", &CapsuleCollider::center, &CapsuleCollider::setCenter)
+        .field("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius, kNonNegative)
+        .field("height", &CapsuleCollider::height, &CapsuleCollider::setHeight, kNonNegative)
+        .field("direction", &CapsuleCollider::direction, &CapsuleCollider::setDirection, FieldRange{0, 2});
     collider(std::type_identity<MeshCollider>{}, "MeshCollider")
         .describe("the convex hull of a mesh's vertices")
-        .field("mesh", &MeshCollider::mesh_);
+        .field("mesh", &MeshCollider::mesh, &MeshCollider::setMesh);
     registry.add<RigidBody>("RigidBody").describe("simulates the object in world space with its colliders")
-        .field("mass", &RigidBody::mass, kPositive)
-        .field("useGravity", &RigidBody::useGravity)
-        .field("isKinematic", &RigidBody::isKinematic)
-        .field("freezeRotation", &RigidBody::freezeRotation)
-        .field("linearDamping", &RigidBody::linearDamping, FieldRange{0, 1})
-        .field("angularDamping", &RigidBody::angularDamping, FieldRange{0, 1})
+        .field("mass", &RigidBody::mass, &RigidBody::setMass, kPositive)
+        .field("useGravity", &RigidBody::useGravity, &RigidBody::setUseGravity)
+        .field("isKinematic", &RigidBody::isKinematic, &RigidBody::setKinematic)
+        .field("freezeRotation", &RigidBody::freezeRotation, &RigidBody::setFreezeRotation)
+        .field("linearDamping", &RigidBody::linearDamping, &RigidBody::setLinearDamping, FieldRange{0, 1})
+        .field("angularDamping", &RigidBody::angularDamping, &RigidBody::setAngularDamping, FieldRange{0, 1})
         .rule(Rule::Severity::Refusal, zeroScale);
 }
