@@ -14,11 +14,15 @@
 #include "app/Check.h"
 #include "engine/content/ContentSchema.h"
 #include "app/Demo.h"
+#include "app/FileChecks.h"
+#include "app/OutputFile.h"
+#include "app/Recording.h"
 #include "app/EventPrinter.h"
 #include "app/PlaythroughRunner.h"
 #include "app/Script.h"
 #include "app/ShotCommand.h"
 #include "app/Startup.h"
+#include "app/TraceCommand.h"
 #include "app/TraceWriter.h"
 #include "app/window/GameView.h"
 #include "app/window/WindowSession.h"
@@ -30,6 +34,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kBadInput = 2;
+// An output that could not be written: the run did not do what it was asked.
+constexpr int kBadOutput = 2;
 
 // Whole-number options are read as text and converted here, so a mistake is named in the game's
 // own words rather than CLI11's.
@@ -83,35 +89,34 @@ struct RunOptions {
     bool sceneGiven = false, seedGiven = false;
 };
 
-// A recording names the scene and seed it began with on its first line.
-void takeRecordingStart(const fs::path& file, RunOptions& options) {
-    std::ifstream in(file);
-    std::string first;
-    std::getline(in, first);
-    int scene = 0;
-    unsigned long seed = 1;
-    if (std::sscanf(first.c_str(), "# holdpoint recording: scene %d seed %lu", &scene, &seed) != 2) return;
-    if (!options.sceneGiven) options.scene = std::to_string(scene);
-    if (!options.seedGiven) options.seed = std::to_string(seed);
-}
-
 int run(RunOptions options, std::ostream& out, std::ostream& err) {
-    if (options.replay) {
-        takeRecordingStart(*options.replay, options);
-        options.script = options.replay;
-    }
     Script script;
     StartSettings settings;
     try {
-        // Without a script the scene plays for a while: long enough to see the menu come up.
-        script = options.script ? readScriptFile(*options.script) : parseScript("wait 10", "(no script)");
-        settings = {sceneIndex(options.scene),
-                    wholeNumber("--seed", options.seed, kSeed, UINT32_MAX),
+        std::optional<Recording> recording;
+        if (options.replay) {
+            recording = readRecording(*options.replay);
+            script = std::move(recording->script);
+        } else {
+            // Without a script the scene plays for a while: long enough to see the menu come up.
+            script = options.script ? readScriptFile(*options.script) : parseScript("wait 10", "(no script)");
+        }
+        // A recording names the scene and seed it began with, unless the command line does.
+        settings = {recording && !options.sceneGiven ? recording->scene : sceneIndex(options.scene),
+                    recording && !options.seedGiven ? recording->seed : wholeNumber("--seed", options.seed, kSeed, UINT32_MAX),
                     // A replay starts from an empty store, as its recording did.
                     options.store.empty() && !options.replay ? KeyValueStore::defaultFile() : options.store,
                     parseAdSettings(options.ads)};
         // Refused before the trace file is opened, which would empty it.
         if (!settings.store.empty()) KeyValueStore::checkPath(settings.store);
+        RunFiles files;
+        if (options.script) files.reads("--script", *options.script);
+        if (options.replay) files.reads("--replay", *options.replay);
+        files.readsFolder("--content", options.content.empty() ? defaultContentFolder() : options.content);
+        files.writes(options.store.empty() ? "the store" : "--store", settings.store);
+        if (options.trace) files.writes("--trace", *options.trace);
+        files.writesPicturesOf(script);
+        files.check();
     } catch (const std::exception& e) {
         err << e.what() << '\n';
         return kBadInput;
@@ -125,19 +130,23 @@ int run(RunOptions options, std::ostream& out, std::ostream& err) {
         return kBadInput;
     }
 
-    TraceTarget traceTarget;
-    if (!traceTarget.open(options.trace, out, err)) return kBadInput;
-    std::ostream* traceOut = traceTarget.stream();
+    OutputFile traceFile;
+    if (!traceFile.open(options.trace, out, err, "the trace")) return kBadInput;
+    std::ostream* traceOut = traceFile.stream();
 
     Engine engine;
     std::optional<TraceWriter> trace;
     if (traceOut) trace.emplace(engine.events(), *traceOut);
     PlaythroughRunner runner(engine, script);
     runner.useRegistry(content->registry());
-    // A replay's lines are the recorded hands, not a script: its trace is the session's.
-    runner.announceLines(!options.replay);
     EventPrinter diagnostics(engine.events(), nullptr, err, [&runner](const std::string& d) { return runner.expects(d); });
-    if (trace) runner.afterEachFrame([&trace] { trace->flush(); });
+    // A trace that cannot be written ends the run: it could not report what it did.
+    if (trace) {
+        trace->markExpected([&runner](const std::string& d) { return runner.expects(d); });
+        runner.afterEachFrame([&] {
+            if (!traceFile.flush()) runner.stop();
+        });
+    }
     // A script that takes pictures draws them offscreen, on the rendering system of the run.
     GameView* view = nullptr;
     std::string noPictures;
@@ -164,11 +173,18 @@ int run(RunOptions options, std::ostream& out, std::ostream& err) {
         err << e.what() << '\n';
         return kBadInput;
     }
-    if (trace) trace->flush();
-    if (auto failure = runner.run()) {
-        err << failure->describe(script.name) << '\n';
-        return 1;
+    if (trace) traceFile.flush();
+    const std::optional<ScriptFailure> failure = runner.run();
+    if (trace) {
+        trace.reset();  // its last lines, the result among them
+        traceFile.flush();
     }
+    if (failure) err << failure->describe(script.name) << '\n';
+    if (!traceFile.failure().empty()) {
+        err << traceFile.failure() << '\n';
+        return kBadOutput;
+    }
+    if (failure) return 1;
     // One line for a pass; beside a trace on standard output it goes to the error stream instead.
     std::ostream& summary = traceOut == &out ? err : out;
     char time[32];
@@ -178,9 +194,7 @@ int run(RunOptions options, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-}  // namespace
-
-int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CLI::App app{"Holdpoint, a 3D puzzle-adventure for touch screens. With no command, runs the bundled demo: "
                  "every playthrough of the bundled content, headless, printing what happens.",
                  "holdpoint"};
@@ -221,7 +235,13 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
     shotCommand->add_option("OUT.png", shot.output, "The picture file to write")->required();
 
     CLI::App* schemaCommand = app.add_subcommand(
-        "schema", "Print the JSON Schema of scene files, for an editor to complete and check them (docs/content-format.md)");
+        "schema", "Print the JSON Schema of a content file, for an editor to complete and check it (docs/content-format.md)");
+    std::string schemaFile = "scene";
+    schemaCommand->add_option("FILE", schemaFile, "Which file: scene (default), build or assets")
+        ->check(CLI::IsMember({"scene", "build", "assets"}));
+    fs::path schemaContent;
+    schemaCommand->add_option("--content", schemaContent, "Limit references and asset names to those of this content folder")
+        ->check(CLI::ExistingDirectory);
 
     fs::path checkContent;
     std::string checkScene;
@@ -230,6 +250,8 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
     checkCommand->add_option("--content", checkContent, "Content folder (default: the bundled content)")
         ->check(CLI::ExistingDirectory);
     checkCommand->add_option("--scene", checkScene, "Check only the scene at this build index");
+    bool checkStrict = false;
+    checkCommand->add_flag("--strict", checkStrict, "Fail on warnings too (legal but implausible values)");
 
     WindowOptions window;
     std::string windowSize = "1280x720";
@@ -247,6 +269,17 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
                               "Write what the player does and every frame's delta to this file, for holdpoint run --replay");
     windowCommand->add_option("--size", windowSize, "Window size WxH (default 1280x720)")
         ->check([](const std::string& text) { return parsePixelSize(text) ? std::string{} : "expected WxH, as 1280x720"; });
+
+    CLI::App* traceCommand = app.add_subcommand("trace", "Read a trace that --trace wrote");
+    traceCommand->require_subcommand(1);
+    fs::path traceFile, tracePicture;
+    CLI::App* summaryCommand =
+        traceCommand->add_subcommand("summary", "Print its timeline, one line for each moment something happened, repeats folded");
+    summaryCommand->add_option("FILE", traceFile, "The trace")->required();
+    CLI::App* plotCommand = traceCommand->add_subcommand(
+        "plot", "Draw its scenes, time scale, panels and events over time as an SVG picture");
+    plotCommand->add_option("FILE", traceFile, "The trace")->required();
+    plotCommand->add_option("OUT.svg", tracePicture, "The picture file to write")->required();
 
     fs::path demoContent;
     CLI::App* demoCommand = app.add_subcommand("demo", "Run every playthrough of the demo list (the default command)");
@@ -266,9 +299,21 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
         return run(options, out, err);
     }
     if (*schemaCommand) {
-        ComponentRegistry registry;
-        registerAllComponents(registry);
-        out << sceneSchema(registry);
+        const SchemaOf file = schemaFile == "build" ? SchemaOf::Build : schemaFile == "assets" ? SchemaOf::Assets : SchemaOf::Scene;
+        if (schemaContent.empty()) {
+            ComponentRegistry registry;
+            registerAllComponents(registry);
+            out << contentSchema(file, registry);
+            return 0;
+        }
+        try {
+            const GameContent content = GameContent::load(schemaContent);
+            const ContentNames names = content.library().names();
+            out << contentSchema(file, content.registry(), &names);
+        } catch (const std::exception& e) {
+            err << e.what() << '\n';
+            return kBadInput;
+        }
         return 0;
     }
     if (*checkCommand) {
@@ -279,7 +324,7 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
             err << e.what() << '\n';
             return kBadInput;
         }
-        return runCheck(checkContent.empty() ? defaultContentFolder() : checkContent, scene, out, err);
+        return runCheck(checkContent.empty() ? defaultContentFolder() : checkContent, scene, checkStrict, out, err);
     }
     if (*windowCommand) {
         PixelSize size = *parsePixelSize(windowSize);
@@ -287,6 +332,8 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
         window.height = size.height;
         return playInWindow(window, out, err);
     }
+    if (*summaryCommand) return traceSummary(traceFile, out, err);
+    if (*plotCommand) return tracePlot(traceFile, tracePicture, err);
     if (*shotCommand) {
         shot.size = *parsePixelSize(shotSize);
         return takeShot(shot, err);
@@ -296,4 +343,15 @@ int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostr
         err << "holdpoint: no display, so the headless demo runs instead (xvfb-run -a scripts/play opens the window without a screen)\n";
     }
     return runDemo(demoContent.empty() ? defaultContentFolder() : demoContent, out, err);
+}
+
+}  // namespace
+
+int runHoldpoint(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    const int code = runCommand(argc, argv, out, err);
+    // What went to standard output is part of the result: a full disk there is no success.
+    out.flush();
+    if (out || code != 0) return code;  // a failed run has said why already
+    err << "holdpoint: cannot write to standard output\n";
+    return kBadOutput;
 }

@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "app/FileChecks.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -265,9 +267,12 @@ const std::map<std::string, CommandParser, std::less<>>& plainCommands() {
          }},
         {"ads",
          [](ArgumentReader& r) {
-             std::string kind = r.word("interstitial or rewarded");
+             std::string kind = r.word("interstitial, rewarded, screen, close or watched");
              if (kind == "interstitial") return Command{SetAds{AdKind::Interstitial, r.onOff() ? AdState::On : AdState::Off}};
-             if (kind != "rewarded") r.fail("expected interstitial or rewarded, not '" + kind + "'");
+             if (kind == "screen") return Command{SetAdsOnScreen{r.onOff()}};
+             if (kind == "close") return Command{CloseAd{false}};
+             if (kind == "watched") return Command{CloseAd{true}};
+             if (kind != "rewarded") r.fail("expected interstitial, rewarded, screen, close or watched, not '" + kind + "'");
              std::string state = r.word("on, off, skip or fail");
              if (state == "on") return Command{SetAds{AdKind::Rewarded, AdState::On}};
              if (state == "off") return Command{SetAds{AdKind::Rewarded, AdState::Off}};
@@ -553,15 +558,13 @@ Script parseScript(std::string_view text, std::string name) {
 }
 
 Script readScriptFile(const std::filesystem::path& file) {
-    std::stringstream buffer;
-    if (file == "-") {
-        buffer << std::cin.rdbuf();
-        return parseScript(buffer.str(), "<stdin>");
+    std::string text;
+    try {
+        text = readInputFile(file, "script");
+    } catch (const FileError& e) {
+        throw ScriptError(e.what());
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError(file.string() + ": cannot read the script");
-    buffer << in.rdbuf();
-    return parseScript(buffer.str(), file.string());
+    return parseScript(text, file == "-" ? "<stdin>" : file.string());
 }
 
 std::string script::ObjectName::quoted() const {

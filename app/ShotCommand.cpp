@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/EventPrinter.h"
+#include "app/FileChecks.h"
 #include "app/PlaythroughRunner.h"
 #include "app/Script.h"
 #include "app/Startup.h"
@@ -32,7 +33,14 @@ int takeShot(const ShotOptions& options, std::ostream& err) {
     std::optional<GameContent> content;
     try {
         script = options.script ? readScriptFile(*options.script) : Script{"(no script)", {}};
-        content = GameContent::load(options.content.empty() ? defaultContentFolder() : options.content);
+        const std::filesystem::path folder = options.content.empty() ? defaultContentFolder() : options.content;
+        RunFiles files;
+        if (options.script) files.reads("--script", *options.script);
+        files.readsFolder("--content", folder);
+        files.writes("OUT.png", options.output);
+        files.writesPicturesOf(script);
+        files.check();
+        content = GameContent::load(folder);
     } catch (const std::exception& e) {
         err << e.what() << '\n';
         return kBadInput;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <optional>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -20,24 +18,16 @@ public:
     /// Pushes the lines written so far to the stream's destination; called once a frame.
     void flush() { out_.flush(); }
 
+    /// Diagnostics that `expected` accepts (the ones a script's `expect diagnostic` asks for)
+    /// are marked `"expected": true`.
+    void markExpected(std::function<bool(const std::string&)> expected) { expected_ = std::move(expected); }
+
     /// The trace line of one event, without the newline.
-    static std::string line(const EngineEvent& event);
+    static std::string line(const EngineEvent& event, bool expected = false);
 
 private:
     EventBus& events_;
     std::ostream& out_;
+    std::function<bool(const std::string&)> expected_;
     int subscription_;
-};
-
-/// Where a run's trace goes: nowhere, standard output (`-`) or a file it opens and owns.
-class TraceTarget {
-public:
-    /// Opens `path` (`-` is `out`); false, with a line on `err`, when the file cannot be written.
-    bool open(const std::optional<std::filesystem::path>& path, std::ostream& out, std::ostream& err);
-    /// The stream to write the trace to; nullptr for no trace.
-    std::ostream* stream() const { return stream_; }
-
-private:
-    std::ofstream file_;
-    std::ostream* stream_ = nullptr;
 };

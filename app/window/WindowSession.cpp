@@ -10,20 +10,31 @@
 #include <thread>
 #include <utility>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "app/EventPrinter.h"
 #include "app/PlaythroughRunner.h"
 #include "app/Script.h"
 #include "app/Startup.h"
 #include "app/TraceWriter.h"
+#include "app/window/AdCards.h"
+#include "app/FileChecks.h"
+#include "app/OutputFile.h"
+#include "app/Recording.h"
 #include "app/window/AudioPlayer.h"
+#include "app/window/FeedbackCues.h"
 #include "app/window/FrameLoop.h"
 #include "app/window/GameView.h"
+#include "app/window/PointerRouter.h"
 #include "app/window/TouchStick.h"
 #include "engine/Engine.h"
 #include "engine/core/Gizmos.h"
 #include "engine/media/Camera.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
+#include "game/flow/SoundSwitch.h"
 
 namespace {
 
@@ -58,28 +69,26 @@ public:
 
     bool quit = false;
     bool overlay = false;
+    /// While a script plays, it alone moves the game's hands: the window's pointer and keys
+    /// would otherwise move the pointer under a scripted tap. Closing and the overlay still work.
+    bool scripted = false;
 
     void handle(const WindowEvent& e) {
+        if (scripted && e.kind != WindowEvent::Kind::Quit && !(e.kind == WindowEvent::Kind::KeyDown && e.key == WindowEvent::Key::F1))
+            return;
         switch (e.kind) {
             case WindowEvent::Kind::Quit: quit = true; break;
             case WindowEvent::Kind::KeyDown:
             case WindowEvent::Kind::KeyUp: key(e.key, e.kind == WindowEvent::Kind::KeyDown); break;
-            case WindowEvent::Kind::PointerDown: pointerDown({e.x, e.y}); break;
-            case WindowEvent::Kind::PointerUp: pointerUp({e.x, e.y}); break;
-            case WindowEvent::Kind::PointerMove:
-                pointer_ = ScreenPoint{e.x, e.y};
-                if (stickHeld_) {
-                    steer(*pointer_);
-                    break;
-                }
-                engine_.pointer().moveTo(*pointer_);
-                break;
+            case WindowEvent::Kind::PointerDown:
+            case WindowEvent::Kind::PointerUp:
+            case WindowEvent::Kind::PointerMove: route(e); break;
             case WindowEvent::Kind::Resized: break;
         }
-        view_.setPointer(pointer_, held_);
+        view_.setPointer(router_.lastPoint(), router_.anyHeld());
     }
 
-    std::optional<ScreenPoint> pointer() const { return pointer_; }
+    std::optional<ScreenPoint> pointer() const { return router_.lastPoint(); }
     void play(const std::string& line) { runner_.play(line); }
 
     /// Draws the on-screen stick of a level, for touch screens and mice alike.
@@ -89,8 +98,9 @@ public:
         ImDrawList* draw = ImGui::GetForegroundDrawList();
         draw->AddCircleFilled(ImVec2(s.centre.x, s.centre.y), s.radius, IM_COL32(255, 255, 255, 40), 48);
         draw->AddCircle(ImVec2(s.centre.x, s.centre.y), s.radius, IM_COL32(255, 255, 255, 140), 48, 3);
-        const ImVec2 knob(s.centre.x + stickAxes_.x * s.radius, s.centre.y - stickAxes_.y * s.radius);
-        draw->AddCircleFilled(knob, s.radius * 0.4f, IM_COL32(255, 255, 255, stickHeld_ ? 200 : 110), 32);
+        const TouchStick::Axes axes = router_.stickAxes();
+        const ImVec2 knob(s.centre.x + axes.x * s.radius, s.centre.y - axes.y * s.radius);
+        draw->AddCircleFilled(knob, s.radius * 0.4f, IM_COL32(255, 255, 255, router_.stickHeld() ? 200 : 110), 32);
     }
 
 private:
@@ -121,65 +131,25 @@ private:
         if (x != axes_[0] || y != axes_[1]) play("input move " + scriptNumber(x) + " " + scriptNumber(y));
         axes_[0] = x;
         axes_[1] = y;
+        router_.setKeyAxes(x, y);
     }
 
 
     bool stickShown() const { return engine_.scene().buildIndex() >= kFirstLevel; }
-    void steer(ScreenPoint p) {
-        const TouchStick::Axes axes = TouchStick::on(engine_.screen()).axesAt(p);
-        if (axes == stickAxes_) return;
-        stickAxes_ = axes;
-        play("input move " + scriptNumber(axes.x) + " " + scriptNumber(axes.y));
-    }
-
-    void pointerDown(ScreenPoint p) {
-        pointer_ = p;
-        held_ = true;
-        if (stickShown() && TouchStick::on(engine_.screen()).grabs(p) && !view_.layout().covers(p)) {
-            stickHeld_ = true;
-            steer(p);
-            return;
-        }
-        // A press on the UI belongs to the UI: the game's pointer does not see it.
-        if (view_.layout().covers(p)) {
-            uiPress_ = view_.layout().buttonAt(p);
-            uiHeld_ = true;
-            return;
-        }
-        play("hold-pointer " + scriptNumber(p.x) + " " + scriptNumber(p.y));
-    }
-
-    void pointerUp(ScreenPoint p) {
-        pointer_ = p;
-        held_ = false;
-        if (stickHeld_) {
-            // Let go: the keys, if any are held, take over again.
-            stickHeld_ = false;
-            stickAxes_ = {};
-            play("input move " + scriptNumber(axes_[0]) + " " + scriptNumber(axes_[1]));
-            return;
-        }
-        if (uiHeld_) {
-            uiHeld_ = false;
-            // A button acts when the pointer is lifted over the button it went down on.
-            if (uiPress_ && view_.layout().buttonAt(p) == uiPress_) press(*uiPress_);
-            uiPress_ = nullptr;
-            return;
-        }
-        play("release-pointer");
+    void route(const WindowEvent& e) {
+        router_.setScreen(view_.layout(), stickShown() ? std::optional(TouchStick::on(engine_.screen())) : std::nullopt);
+        const ScreenPoint p{e.x, e.y};
+        if (e.kind == WindowEvent::Kind::PointerDown) router_.down(e.pointer, p);
+        else if (e.kind == WindowEvent::Kind::PointerUp) router_.up(e.pointer, p);
+        else router_.move(e.pointer, p, engine_.pointer());
     }
 
     Engine& engine_;
     GameView& view_;
     PlaythroughRunner& runner_;
     float axes_[2] = {0, 0};
-    std::optional<ScreenPoint> pointer_;
-    bool held_ = false;
-    bool uiHeld_ = false;
-    Button* uiPress_ = nullptr;
-    bool stickHeld_ = false;
-    TouchStick::Axes stickAxes_;
-    bool keys_[16] = {};
+    PointerRouter router_{[this](const std::string& line) { play(line); }};
+    bool keys_[32] = {};
 };
 
 // Times the fixed steps: one mark just before the physics step, one after the systems that follow
@@ -283,6 +253,10 @@ private:
 }  // namespace
 
 bool displayAvailable() {
+#ifdef __EMSCRIPTEN__
+    // A page has its canvas to draw on; node has none.
+    if (EM_ASM_INT({ return typeof document !== 'undefined'; })) return true;
+#endif
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* value = std::getenv(name); value && *value) return true;
     return false;
@@ -302,45 +276,72 @@ public:
     std::optional<int> start();
     /// One frame of play from the player's hands; false once the player has closed the window.
     bool frame();
+    /// The exit code once the player has closed the window: 0, or 2 when an output could not be written.
+    int closed() const { return writeFailed_ ? kBadInput : 0; }
 
 private:
     std::optional<int> playScript();
+    void handle(const WindowEvent& e);
+    bool showAdCard(float seconds);
+    void flushOutputs();
+    /// The end of the session's outputs: the trace's last lines, the recording's end line.
+    void closeOutputs();
+    void failedToWrite(const std::string& failure);
 
     const WindowOptions options_;
     std::ostream& out_;
     std::ostream& err_;
     Script script_;
     std::optional<GameContent> content_;
-    TraceTarget traceTarget_;
+    OutputFile traceFile_;
     Engine engine_;
     std::optional<EventPrinter> diagnostics_;
     std::optional<TraceWriter> trace_;
     GameView* view_ = nullptr;
     StepTimer steps_;
     std::optional<AudioPlayer> audio_;
+    std::optional<FeedbackCues> cues_;
     std::optional<PlaythroughRunner> runner_;
     std::optional<WindowInput> input_;
     std::optional<DebugOverlay> overlay_;
-    std::ofstream recording_;
+    std::optional<AdCards> adCards_;
+    RecordingWriter recording_;
+    bool writeFailed_ = false;
     Clock::time_point last_;
     PixelSize screen_{};
 };
 
 std::optional<int> WindowSession::start() {
     const std::filesystem::path contentFolder = options_.content.empty() ? defaultContentFolder() : options_.content;
+    // A recorded session starts from an empty store, as its replay will.
+    const StartSettings settings{options_.scene, options_.seed,
+                                 options_.record ? std::filesystem::path{}
+                                 : options_.store.empty() ? KeyValueStore::defaultFile()
+                                                          : options_.store,
+                                 {}};
     try {
         if (options_.script) script_ = readScriptFile(*options_.script);
+        // Refused before the trace file is opened, which would empty it.
+        if (!settings.store.empty()) KeyValueStore::checkPath(settings.store);
+        RunFiles files;
+        if (options_.script) files.reads("--script", *options_.script);
+        files.readsFolder("--content", contentFolder);
+        files.writes(options_.store.empty() ? "the store" : "--store", settings.store);
+        if (options_.trace) files.writes("--trace", *options_.trace);
+        if (options_.record) files.writes("--record", *options_.record);
+        files.writesPicturesOf(script_);
+        files.check();
         content_ = GameContent::load(contentFolder);
     } catch (const std::exception& e) {
         err_ << e.what() << '\n';
         return kBadInput;
     }
-    if (!traceTarget_.open(options_.trace, out_, err_)) return kBadInput;
-    std::ostream* traceOut = traceTarget_.stream();
+    if (!traceFile_.open(options_.trace, out_, err_, "the trace")) return kBadInput;
+    std::ostream* traceOut = traceFile_.stream();
 
     // A script sees the screen it was written for, whatever the window's size.
     if (!options_.script) engine_.screen() = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
-    diagnostics_.emplace(engine_.events(), nullptr, err_);
+    diagnostics_.emplace(engine_.events(), nullptr, err_, [this](const std::string& d) { return runner_ && runner_->expects(d); });
     if (traceOut) trace_.emplace(engine_.events(), *traceOut);
     try {
         view_ = &GameView::addTo(engine_, WindowSettings{options_.width, options_.height, false, "Holdpoint"});
@@ -352,49 +353,73 @@ std::optional<int> WindowSession::start() {
     engine_.addSystem(std::make_unique<StepTimer::Mark>(steps_, true), StepPlace::BeforePhysics);
     engine_.addSystem(std::make_unique<StepTimer::Mark>(steps_, false), StepPlace::AfterPhysics);
     audio_.emplace(engine_.events(), contentFolder, err_);
+    cues_.emplace(engine_, *audio_, *view_);
     runner_.emplace(engine_, script_);
     runner_->useRegistry(content_->registry());
     input_.emplace(engine_, *view_, *runner_);
     overlay_.emplace(engine_);
+    adCards_.emplace(engine_.ads());
     view_->setOverlay([this] {
+        // The pause panel's sound switch writes the store; the player hears its choice at once.
+        audio_->setMuted(engine_.store().getInt(SoundSwitch::kStoreKey) != 0);
         input_->drawStick();
         if (input_->overlay) overlay_->draw(*view_, input_->pointer());
+        adCards_->draw(engine_.screen());
     });
-    if (trace_) runner_->afterEachFrame([this] { trace_->flush(); });
-    // The player's hands are script lines too; only a script's own lines are traced as commands,
-    // and not while recording, so that the replay's trace is the session's.
-    runner_->announceLines(options_.script && !options_.record);
+    if (trace_) trace_->markExpected([this](const std::string& d) { return runner_->expects(d); });
+    runner_->afterEachFrame([this] { flushOutputs(); });
+    // The player's hands are script lines too, traced as commands under the numbers the
+    // recording gives them (after its two lines of header), so the replay's trace is the session's.
+    runner_->numberPlayedLinesFrom(3);
     if (options_.record) {
-        recording_.open(*options_.record, std::ios::binary | std::ios::trunc);
-        if (!recording_) {
-            err_ << options_.record->string() << ": cannot write the recording\n";
-            return kBadInput;
-        }
-        recording_ << "# holdpoint recording: scene " << options_.scene << " seed " << options_.seed << "\n"
-                   << "# Replay: holdpoint run --replay FILE. Every line is a playthrough script line.\n";
-        runner_->recordWith([this](const std::string& line) { recording_ << line << '\n'; });
+        if (!recording_.open(*options_.record, out_, err_, options_.scene, options_.seed)) return kBadInput;
+        runner_->recordWith([this](const std::string& line) { recording_.line(line); });
     }
 
-    // A recorded session starts from an empty store, as its replay will.
-    const StartSettings settings{options_.scene, options_.seed,
-                                 options_.record ? std::filesystem::path{}
-                                 : options_.store.empty() ? KeyValueStore::defaultFile()
-                                                          : options_.store,
-                                 {}};
     try {
         startGame(engine_, *content_, settings);
     } catch (const std::exception& e) {
         err_ << e.what() << '\n';
         return kBadInput;
     }
-    if (trace_) trace_->flush();
+    flushOutputs();
     if (options_.script) return playScript();
+    // The player sees the adverts, and ends them; a script's run stays the headless one.
+    input_->play("ads screen on");
     last_ = Clock::now();
     return std::nullopt;
 }
 
+// While an advert's card is up it takes the pointer; a key let go still reaches the game, so
+// that nothing stays held when the card goes.
+void WindowSession::handle(const WindowEvent& e) {
+    if (!adCards_->up() || e.kind == WindowEvent::Kind::Quit || e.kind == WindowEvent::Kind::KeyUp ||
+        e.kind == WindowEvent::Kind::Resized) {
+        input_->handle(e);
+        return;
+    }
+    if (e.kind != WindowEvent::Kind::PointerUp) return;
+    if (std::optional<std::string> line = adCards_->tap({e.x, e.y}, engine_.screen())) {
+        input_->play(*line);
+        adCards_->ended();
+    }
+}
+
+// The game stands still under an advert's card: the card is drawn, and its time runs, in real
+// time. Returns whether a card was up.
+bool WindowSession::showAdCard(float seconds) {
+    if (!adCards_->up()) return false;
+    if (std::optional<std::string> line = adCards_->advance(seconds)) {
+        input_->play(*line);
+        adCards_->ended();
+    }
+    view_->frame(engine_.scene());
+    return true;
+}
+
 std::optional<int> WindowSession::playScript() {
     // The script's frames, one every 1/60 s of real time, so a person can watch them.
+    input_->scripted = true;
     Clock::time_point next = Clock::now();
     runner_->runFramesWith([&](float seconds) {
         WindowEvent e;
@@ -404,19 +429,37 @@ std::optional<int> WindowSession::playScript() {
         next += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next);
     });
-    if (auto failure = runner_->run()) {
-        err_ << failure->describe(script_.name) << '\n';
-        return 1;
-    }
-    return 0;
+    const std::optional<ScriptFailure> failure = runner_->run();
+    if (failure) err_ << failure->describe(script_.name) << '\n';
+    closeOutputs();
+    if (writeFailed_) return kBadInput;
+    return failure ? 1 : 0;
+}
+
+void WindowSession::flushOutputs() {
+    if (writeFailed_) return;
+    if (!traceFile_.flush()) failedToWrite(traceFile_.failure());
+    else if (!recording_.flush()) failedToWrite(recording_.failure());
+}
+
+void WindowSession::closeOutputs() {
+    trace_.reset();  // its last lines
+    flushOutputs();
+    if (!writeFailed_ && !recording_.finish()) failedToWrite(recording_.failure());
+}
+
+void WindowSession::failedToWrite(const std::string& failure) {
+    // Said at once, and again by the exit code: the session goes on, but not what it writes.
+    err_ << failure << '\n';
+    writeFailed_ = true;
 }
 
 bool WindowSession::frame() {
     WindowEvent e;
-    while (view_->window().nextEvent(e)) input_->handle(e);
+    while (view_->window().nextEvent(e)) handle(e);
     if (input_->quit) {
         runner_->finish(std::nullopt);
-        if (trace_) trace_->flush();
+        closeOutputs();
         return false;
     }
     // The game's screen is the window's drawable, whatever size the player gives it.
@@ -427,9 +470,10 @@ bool WindowSession::frame() {
     const Clock::time_point now = Clock::now();
     const float delta = std::clamp(std::chrono::duration<float>(now - last_).count(), 1e-4f, kLongestFrame);
     last_ = now;
+    if (showAdCard(delta)) return true;
     input_->play("step " + scriptNumber(delta));
     overlay_->frameTook(delta, std::chrono::duration<double>(Clock::now() - now).count(), steps_.take());
-    if (recording_) recording_.flush();
+    flushOutputs();
     return true;
 }
 
@@ -439,5 +483,5 @@ int playInWindow(const WindowOptions& options, std::ostream& out, std::ostream& 
     auto session = std::make_shared<WindowSession>(options, out, err);
     if (std::optional<int> code = session->start()) return *code;
     runFrameLoop([session] { return session->frame(); });
-    return 0;
+    return session->closed();
 }

@@ -227,7 +227,7 @@ json readContentJson(const std::filesystem::path& path) {
         failure = "is not a regular file";
     } else if (static_cast<std::size_t>(info.st_size) > ContentLimits::kFileBytes) {
         failure = "is " + std::to_string(info.st_size) + " bytes, more than the " +
-                  std::to_string(ContentLimits::kFileBytes / (1024 * 1024)) + " MB a content file may have";
+                  std::to_string(ContentLimits::kFileBytes / (1024 * 1024)) + " MiB a content file may have";
     } else {
         text.resize(static_cast<std::size_t>(info.st_size));
         std::size_t got = 0;

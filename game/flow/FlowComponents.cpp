@@ -7,34 +7,38 @@
 #include "game/flow/LastLevelWin.h"
 #include "game/flow/LevelProgress.h"
 #include "game/flow/LevelSelect.h"
+#include "game/flow/SoundSwitch.h"
 
 void registerFlowComponents(ComponentRegistry& registry) {
     registry.add<GoalLine>("GoalLine").describe("the level's goal line: shows the first goal step on its object that is not met yet")
         .needsOwn({has::component("TextLabel"), has::component("GoalStep")}, "the label it writes and the steps it reads");
     registry.add<GoalStep>("GoalStep").describe("one goal of the goal line: its text and what must have happened to meet it")
-        .field("text", &GoalStep::text)
-        .field("eggs", &GoalStep::eggs)
-        .field("shown", &GoalStep::shown)
-        .field("used", &GoalStep::used)
-        .field("green", &GoalStep::green)
-        .field("broken", &GoalStep::broken)
-        .field("log", &GoalStep::log)
+        .field("text", &GoalStep::text).about("the goal as the HUD shows it; \"{count}\" shows the eggs so far")
+        .field("eggs", &GoalStep::eggs).about("met once this many eggs lie in the holders (0: no egg condition)")
+        .field("shown", &GoalStep::shown).about("met once this object is active")
+        .field("used", &GoalStep::used).about("met once this object was seen active and then inactive or gone")
+        .field("green", &GoalStep::green).about("met once this object shows a green material (a finished box)")
+        .field("broken", &GoalStep::broken).about("met once the BreakableWindow on this object is broken")
+        .field("log", &GoalStep::log).about("met once the game log writes this line")
         .needsOwn({has::component("GoalLine")}, "the goal line that shows it");
     registry.add<HudGuard>("HudGuard").describe("hides the HUD while any of its panels is up")
-        .field("hud", &HudGuard::hud)
-        .field("panels", &HudGuard::panels)
+        .field("hud", &HudGuard::hud).about("the HUD it hides")
+        .field("panels", &HudGuard::panels).about("the panels over which the HUD hides")
         .needsField("hud", {}, "the HUD it hides");
     registry.add<LastLevelWin>("LastLevelWin").describe("on the win panel: the last level offers no next level and says the game is finished")
-        .field("next", &LastLevelWin::next)
-        .field("finished", &LastLevelWin::finished)
+        .field("next", &LastLevelWin::next).about("the next-level control, hidden on the last level")
+        .field("finished", &LastLevelWin::finished).about("what the last level shows instead")
         .needsField("next", {}, "the next-level control it hides on the last level")
         .needsField("finished", {}, "what it shows on the last level instead");
     registry.add<LevelProgress>("LevelProgress").describe("keeps the levels reached in the store: this one when it opens, the next once it is won")
-        .field("winPanel", &LevelProgress::winPanel)
+        .field("winPanel", &LevelProgress::winPanel).about("the win panel: up, the next level is reached")
         .needsField("winPanel", {}, "up when the level is won, which reaches the next level");
     registry.add<LevelSelect>("LevelSelect").describe("the menu's Continue and level select of the levels reached")
-        .field("continueButton", &LevelSelect::continueButton)
-        .field("levelButtons", &LevelSelect::levelButtons)
+        .field("continueButton", &LevelSelect::continueButton).about("shown once any level has been reached")
+        .field("levelButtons", &LevelSelect::levelButtons).about("element i opens build index 2 + i, shown once that level is reached")
         .operation("Continue", &LevelSelect::Continue)
         .operation("Open", &LevelSelect::Open);
+    registry.add<SoundSwitch>("SoundSwitch").describe("the sound on/off switch: kept in the store, shown on its button")
+        .operation("Toggle", &SoundSwitch::Toggle)
+        .needsOwn({has::component("Button")}, "the button that toggles it and shows its state");
 }

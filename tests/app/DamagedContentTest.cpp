@@ -97,7 +97,7 @@ TEST_F(DamagedContent, EachDamagedCopyOfABundledSceneIsRefusedNamingTheFileAndWh
         {"truncated", "level1", [](const std::string& t) { return t.substr(0, t.size() / 3); }, "not valid JSON"},
         {"not UTF-8", "level1", [](const std::string& t) { return replaceFirst(t, "\"Player\"", "\"Pl\xff\xfe\""); },
          "ill-formed UTF-8"},
-        {"50 MB", "level1", [](const std::string& t) { return t + std::string(50 << 20, ' '); }, "more than the 16 MB"},
+        {"50 MB", "level1", [](const std::string& t) { return t + std::string(50 << 20, ' '); }, "more than the 16 MiB"},
         {"deep nesting", "level1", [&](const std::string&) { return deep; }, "nest deeper than"},
         {"number overflow", "level1", [](const std::string& t) { return replaceFirst(t, "\"mass\": 0.5", "\"mass\": 1e400"); },
          "a number too large for the game (number overflow parsing '1e400')"},

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -9,6 +11,9 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/EngineComponents.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/Navigation.h"
+#include "engine/physics/Collider.h"
 #include "game/GameComponents.h"
 #include "support/TemporaryFolder.h"
 
@@ -40,6 +45,47 @@ TEST_F(BundledContent, LoadsAndEveryLevelRunsWithoutADiagnostic) {
         for (int frame = 0; frame < 120; ++frame) engine.frame(1.0f / 60);
         EXPECT_TRUE(diagnostics.empty()) << diagnostics.front();
     }
+    resetGameStatics();
+}
+
+// How far a collider reaches across the floor from its object's position, whichever way the
+// object turns about the vertical.
+float reachAcrossTheFloor(const Collider& collider, Vec3 scale) {
+    ColliderShape shape = collider.shape();
+    float offset = std::hypot(shape.center.x * scale.x, shape.center.z * scale.z);
+    float across = std::max(std::abs(scale.x), std::abs(scale.z));
+    switch (shape.kind) {
+        case ShapeKind::Box: return offset + std::hypot(shape.size.x * scale.x, shape.size.z * scale.z) / 2;
+        case ShapeKind::Capsule:
+            if (shape.direction != 1) return offset + std::max(shape.height / 2, shape.radius) * across;
+            return offset + shape.radius * across;
+        case ShapeKind::Sphere: return offset + shape.radius * across;
+        case ShapeKind::ConvexMesh: break;
+    }
+    return std::numeric_limits<float>::infinity();
+}
+
+// An enemy turns as it walks, and its navigation keeps its centre one agent radius away from
+// walls: a catching volume that reaches further, facing some way, catches a player through a thin
+// wall.
+TEST_F(BundledContent, EveryEnemyCatchesOnlyWithinTheClearanceItsNavigationKeepsFromWalls) {
+    auto library = ContentLibrary::load(HOLDPOINT_CONTENT_DIR, registry);
+    int enemies = 0;
+    for (int index = 0; index < library->sceneCount(); ++index) {
+        Engine engine;
+        library->installInto(engine);
+        engine.activate(index);
+        float clearance = Navigation::settingsOf(engine.scene()).agentRadius;
+        for (SceneObject* o : engine.scene().objectsInOrder()) {
+            if (o->tag() != "Enemy" || !o->find<NavAgent>()) continue;
+            ++enemies;
+            for (Collider* c : o->all<Collider>())
+                if (c->isTrigger())
+                    EXPECT_LE(reachAcrossTheFloor(*c, o->worldScale()), clearance - 0.05f)
+                        << o->path() << " in " << library->sceneFile(index);
+        }
+    }
+    EXPECT_GE(enemies, 4);
     resetGameStatics();
 }
 

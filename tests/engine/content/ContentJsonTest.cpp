@@ -66,7 +66,7 @@ TEST(ContentJson, AFileThatIsNotARegularFileOfAReasonableSizeIsRefusedByName) {
     const std::pair<std::filesystem::path, std::string> cases[] = {
         {folder.path(), "is a directory, not a content file"},
         {folder / "missing.json", "cannot open the file (No such file or directory)"},
-        {big, "is 16777217 bytes, more than the 16 MB a content file may have"},
+        {big, "is 16777217 bytes, more than the 16 MiB a content file may have"},
     };
     for (const auto& [path, expected] : cases) {
         try {
