@@ -158,6 +158,15 @@ template <class T>
 struct IsRef<Ref<T>> : std::true_type {
     using Target = T;
 };
+/// Gives the schema the range a `FieldRange` check holds a field to.
+template <class Check>
+void noteRange(FieldSpec& spec, const Check& check) {
+    if constexpr (std::is_same_v<Check, FieldRange>) {
+        spec.minimum = check.min;
+        spec.minimumExcluded = !check.minAllowed;
+        if (check.max < 1e6) spec.maximum = check.max;
+    }
+}
 /// The kind's name of a plain value type, as `FieldSpec::kind` gives it.
 template <class M>
 const char* plainKind() {
@@ -377,11 +386,7 @@ template <class M, class Check>
     requires(!std::is_function_v<M>)
 TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M T::*member, Check problem) {
     field(std::move(name), member);
-    if constexpr (std::is_same_v<Check, FieldRange>) {
-        type_.fields.back().minimum = problem.min;
-        type_.fields.back().minimumExcluded = !problem.minAllowed;
-        if (problem.max < 1e6) type_.fields.back().maximum = problem.max;
-    }
+    field_kinds::noteRange(type_.fields.back(), problem);
     auto read = std::move(type_.fields.back().read);
     type_.fields.back().read = [read = std::move(read), member, problem](Component& c, FieldReader& r) {
         read(c, r);
@@ -411,6 +416,7 @@ TypeBuilder<T>& TypeBuilder<T>::field(std::string name, Get get, Set set, Check 
         if (!refusal.empty()) r.fail(refusal);
         std::invoke(set, static_cast<T&>(c), std::move(value));
     };
+    field_kinds::noteRange(spec, problem);
     if constexpr (std::is_same_v<M, std::shared_ptr<Mesh>>) {
         spec.kind = "mesh";
     } else {
