@@ -241,7 +241,13 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     shotCommand->add_option("OUT.png", shot.output, "The picture file to write")->required();
 
     CLI::App* schemaCommand = app.add_subcommand(
-        "schema", "Print the JSON Schema of scene files, for an editor to complete and check them (docs/content-format.md)");
+        "schema", "Print the JSON Schema of a content file, for an editor to complete and check it (docs/content-format.md)");
+    std::string schemaFile = "scene";
+    schemaCommand->add_option("FILE", schemaFile, "Which file: scene (default), build or assets")
+        ->check(CLI::IsMember({"scene", "build", "assets"}));
+    fs::path schemaContent;
+    schemaCommand->add_option("--content", schemaContent, "Limit references and asset names to those of this content folder")
+        ->check(CLI::ExistingDirectory);
 
     fs::path checkContent;
     std::string checkScene;
@@ -310,9 +316,21 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         return run(options, out, err);
     }
     if (*schemaCommand) {
-        ComponentRegistry registry;
-        registerAllComponents(registry);
-        out << sceneSchema(registry);
+        const SchemaOf file = schemaFile == "build" ? SchemaOf::Build : schemaFile == "assets" ? SchemaOf::Assets : SchemaOf::Scene;
+        if (schemaContent.empty()) {
+            ComponentRegistry registry;
+            registerAllComponents(registry);
+            out << contentSchema(file, registry);
+            return 0;
+        }
+        try {
+            const GameContent content = GameContent::load(schemaContent);
+            const ContentNames names = content.library().names();
+            out << contentSchema(file, content.registry(), &names);
+        } catch (const std::exception& e) {
+            err << e.what() << '\n';
+            return kBadInput;
+        }
         return 0;
     }
     if (*checkCommand) {

@@ -136,6 +136,7 @@ void PlaythroughRunner::recordLine(const Line& line) {
     } else if (std::holds_alternative<Press>(c) || std::holds_alternative<ReleasePointer>(c) ||
                std::holds_alternative<Tap>(c) || std::holds_alternative<TapScreen>(c) || std::holds_alternative<Move>(c) ||
                std::holds_alternative<Throw>(c) || std::holds_alternative<SetAds>(c) ||
+               std::holds_alternative<SetAdsOnScreen>(c) || std::holds_alternative<CloseAd>(c) ||
                std::holds_alternative<SetTimeScale>(c) || std::holds_alternative<LoadScene>(c) ||
                std::holds_alternative<SetInput>(c) || std::holds_alternative<Screen>(c)) {
         record(line.source);
@@ -331,6 +332,17 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const SetAds& c) {
                        : c.state == AdState::Fail ? AdService::RewardedEnd::Failed
                                                   : AdService::RewardedEnd::Watched);
     return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const SetAdsOnScreen& c) {
+    engine_.ads().setOnScreen(c.on);
+    return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const CloseAd& c) {
+    AdService& ads = engine_.ads();
+    if (c.watched ? ads.finishRewardedVideo() : ads.closeShown()) return std::nullopt;
+    return c.watched ? "no rewarded video is up" : "no advert is up";
 }
 
 PlaythroughRunner::Outcome PlaythroughRunner::execute(const SetTimeScale& c) {

@@ -95,6 +95,8 @@ private:
     Outcome execute(const script::Walk& c);
     Outcome execute(const script::Throw& c);
     Outcome execute(const script::SetAds& c);
+    Outcome execute(const script::SetAdsOnScreen& c);
+    Outcome execute(const script::CloseAd& c);
     Outcome execute(const script::SetTimeScale& c);
     Outcome execute(const script::LoadScene& c);
     Outcome execute(const script::ExpectScene& c);

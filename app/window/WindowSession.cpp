@@ -19,6 +19,7 @@
 #include "app/Script.h"
 #include "app/Startup.h"
 #include "app/TraceWriter.h"
+#include "app/window/AdCards.h"
 #include "app/FileChecks.h"
 #include "app/OutputFile.h"
 #include "app/Recording.h"
@@ -351,6 +352,8 @@ public:
 
 private:
     std::optional<int> playScript();
+    void handle(const WindowEvent& e);
+    bool showAdCard(float seconds);
     void flushOutputs();
     /// The end of the session's outputs: the trace's last lines, the recording's end line.
     void closeOutputs();
@@ -372,6 +375,7 @@ private:
     std::optional<PlaythroughRunner> runner_;
     std::optional<WindowInput> input_;
     std::optional<DebugOverlay> overlay_;
+    std::optional<AdCards> adCards_;
     RecordingWriter recording_;
     bool writeFailed_ = false;
     Clock::time_point last_;
@@ -425,11 +429,13 @@ std::optional<int> WindowSession::start() {
     runner_->useRegistry(content_->registry());
     input_.emplace(engine_, *view_, *runner_);
     overlay_.emplace(engine_);
+    adCards_.emplace(engine_.ads());
     view_->setOverlay([this] {
         // The pause panel's sound switch writes the store; the player hears its choice at once.
         audio_->setMuted(engine_.store().getInt(SoundSwitch::kStoreKey) != 0);
         input_->drawStick();
         if (input_->overlay) overlay_->draw(*view_, input_->pointer());
+        adCards_->draw(engine_.screen());
     });
     if (trace_) trace_->markExpected([this](const std::string& d) { return runner_->expects(d); });
     runner_->afterEachFrame([this] { flushOutputs(); });
@@ -449,8 +455,37 @@ std::optional<int> WindowSession::start() {
     }
     flushOutputs();
     if (options_.script) return playScript();
+    // The player sees the adverts, and ends them; a script's run stays the headless one.
+    input_->play("ads screen on");
     last_ = Clock::now();
     return std::nullopt;
+}
+
+// While an advert's card is up it takes the pointer; a key let go still reaches the game, so
+// that nothing stays held when the card goes.
+void WindowSession::handle(const WindowEvent& e) {
+    if (!adCards_->up() || e.kind == WindowEvent::Kind::Quit || e.kind == WindowEvent::Kind::KeyUp ||
+        e.kind == WindowEvent::Kind::Resized) {
+        input_->handle(e);
+        return;
+    }
+    if (e.kind != WindowEvent::Kind::PointerUp) return;
+    if (std::optional<std::string> line = adCards_->tap({e.x, e.y}, engine_.screen())) {
+        input_->play(*line);
+        adCards_->ended();
+    }
+}
+
+// The game stands still under an advert's card: the card is drawn, and its time runs, in real
+// time. Returns whether a card was up.
+bool WindowSession::showAdCard(float seconds) {
+    if (!adCards_->up()) return false;
+    if (std::optional<std::string> line = adCards_->advance(seconds)) {
+        input_->play(*line);
+        adCards_->ended();
+    }
+    view_->frame(engine_.scene());
+    return true;
 }
 
 std::optional<int> WindowSession::playScript() {
@@ -493,7 +528,7 @@ void WindowSession::failedToWrite(const std::string& failure) {
 
 bool WindowSession::frame() {
     WindowEvent e;
-    while (view_->window().nextEvent(e)) input_->handle(e);
+    while (view_->window().nextEvent(e)) handle(e);
     if (input_->quit) {
         runner_->finish(std::nullopt);
         closeOutputs();
@@ -508,6 +543,7 @@ bool WindowSession::frame() {
     const float delta = std::clamp(std::chrono::duration<float>(now - last_).count(), 1e-4f, kLongestFrame);
     last_ = now;
     input_->fly(delta);
+    if (showAdCard(delta)) return true;
     input_->play("step " + scriptNumber(delta));
     overlay_->frameTook(delta, std::chrono::duration<double>(Clock::now() - now).count(), steps_.take());
     flushOutputs();
