@@ -153,7 +153,17 @@ void registerPuzzleComponents(ComponentRegistry& registry) {
         .needsObject("sansors", {has::animatorParameter("play")}, "set going by the last box of the chain")
         .onlyWhen(levelHasBox({Tags::Box4, Tags::Box5, Tags::Box6}))
         .needsObject("Drone100 (2)", {}, "must be active for the last box of the chain to finish")
-        .onlyWhen(levelHasBox({Tags::Box4, Tags::Box5, Tags::Box6}));
+        .onlyWhen(levelHasBox({Tags::Box4, Tags::Box5, Tags::Box6}))
+        .relies(Remot::Delays::Box, "a 'Box' box finishes after it, opening \"BigDoor (1)\"")
+        .relies(Remot::Delays::Box1, "a 'Box1' box finishes after it, opening \"BigDoor (1)\"; \"Part779\" is painted red after " +
+                                         numberText(Remot::Delays::paintPart779) + " s")
+        .relies(Remot::Delays::Box2, "a 'Box2' box finishes after it, opening \"Door\"")
+        .relies(Remot::Delays::Box3, "a 'Box3' box finishes after it, starting \"MovingWood\"")
+        .relies(Remot::Delays::Box4, "a 'Box4' box finishes after it, making \"Part428\" a 'Box5' box; \"Part428\" is painted red after " +
+                                         numberText(Remot::Delays::paintPart428) + " s")
+        .relies(Remot::Delays::Box5, "a 'Box5' box finishes after it, making \"Part550\" a 'Box6' box; \"Part550\" is painted red after " +
+                                         numberText(Remot::Delays::paintPart550) + " s")
+        .relies(Remot::Delays::Box6, "a 'Box6' box, the last of the chain, finished at once, sounds after it");
     registry.add<codepuzzlecam>("codepuzzlecam").describe("the lock zone: the player inside switches to the close-up camera")
         .field("cam", &codepuzzlecam::cam).about("the close-up camera it switches on")
         .field("camMain", &codepuzzlecam::camMain).about("the main camera it switches off")

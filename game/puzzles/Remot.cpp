@@ -47,7 +47,7 @@ void Remot::workOn(SceneObject& box) {
     if (box.tag() == Tags::Box) {
         engine().log(box.name());
         currentBox = box;
-        startRoutine(OpenCurrentBox(3, "BigDoor (1)", "BigDoor (1)"));
+        startRoutine(OpenCurrentBox(Delays::Box, "BigDoor (1)", "BigDoor (1)"));
         scene().require("Drone100 (1)").setActive(false);
         currentBox->child(0).setActive(true);
         soundArmed = true;
@@ -55,8 +55,8 @@ void Remot::workOn(SceneObject& box) {
     if (box.tag() == Tags::Box1) {
         engine().log(box.name());
         currentBox = box;
-        startRoutine(OpenCurrentBox(2, "BigDoor (1)", "BigDoor (1)"));
-        startRoutine(PaintRed(2, "Part779"));
+        startRoutine(OpenCurrentBox(Delays::Box1, "BigDoor (1)", "BigDoor (1)"));
+        startRoutine(PaintRed(Delays::paintPart779, "Part779"));
         scene().require("Part779").setTag(std::string(Tags::Box2));
         scene().require("Part779").setLayer(Layers::ReadyBox);
         soundArmed = true;
@@ -64,7 +64,7 @@ void Remot::workOn(SceneObject& box) {
     if (box.tag() == Tags::Box2) {
         engine().log(box.name());
         currentBox = box;
-        startRoutine(OpenCurrentBox(9, "Door", "Door"));
+        startRoutine(OpenCurrentBox(Delays::Box2, "Door", "Door"));
         currentBox->child(0).setActive(true);
         scene().require("Drone100 (1)").setActive(false);
         soundArmed = true;
@@ -72,29 +72,29 @@ void Remot::workOn(SceneObject& box) {
     if (box.tag() == Tags::Box3) {
         engine().log(box.name());
         currentBox = box;
-        startRoutine(OpenCurrentBox(2, "", ""));
+        startRoutine(OpenCurrentBox(Delays::Box3, "", ""));
         soundArmed = true;
     }
     if (box.tag() == Tags::Box4) {
         engine().log(box.name());
         currentBox = box;
-        startRoutine(OpenCurrentBox(2, "", ""));
-        startRoutine(PaintRed(2, "Part428"));
+        startRoutine(OpenCurrentBox(Delays::Box4, "", ""));
+        startRoutine(PaintRed(Delays::paintPart428, "Part428"));
         soundArmed = true;
     }
     if (box.tag() == Tags::Box5) {
         engine().log(box.name());
         currentBox = box;
         currentBox->child(0).setActive(true);
-        startRoutine(OpenCurrentBox(2.3f, "", ""));
-        startRoutine(PaintRed(2.3f, "Part550"));
+        startRoutine(OpenCurrentBox(Delays::Box5, "", ""));
+        startRoutine(PaintRed(Delays::paintPart550, "Part550"));
         soundArmed = true;
     }
     if (box.tag() == Tags::Box6) {
         engine().log(box.name());
         currentBox = box;
-        startRoutine(OpenCurrentBox(2, "", ""));
-        startRoutine(PaintRed(2.3f, "Part550"));
+        startRoutine(OpenCurrentBox(Delays::Box6, "", ""));
+        startRoutine(PaintRed(Delays::paintPart550, "Part550"));
         scene().require("sansors").get<Animator>().setBool(kPlay, true);
         scene().require("Drone100 (2)").setActive(true);
         finish(*currentBox);

@@ -35,6 +35,13 @@ public:
     /// Layer mask of the reach check.
     int BoxOpen = 0;
 
+    /// The delays of the chain, in seconds of game time: how long a box takes to finish once the
+    /// remote reaches it, by the tag it has then, and how long until a box paints the next one red.
+    struct Delays {
+        static constexpr float Box = 3, Box1 = 2, Box2 = 9, Box3 = 2, Box4 = 2, Box5 = 2.3f, Box6 = 2;
+        static constexpr float paintPart779 = 2, paintPart428 = 2, paintPart550 = 2.3f;
+    };
+
     Remot();
     void onFrame() override;
     void onDrawSelected(Gizmos& gizmos) override;
