@@ -1,6 +1,7 @@
 #include "app/window/WindowSession.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -111,8 +112,8 @@ public:
     }
     void play(const std::string& line) { runner_.play(line); }
 
-    /// Draws the on-screen stick of a level, for touch screens and mice alike.
-    void drawStick() const {
+    /// Draws the on-screen stick and hold buttons of a level, for touch screens and mice alike.
+    void drawTouchControls() const {
         if (!stickShown()) return;
         const TouchStick s = TouchStick::on(engine_.screen());
         ImDrawList* draw = ImGui::GetForegroundDrawList();
@@ -121,6 +122,17 @@ public:
         const TouchStick::Axes axes = router_.stickAxes();
         const ImVec2 knob(s.centre.x + axes.x * s.radius, s.centre.y - axes.y * s.radius);
         draw->AddCircleFilled(knob, s.radius * 0.4f, IM_COL32(255, 255, 255, router_.stickHeld() ? 200 : 110), 32);
+        for (const TouchHoldButton& b : TouchHoldButton::on(engine_.screen())) {
+            const ImVec2 c(b.centre.x, b.centre.y);
+            const bool held = router_.buttonHeld(b.action);
+            draw->AddCircleFilled(c, b.radius, IM_COL32(255, 255, 255, held ? 120 : 40), 40);
+            draw->AddCircle(c, b.radius, IM_COL32(255, 255, 255, 140), 40, 3);
+            // Small enough for "Crouch" to fit inside the circle.
+            ImFont* font = ImGui::GetFont();
+            const float fontSize = 0.45f * b.radius;
+            const ImVec2 size = font->CalcTextSizeA(fontSize, FLT_MAX, 0, b.label());
+            draw->AddText(font, fontSize, ImVec2(c.x - size.x / 2, c.y - size.y / 2), IM_COL32(255, 255, 255, 230), b.label());
+        }
     }
 
 private:
@@ -149,7 +161,7 @@ private:
         }
         // The keys are the character's input actions, as the playthrough's `input` lines set them.
         if (k == Key::Space || k == Key::C) {
-            play(std::string(k == Key::Space ? "input jump " : "input crouch ") + (down ? "on" : "off"));
+            router_.setKeyHeld(k == Key::Space ? TouchHoldButton::Action::Jump : TouchHoldButton::Action::Crouch, down);
             return;
         }
         auto held = [&](Key a, Key b) { return keys_[static_cast<int>(a)] || keys_[static_cast<int>(b)]; };
@@ -214,7 +226,10 @@ private:
 
     bool stickShown() const { return engine_.scene().buildIndex() >= kFirstLevel; }
     void route(const WindowEvent& e) {
-        router_.setScreen(view_.layout(), stickShown() ? std::optional(TouchStick::on(engine_.screen())) : std::nullopt);
+        if (stickShown())
+            router_.setScreen(view_.layout(), TouchStick::on(engine_.screen()), TouchHoldButton::on(engine_.screen()));
+        else
+            router_.setScreen(view_.layout(), std::nullopt);
         const ScreenPoint p{e.x, e.y};
         if (e.kind == WindowEvent::Kind::PointerDown) router_.down(e.pointer, p);
         else if (e.kind == WindowEvent::Kind::PointerUp) router_.up(e.pointer, p);
@@ -447,7 +462,7 @@ std::optional<int> WindowSession::start() {
     view_->setOverlay([this] {
         // The pause panel's sound switch writes the store; the player hears its choice at once.
         audio_->setMuted(engine_.store().getInt(SoundSwitch::kStoreKey) != 0);
-        input_->drawStick();
+        input_->drawTouchControls();
         if (input_->overlay) overlay_->draw(*view_, input_->pointer());
         drawProblem();
         adCards_->draw(engine_.screen());
