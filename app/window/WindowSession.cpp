@@ -1,6 +1,7 @@
 #include "app/window/WindowSession.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #endif
 
 #include "app/EventPrinter.h"
+#include "app/LiveContent.h"
 #include "app/PlaythroughRunner.h"
 #include "app/Script.h"
 #include "app/Startup.h"
@@ -25,6 +27,7 @@
 #include "app/Recording.h"
 #include "app/window/AudioPlayer.h"
 #include "app/window/FeedbackCues.h"
+#include "app/window/FlyCamera.h"
 #include "app/window/FrameLoop.h"
 #include "app/window/GameView.h"
 #include "app/window/PointerRouter.h"
@@ -46,6 +49,9 @@ constexpr int kNoWindow = 3;
 // through walls: longer frames are cut to this.
 constexpr float kLongestFrame = 0.05f;
 constexpr std::size_t kOverlayLines = 6;
+// How often the content folder is looked at for edits, in seconds of real time; a reload asked
+// for by F5 waits for the next look too, so a scene is always built before the next reload.
+constexpr float kWatchEvery = 0.5f;
 
 // The active, switched-on button bound to `operation` ("Pause", "Resume"), or nullptr.
 Button* buttonFor(Scene& scene, std::string_view operation) {
@@ -69,13 +75,22 @@ public:
 
     bool quit = false;
     bool overlay = false;
+    /// F5 asks for the content to be read again.
+    bool reloadAsked = false;
     /// While a script plays, it alone moves the game's hands: the window's pointer and keys
     /// would otherwise move the pointer under a scripted tap. Closing and the overlay still work.
     bool scripted = false;
 
     void handle(const WindowEvent& e) {
-        if (scripted && e.kind != WindowEvent::Kind::Quit && !(e.kind == WindowEvent::Kind::KeyDown && e.key == WindowEvent::Key::F1))
+        using Key = WindowEvent::Key;
+        const bool viewKey = e.key == Key::F1 || e.key == Key::F2;
+        if (scripted && e.kind != WindowEvent::Kind::Quit && !flying_ &&
+            !(e.kind == WindowEvent::Kind::KeyDown && viewKey))
             return;
+        if (flying_ && e.kind != WindowEvent::Kind::Quit && !(e.kind == WindowEvent::Kind::KeyDown && viewKey)) {
+            steerFly(e);
+            return;
+        }
         switch (e.kind) {
             case WindowEvent::Kind::Quit: quit = true; break;
             case WindowEvent::Kind::KeyDown:
@@ -89,10 +104,16 @@ public:
     }
 
     std::optional<ScreenPoint> pointer() const { return router_.lastPoint(); }
+    /// While the free camera is on (F2), flies it along the keys held for `seconds` of real time.
+    void fly(float seconds) {
+        if (!flying_) return;
+        camera_.advance(seconds);
+        view_.lookThrough(camera_.view());
+    }
     void play(const std::string& line) { runner_.play(line); }
 
-    /// Draws the on-screen stick of a level, for touch screens and mice alike.
-    void drawStick() const {
+    /// Draws the on-screen stick and hold buttons of a level, for touch screens and mice alike.
+    void drawTouchControls() const {
         if (!stickShown()) return;
         const TouchStick s = TouchStick::on(engine_.screen());
         ImDrawList* draw = ImGui::GetForegroundDrawList();
@@ -101,6 +122,17 @@ public:
         const TouchStick::Axes axes = router_.stickAxes();
         const ImVec2 knob(s.centre.x + axes.x * s.radius, s.centre.y - axes.y * s.radius);
         draw->AddCircleFilled(knob, s.radius * 0.4f, IM_COL32(255, 255, 255, router_.stickHeld() ? 200 : 110), 32);
+        for (const TouchHoldButton& b : TouchHoldButton::on(engine_.screen())) {
+            const ImVec2 c(b.centre.x, b.centre.y);
+            const bool held = router_.buttonHeld(b.action);
+            draw->AddCircleFilled(c, b.radius, IM_COL32(255, 255, 255, held ? 120 : 40), 40);
+            draw->AddCircle(c, b.radius, IM_COL32(255, 255, 255, 140), 40, 3);
+            // Small enough for "Crouch" to fit inside the circle.
+            ImFont* font = ImGui::GetFont();
+            const float fontSize = 0.45f * b.radius;
+            const ImVec2 size = font->CalcTextSizeA(fontSize, FLT_MAX, 0, b.label());
+            draw->AddText(font, fontSize, ImVec2(c.x - size.x / 2, c.y - size.y / 2), IM_COL32(255, 255, 255, 230), b.label());
+        }
     }
 
 private:
@@ -119,9 +151,17 @@ private:
             overlay = !overlay;
             return;
         }
+        if (down && k == Key::F2) {
+            toggleFly();
+            return;
+        }
+        if (down && k == Key::F5) {
+            reloadAsked = true;
+            return;
+        }
         // The keys are the character's input actions, as the playthrough's `input` lines set them.
         if (k == Key::Space || k == Key::C) {
-            play(std::string(k == Key::Space ? "input jump " : "input crouch ") + (down ? "on" : "off"));
+            router_.setKeyHeld(k == Key::Space ? TouchHoldButton::Action::Jump : TouchHoldButton::Action::Crouch, down);
             return;
         }
         auto held = [&](Key a, Key b) { return keys_[static_cast<int>(a)] || keys_[static_cast<int>(b)]; };
@@ -135,9 +175,61 @@ private:
     }
 
 
+    // The player's hands let go of the character while the free camera flies, and the camera
+    // starts where the game's camera looks from.
+    void toggleFly() {
+        flying_ = !flying_;
+        dragFrom_.reset();
+        if (!flying_) {
+            view_.lookThrough(std::nullopt);
+            return;
+        }
+        if (Camera* camera = Camera::main(engine_.scene())) camera_.startAt(camera->object().position(), camera->object().rotation());
+        if (scripted) return;
+        std::fill(std::begin(keys_), std::end(keys_), false);
+        const bool walking = axes_[0] != 0 || axes_[1] != 0 || router_.stickHeld();
+        router_.letGo();
+        router_.setKeyAxes(0, 0);
+        axes_[0] = axes_[1] = 0;
+        if (walking) play("input move 0 0");
+    }
+
+    void steerFly(const WindowEvent& e) {
+        using Key = WindowEvent::Key;
+        using D = FlyCamera::Direction;
+        switch (e.kind) {
+            case WindowEvent::Kind::KeyDown:
+            case WindowEvent::Kind::KeyUp: {
+                const bool down = e.kind == WindowEvent::Kind::KeyDown;
+                switch (e.key) {
+                    case Key::W: case Key::Up: camera_.hold(D::Forward, down); break;
+                    case Key::S: case Key::Down: camera_.hold(D::Back, down); break;
+                    case Key::A: case Key::Left: camera_.hold(D::Left, down); break;
+                    case Key::D: case Key::Right: camera_.hold(D::Right, down); break;
+                    case Key::E: camera_.hold(D::Up, down); break;
+                    case Key::Q: camera_.hold(D::Down, down); break;
+                    default: break;
+                }
+                break;
+            }
+            case WindowEvent::Kind::PointerDown: dragFrom_ = ScreenPoint{e.x, e.y}; break;
+            case WindowEvent::Kind::PointerUp: dragFrom_.reset(); break;
+            case WindowEvent::Kind::PointerMove:
+                if (dragFrom_) {
+                    camera_.drag(e.x - dragFrom_->x, e.y - dragFrom_->y);
+                    dragFrom_ = ScreenPoint{e.x, e.y};
+                }
+                break;
+            default: break;
+        }
+    }
+
     bool stickShown() const { return engine_.scene().buildIndex() >= kFirstLevel; }
     void route(const WindowEvent& e) {
-        router_.setScreen(view_.layout(), stickShown() ? std::optional(TouchStick::on(engine_.screen())) : std::nullopt);
+        if (stickShown())
+            router_.setScreen(view_.layout(), TouchStick::on(engine_.screen()), TouchHoldButton::on(engine_.screen()));
+        else
+            router_.setScreen(view_.layout(), std::nullopt);
         const ScreenPoint p{e.x, e.y};
         if (e.kind == WindowEvent::Kind::PointerDown) router_.down(e.pointer, p);
         else if (e.kind == WindowEvent::Kind::PointerUp) router_.up(e.pointer, p);
@@ -150,6 +242,10 @@ private:
     float axes_[2] = {0, 0};
     PointerRouter router_{[this](const std::string& line) { play(line); }};
     bool keys_[32] = {};
+    // F2: the free camera flies instead of the player moving.
+    bool flying_ = false;
+    FlyCamera camera_;
+    std::optional<ScreenPoint> dragFrom_;
 };
 
 // Times the fixed steps: one mark just before the physics step, one after the systems that follow
@@ -292,7 +388,11 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     Script script_;
-    std::optional<GameContent> content_;
+    void reload();
+    void drawProblem() const;
+
+    std::optional<LiveContent> live_;
+    float sinceWatch_ = 0;
     OutputFile traceFile_;
     Engine engine_;
     std::optional<EventPrinter> diagnostics_;
@@ -331,7 +431,7 @@ std::optional<int> WindowSession::start() {
         if (options_.record) files.writes("--record", *options_.record);
         files.writesPicturesOf(script_);
         files.check();
-        content_ = GameContent::load(contentFolder);
+        live_.emplace(contentFolder);
     } catch (const std::exception& e) {
         err_ << e.what() << '\n';
         return kBadInput;
@@ -355,15 +455,16 @@ std::optional<int> WindowSession::start() {
     audio_.emplace(engine_.events(), contentFolder, err_);
     cues_.emplace(engine_, *audio_, *view_);
     runner_.emplace(engine_, script_);
-    runner_->useRegistry(content_->registry());
+    runner_->useRegistry(live_->content().registry());
     input_.emplace(engine_, *view_, *runner_);
     overlay_.emplace(engine_);
     adCards_.emplace(engine_.ads());
     view_->setOverlay([this] {
         // The pause panel's sound switch writes the store; the player hears its choice at once.
         audio_->setMuted(engine_.store().getInt(SoundSwitch::kStoreKey) != 0);
-        input_->drawStick();
+        input_->drawTouchControls();
         if (input_->overlay) overlay_->draw(*view_, input_->pointer());
+        drawProblem();
         adCards_->draw(engine_.screen());
     });
     if (trace_) trace_->markExpected([this](const std::string& d) { return runner_->expects(d); });
@@ -377,7 +478,7 @@ std::optional<int> WindowSession::start() {
     }
 
     try {
-        startGame(engine_, *content_, settings);
+        startGame(engine_, live_->content(), settings);
     } catch (const std::exception& e) {
         err_ << e.what() << '\n';
         return kBadInput;
@@ -425,6 +526,7 @@ std::optional<int> WindowSession::playScript() {
         WindowEvent e;
         while (view_->window().nextEvent(e)) input_->handle(e);
         if (input_->quit) runner_->stop();
+        input_->fly(seconds);
         engine_.frame(seconds);
         next += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next);
@@ -470,11 +572,47 @@ bool WindowSession::frame() {
     const Clock::time_point now = Clock::now();
     const float delta = std::clamp(std::chrono::duration<float>(now - last_).count(), 1e-4f, kLongestFrame);
     last_ = now;
+    input_->fly(delta);
+    sinceWatch_ += delta;
+    if (sinceWatch_ >= kWatchEvery) {
+        sinceWatch_ = 0;
+        const bool asked = std::exchange(input_->reloadAsked, false);
+        if (live_->changed() || asked) reload();
+    }
     if (showAdCard(delta)) return true;
     input_->play("step " + scriptNumber(delta));
     overlay_->frameTook(delta, std::chrono::duration<double>(Clock::now() - now).count(), steps_.take());
     flushOutputs();
     return true;
+}
+
+// The scene is asked for again as a script line, so a recording replays the reload as a load.
+void WindowSession::reload() {
+    if (live_->reload(engine_, [this](int index) { input_->play("load " + std::to_string(index)); }))
+        runner_->useRegistry(live_->content().registry());
+}
+
+// A content error waits over the game, worded as `holdpoint check` words it, until a reload
+// takes the fixed files.
+void WindowSession::drawProblem() const {
+    if (!live_->problem()) return;
+    const PixelSize size = view_->window().drawableSize();
+    const float width = static_cast<float>(size.width) - 24;
+    ImGui::SetNextWindowPos(ImVec2(12, static_cast<float>(size.height) - 12), ImGuiCond_Always, ImVec2(0, 1));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(width, static_cast<float>(size.height) / 2));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(90, 10, 10, 230));
+    ImGui::Begin("Content error", nullptr,
+                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoFocusOnAppearing |
+                     ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs);
+    ImGui::SetWindowFontScale(0.35f);
+    // Long messages (a file's path, a "did you mean") wrap inside the window.
+    ImGui::PushTextWrapPos(width - 2 * ImGui::GetStyle().WindowPadding.x);
+    ImGui::TextUnformatted("Content error: the last good scene plays on. Save a fix, or press F5, to reload.");
+    ImGui::Separator();
+    ImGui::TextUnformatted(live_->problem()->c_str());
+    ImGui::PopTextWrapPos();
+    ImGui::End();
+    ImGui::PopStyleColor();
 }
 
 }  // namespace

@@ -104,6 +104,13 @@ void DrawList::build(const Scene& scene, const ScreenSize& screen) {
     }
 }
 
+void DrawList::lookThrough(const Matrix4& view, const Matrix4& projection, Vec3 eye) {
+    view_.hasCamera = true;
+    view_.view = view;
+    view_.projection = projection;
+    view_.eye = eye;
+}
+
 void DrawList::visit(const SceneObject& object) {
     if (!object.activeInHierarchy() || object.destroyed()) return;
     bool placed = false;

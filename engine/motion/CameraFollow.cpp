@@ -1,5 +1,7 @@
 #include "engine/motion/CameraFollow.h"
 
+#include <algorithm>
+
 #include "engine/core/Scene.h"
 #include "engine/motion/MotionSystem.h"
 
@@ -20,13 +22,11 @@ void CameraFollow::onCreate() {
 void CameraFollow::follow() {
     const SceneObject* t = target.get();
     if (!t) return;
-    if (distance > 0) {
-        object().setPosition(t->position() + Vec3{0, height, 0} - object().forward() * distance);
-        return;
-    }
     if (!hasOffset_) {
         offset_ = object().position() - t->position();
         hasOffset_ = true;
     }
-    object().setPosition(t->position() + offset_);
+    Vec3 at = distance > 0 ? t->position() + Vec3{0, height, 0} - object().forward() * distance : t->position() + offset_;
+    at.y = std::min(at.y, highest);
+    object().setPosition(at);
 }

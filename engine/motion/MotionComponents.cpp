@@ -108,5 +108,6 @@ void registerMotionComponents(ComponentRegistry& registry) {
     registry.add<CameraFollow>("CameraFollow").describe("keeps its object at the same offset from a target, or a distance back along its view so the target stays in the middle")
         .field("target", &CameraFollow::target).about("the object it keeps its offset from")
         .field("distance", &CameraFollow::distance).about("metres back along its view from the point looked at (0: the offset it had at load)")
-        .field("height", &CameraFollow::height).about("metres above the target's position of the point looked at");
+        .field("height", &CameraFollow::height).about("metres above the target's position of the point looked at")
+        .field("highest", &CameraFollow::highest).about("the highest it goes, under a ceiling", units::length);
 }
