@@ -5,6 +5,13 @@
 #include <stdexcept>
 #include <string>
 
+/// Points the system's temporary folder (TMPDIR, for this process and what it starts) at the
+/// build's own, so that no test writes outside the build.
+inline void keepTemporaryFilesInTheBuild() {
+    std::filesystem::create_directories(HOLDPOINT_TEST_TEMPORARY);
+    ::setenv("TMPDIR", HOLDPOINT_TEST_TEMPORARY, 1);
+}
+
 /// A fresh folder of the test's own (mkdtemp), removed with everything in it at the end.
 class TemporaryFolder {
 public:
