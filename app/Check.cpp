@@ -8,7 +8,7 @@
 
 namespace fs = std::filesystem;
 
-int runCheck(const fs::path& contentFolder, std::optional<int> scene, std::ostream& out, std::ostream& err) {
+int runCheck(const fs::path& contentFolder, std::optional<int> scene, bool strict, std::ostream& out, std::ostream& err) {
     std::vector<ContentLibrary::MissingScene> missing;
     std::optional<GameContent> content;
     try {
@@ -25,9 +25,9 @@ int runCheck(const fs::path& contentFolder, std::optional<int> scene, std::ostre
     }
 
     std::vector<CheckFinding> findings;
+    // Every scene, as `run` refuses to start with any build entry missing.
     for (const auto& m : missing)
-        if (!scene || *scene == m.buildIndex)
-            findings.push_back({"build.json", {}, {}, {}, "scene " + std::to_string(m.buildIndex) + " '" + m.name +
+        findings.push_back({"build.json", {}, {}, {}, "scene " + std::to_string(m.buildIndex) + " '" + m.name +
                                                              "' does not exist: create it, or remove it from 'scenes'"});
     std::set<std::string> broken;
     Engine scratch;
@@ -41,7 +41,7 @@ int runCheck(const fs::path& contentFolder, std::optional<int> scene, std::ostre
             err << e.what() << '\n';
             return 2;
         }
-        for (CheckFinding& f : checkNeeds(*built, content->registry())) findings.push_back(std::move(f));
+        for (CheckFinding& f : checkScene(*built, content->registry())) findings.push_back(std::move(f));
     }
     // Whether an asset is used is a question about every scene at once.
     if (!scene)
@@ -49,16 +49,28 @@ int runCheck(const fs::path& contentFolder, std::optional<int> scene, std::ostre
             findings.push_back({asset.file, {}, {}, asset.kind + "." + asset.name,
                                 "no scene uses this asset: use it, or remove it"});
 
+    std::size_t warnings = 0;
     for (const CheckFinding& f : findings) {
         out << f.line() << '\n';
         broken.insert(f.file);
+        warnings += f.warning;
     }
+    const std::size_t errors = findings.size() - warnings;
     const int checked = scene ? 1 : entries;
+    const std::string scenes = std::to_string(checked) + (checked == 1 ? " scene" : " scenes");
     if (findings.empty()) {
-        out << "check: clean (" << checked << (checked == 1 ? " scene)\n" : " scenes)\n");
+        out << "check: clean (" << scenes << ")\n";
         return 0;
     }
-    out << "check: " << findings.size() << (findings.size() == 1 ? " finding" : " findings") << " in " << broken.size()
-        << (broken.size() == 1 ? " file" : " files") << '\n';
+    auto count = [](std::size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
+    const std::string files = count(broken.size(), "file", "files");
+    if (errors == 0) {
+        out << "check: " << count(warnings, "warning", "warnings") << " in " << files
+            << (strict ? " (--strict: failed)\n" : ", no errors (" + scenes + ")\n");
+        return strict ? 1 : 0;
+    }
+    out << "check: " << count(errors, "finding", "findings");
+    if (warnings) out << " and " << count(warnings, "warning", "warnings");
+    out << " in " << files << '\n';
     return 1;
 }

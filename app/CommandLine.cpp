@@ -242,6 +242,8 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     checkCommand->add_option("--content", checkContent, "Content folder (default: the bundled content)")
         ->check(CLI::ExistingDirectory);
     checkCommand->add_option("--scene", checkScene, "Check only the scene at this build index");
+    bool checkStrict = false;
+    checkCommand->add_flag("--strict", checkStrict, "Fail on warnings too (legal but implausible values)");
 
     WindowOptions window;
     std::string windowSize = "1280x720";
@@ -291,7 +293,7 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
             err << e.what() << '\n';
             return kBadInput;
         }
-        return runCheck(checkContent.empty() ? defaultContentFolder() : checkContent, scene, out, err);
+        return runCheck(checkContent.empty() ? defaultContentFolder() : checkContent, scene, checkStrict, out, err);
     }
     if (*windowCommand) {
         PixelSize size = *parsePixelSize(windowSize);

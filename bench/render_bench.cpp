@@ -3,6 +3,8 @@
 //                                                       the lists have grown
 //   the largest bundled level at 1280 x 720, offscreen  frames per second on Mesa's software
 //                                                       renderer (draw list, UI, GL, finished)
+//   a headless frame of each bundled level, the first   target: well under 2 ms for every level
+//   10 s of play from its start                         (nothing drawn)
 
 #include <benchmark/benchmark.h>
 
@@ -110,6 +112,23 @@ void LargestLevelFramesOffscreen(benchmark::State& state) {
     resetGameStatics();
 }
 BENCHMARK(LargestLevelFramesOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A headless frame of bundled level `state.range(0)` (build index), as `holdpoint run` plays it:
+// 600 frames from the level's start, the player standing, everything else going on.
+void BundledLevelFrameHeadless(benchmark::State& state) {
+    resetGameStatics();
+    GameContent content = GameContent::load(HOLDPOINT_CONTENT_DIR);
+    Engine engine;
+    startGame(engine, content, StartSettings{0, 1, {}, {}});
+    const int index = static_cast<int>(state.range(0));
+    engine.activate(index);
+    engine.frame(kFrame);
+    for (auto _ : state) engine.frame(kFrame);
+    state.counters["objects"] = static_cast<double>(engine.scene().objectCount());
+    state.SetLabel(engine.scenes().entry(index).name);
+    resetGameStatics();
+}
+BENCHMARK(BundledLevelFrameHeadless)->DenseRange(2, 7)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

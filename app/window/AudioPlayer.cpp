@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ struct AudioPlayer::Impl {
         std::size_t at;
     };
     std::vector<Voice> voices;  // touched by the audio thread under the device lock
+    Voice music{nullptr, 0};    // looped; no samples for none
+    std::atomic<bool> muted{false};
 
     Impl(EventBus& bus, std::filesystem::path folder, std::ostream& out) : events(bus), sounds(std::move(folder)), err(out) {}
 
@@ -61,13 +64,21 @@ struct AudioPlayer::Impl {
         auto* out = reinterpret_cast<Sint16*>(stream);
         const std::size_t count = static_cast<std::size_t>(bytes) / sizeof(Sint16);
         std::fill(out, out + count, Sint16{0});
+        const bool audible = !self.muted.load();
         for (Voice& v : self.voices) {
             const std::size_t n = std::min(count, v.samples->size() - v.at);
-            for (std::size_t i = 0; i < n; ++i)
-                out[i] = static_cast<Sint16>(std::clamp(out[i] + (*v.samples)[v.at + i], -32768, 32767));
+            if (audible)
+                for (std::size_t i = 0; i < n; ++i)
+                    out[i] = static_cast<Sint16>(std::clamp(out[i] + (*v.samples)[v.at + i], -32768, 32767));
             v.at += n;
         }
         std::erase_if(self.voices, [](const Voice& v) { return v.at >= v.samples->size(); });
+        if (Voice& m = self.music; m.samples && !m.samples->empty()) {
+            for (std::size_t i = 0; i < count; ++i, ++m.at) {
+                if (m.at >= m.samples->size()) m.at = 0;
+                if (audible) out[i] = static_cast<Sint16>(std::clamp(out[i] + (*m.samples)[m.at], -32768, 32767));
+            }
+        }
     }
 
     const std::vector<Sint16>& load(const std::string& name) {
@@ -100,6 +111,14 @@ struct AudioPlayer::Impl {
         if (samples.empty()) return;
         SDL_LockAudioDevice(device);
         if (voices.size() < kMostVoices) voices.push_back({&samples, 0});
+        SDL_UnlockAudioDevice(device);
+    }
+
+    void loop(const std::string& clip) {
+        if (!device) return;
+        const std::vector<Sint16>* samples = clip.empty() ? nullptr : &load(clip);
+        SDL_LockAudioDevice(device);
+        music = {samples, 0};
         SDL_UnlockAudioDevice(device);
     }
 };
@@ -142,3 +161,9 @@ AudioPlayer::~AudioPlayer() {
 }
 
 bool AudioPlayer::audible() const { return impl_->device != 0; }
+
+void AudioPlayer::play(const std::string& clip) { impl_->play(clip); }
+
+void AudioPlayer::loop(const std::string& clip) { impl_->loop(clip); }
+
+void AudioPlayer::setMuted(bool muted) { impl_->muted = muted; }

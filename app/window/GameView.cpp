@@ -4,7 +4,14 @@
 #include "app/window/UiPainter.h"
 #include "engine/Engine.h"
 
+namespace {
+// How long a tap's flash shows, in seconds of real time.
+constexpr double kFlashSeconds = 0.35;
+}  // namespace
+
 GameView::GameView(Engine& engine, const WindowSettings& settings) : engine_(engine), window_(settings) {}
+
+void GameView::flash(ScreenPoint at) { flashes_.push_back({at, engine_.time().unscaledTime(), false}); }
 
 GameView& GameView::addTo(Engine& engine, const WindowSettings& settings) {
     // Drawn after every other system has moved things for the frame.
@@ -34,6 +41,9 @@ void GameView::drawScene(std::optional<ScreenPoint> pointer, bool held) {
     renderer_.draw(drawList_, window_.drawableSize());
     window_.beginUi();
     UiPainter::paint(layout_, pointer, held);
+    const double now = engine_.time().unscaledTime();
+    std::erase_if(flashes_, [&](const Flash& f) { return now - f.when > kFlashSeconds; });
+    for (const Flash& f : flashes_) UiPainter::paintFlash(f.at, static_cast<float>((now - f.when) / kFlashSeconds), f.refused);
 }
 
 void GameView::finishUi() { window_.endUi(); }

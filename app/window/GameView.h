@@ -36,6 +36,12 @@ public:
         pointer_ = pointer;
         held_ = held;
     }
+    /// Flashes a ring where a tap landed, for a moment of real time.
+    void flash(ScreenPoint at);
+    /// Turns the latest flash red: its tap was refused.
+    void refuseLastFlash() {
+        if (!flashes_.empty()) flashes_.back().refused = true;
+    }
     /// More UI drawn over each live frame (the debug overlay).
     void setOverlay(std::function<void()> overlay) { overlay_ = std::move(overlay); }
 
@@ -79,4 +85,11 @@ private:
     std::optional<ScreenPoint> pointer_;
     bool held_ = false;
     std::function<void()> overlay_;
+    // Recent taps, drawn as fading rings.
+    struct Flash {
+        ScreenPoint at;
+        double when;  // unscaled seconds
+        bool refused;
+    };
+    std::vector<Flash> flashes_;
 };

@@ -11,6 +11,16 @@
 namespace {
 
 constexpr const char* kUiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+#ifdef __EMSCRIPTEN__
+// A browser's WebGL 2 is OpenGL ES 3.0.
+constexpr int kGlProfile = SDL_GL_CONTEXT_PROFILE_ES;
+constexpr int kGlMinorVersion = 0;
+constexpr const char* kGlslVersion = "#version 300 es";
+#else
+constexpr int kGlProfile = SDL_GL_CONTEXT_PROFILE_CORE;
+constexpr int kGlMinorVersion = 3;
+constexpr const char* kGlslVersion = "#version 330 core";
+#endif
 // The UI font is rasterised once at this size and scaled with the window.
 constexpr float kUiFontPixels = 64;
 
@@ -40,9 +50,6 @@ struct GraphicsWindow::Impl {
     bool videoStarted = false;
     ImGuiContext* ui = nullptr;
     bool sdlBackend = false, glBackend = false;
-    // The first finger down is the pointer; others are ignored until it lifts.
-    SDL_FingerID finger = 0;
-    bool fingerDown = false;
     // Frames are paced to the display: by the driver's vsync where it has one, else by waiting
     // out the rest of the display's frame after each swap (Xvfb and software GL ignore vsync).
     bool paced = false;
@@ -94,9 +101,9 @@ GraphicsWindow::GraphicsWindow(const WindowSettings& settings) : impl_(std::make
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("no video: ") + SDL_GetError());
     impl_->videoStarted = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGlProfile);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinorVersion);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (settings.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
@@ -124,7 +131,7 @@ GraphicsWindow::GraphicsWindow(const WindowSettings& settings) : impl_(std::make
     if (std::filesystem::exists(kUiFont, ec)) io.Fonts->AddFontFromFileTTF(kUiFont, kUiFontPixels);
     else io.Fonts->AddFontDefault();
     impl_->sdlBackend = ImGui_ImplSDL2_InitForOpenGL(impl_->window, impl_->context);
-    impl_->glBackend = ImGui_ImplOpenGL3_Init("#version 330 core");
+    impl_->glBackend = ImGui_ImplOpenGL3_Init(kGlslVersion);
     if (!impl_->sdlBackend || !impl_->glBackend) throw WindowError("Dear ImGui could not start on the window");
 }
 
@@ -167,17 +174,11 @@ bool GraphicsWindow::nextEvent(WindowEvent& event) {
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
-                bool first = e.type == SDL_FINGERDOWN ? !impl_->fingerDown : impl_->fingerDown && e.tfinger.fingerId == impl_->finger;
-                if (!first) continue;
-                if (e.type == SDL_FINGERDOWN) {
-                    impl_->fingerDown = true;
-                    impl_->finger = e.tfinger.fingerId;
-                } else if (e.type == SDL_FINGERUP) {
-                    impl_->fingerDown = false;
-                }
+                // Every finger is a pointer of its own: one may hold the stick while another taps.
                 event.kind = e.type == SDL_FINGERDOWN ? WindowEvent::Kind::PointerDown
                              : e.type == SDL_FINGERUP ? WindowEvent::Kind::PointerUp
                                                       : WindowEvent::Kind::PointerMove;
+                event.pointer = e.tfinger.fingerId < 0 ? 0 : e.tfinger.fingerId;
                 PixelSize size = drawableSize();
                 event.x = e.tfinger.x * static_cast<float>(size.width);
                 event.y = e.tfinger.y * static_cast<float>(size.height);

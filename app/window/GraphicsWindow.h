@@ -33,6 +33,9 @@ struct WindowEvent {
     Kind kind = Kind::Quit;
     Key key = Key::Other;
     float x = 0, y = 0;
+    /// Which pointer moved or pressed: the mouse, or a finger by its touch id (0 and up).
+    static constexpr std::int64_t kMouse = -1;
+    std::int64_t pointer = kMouse;
 };
 
 /// An SDL window with an OpenGL 3.3 core context and Dear ImGui set up on it. Offscreen, the same

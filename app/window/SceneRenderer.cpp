@@ -14,7 +14,11 @@
 namespace {
 
 // The shader bodies are the same in GLSL 3.30 core and GLSL ES 3.00; only the first line differs.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kVersion = "#version 300 es\n";
+#else
 constexpr const char* kVersion = "#version 330 core\n";
+#endif
 
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;

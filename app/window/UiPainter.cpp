@@ -57,3 +57,13 @@ void UiPainter::paint(const UiLayout& layout, std::optional<ScreenPoint> pointer
         }
     }
 }
+
+void UiPainter::paintFlash(ScreenPoint at, float age, bool refused) {
+    ImDrawList& draw = *ImGui::GetForegroundDrawList();
+    const float scale = ImGui::GetIO().DisplaySize.y / UiLayout::kReferenceHeight;
+    const float fade = 1 - age;
+    const Rgba fill = refused ? Rgba{1, 0.3f, 0.25f, 0.4f * fade} : Rgba{1, 1, 0.85f, 0.35f * fade};
+    const Rgba ring = refused ? Rgba{1, 0.2f, 0.15f, 0.9f * fade} : Rgba{1, 1, 1, 0.9f * fade};
+    draw.AddCircleFilled(ImVec2(at.x, at.y), (10 + 16 * age) * scale, rgba(fill), 32);
+    draw.AddCircle(ImVec2(at.x, at.y), (14 + 40 * age) * scale, rgba(ring), 40, 4 * scale);
+}

@@ -10,6 +10,10 @@
 #include <thread>
 #include <utility>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "app/EventPrinter.h"
 #include "app/PlaythroughRunner.h"
 #include "app/Script.h"
@@ -19,14 +23,17 @@
 #include "app/OutputFile.h"
 #include "app/Recording.h"
 #include "app/window/AudioPlayer.h"
+#include "app/window/FeedbackCues.h"
 #include "app/window/FrameLoop.h"
 #include "app/window/GameView.h"
+#include "app/window/PointerRouter.h"
 #include "app/window/TouchStick.h"
 #include "engine/Engine.h"
 #include "engine/core/Gizmos.h"
 #include "engine/media/Camera.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
+#include "game/flow/SoundSwitch.h"
 
 namespace {
 
@@ -67,22 +74,15 @@ public:
             case WindowEvent::Kind::Quit: quit = true; break;
             case WindowEvent::Kind::KeyDown:
             case WindowEvent::Kind::KeyUp: key(e.key, e.kind == WindowEvent::Kind::KeyDown); break;
-            case WindowEvent::Kind::PointerDown: pointerDown({e.x, e.y}); break;
-            case WindowEvent::Kind::PointerUp: pointerUp({e.x, e.y}); break;
-            case WindowEvent::Kind::PointerMove:
-                pointer_ = ScreenPoint{e.x, e.y};
-                if (stickHeld_) {
-                    steer(*pointer_);
-                    break;
-                }
-                engine_.pointer().moveTo(*pointer_);
-                break;
+            case WindowEvent::Kind::PointerDown:
+            case WindowEvent::Kind::PointerUp:
+            case WindowEvent::Kind::PointerMove: route(e); break;
             case WindowEvent::Kind::Resized: break;
         }
-        view_.setPointer(pointer_, held_);
+        view_.setPointer(router_.lastPoint(), router_.anyHeld());
     }
 
-    std::optional<ScreenPoint> pointer() const { return pointer_; }
+    std::optional<ScreenPoint> pointer() const { return router_.lastPoint(); }
     void play(const std::string& line) { runner_.play(line); }
 
     /// Draws the on-screen stick of a level, for touch screens and mice alike.
@@ -92,8 +92,9 @@ public:
         ImDrawList* draw = ImGui::GetForegroundDrawList();
         draw->AddCircleFilled(ImVec2(s.centre.x, s.centre.y), s.radius, IM_COL32(255, 255, 255, 40), 48);
         draw->AddCircle(ImVec2(s.centre.x, s.centre.y), s.radius, IM_COL32(255, 255, 255, 140), 48, 3);
-        const ImVec2 knob(s.centre.x + stickAxes_.x * s.radius, s.centre.y - stickAxes_.y * s.radius);
-        draw->AddCircleFilled(knob, s.radius * 0.4f, IM_COL32(255, 255, 255, stickHeld_ ? 200 : 110), 32);
+        const TouchStick::Axes axes = router_.stickAxes();
+        const ImVec2 knob(s.centre.x + axes.x * s.radius, s.centre.y - axes.y * s.radius);
+        draw->AddCircleFilled(knob, s.radius * 0.4f, IM_COL32(255, 255, 255, router_.stickHeld() ? 200 : 110), 32);
     }
 
 private:
@@ -124,64 +125,24 @@ private:
         if (x != axes_[0] || y != axes_[1]) play("input move " + scriptNumber(x) + " " + scriptNumber(y));
         axes_[0] = x;
         axes_[1] = y;
+        router_.setKeyAxes(x, y);
     }
 
 
     bool stickShown() const { return engine_.scene().buildIndex() >= kFirstLevel; }
-    void steer(ScreenPoint p) {
-        const TouchStick::Axes axes = TouchStick::on(engine_.screen()).axesAt(p);
-        if (axes == stickAxes_) return;
-        stickAxes_ = axes;
-        play("input move " + scriptNumber(axes.x) + " " + scriptNumber(axes.y));
-    }
-
-    void pointerDown(ScreenPoint p) {
-        pointer_ = p;
-        held_ = true;
-        if (stickShown() && TouchStick::on(engine_.screen()).grabs(p) && !view_.layout().covers(p)) {
-            stickHeld_ = true;
-            steer(p);
-            return;
-        }
-        // A press on the UI belongs to the UI: the game's pointer does not see it.
-        if (view_.layout().covers(p)) {
-            uiPress_ = view_.layout().buttonAt(p);
-            uiHeld_ = true;
-            return;
-        }
-        play("hold-pointer " + scriptNumber(p.x) + " " + scriptNumber(p.y));
-    }
-
-    void pointerUp(ScreenPoint p) {
-        pointer_ = p;
-        held_ = false;
-        if (stickHeld_) {
-            // Let go: the keys, if any are held, take over again.
-            stickHeld_ = false;
-            stickAxes_ = {};
-            play("input move " + scriptNumber(axes_[0]) + " " + scriptNumber(axes_[1]));
-            return;
-        }
-        if (uiHeld_) {
-            uiHeld_ = false;
-            // A button acts when the pointer is lifted over the button it went down on.
-            if (uiPress_ && view_.layout().buttonAt(p) == uiPress_) press(*uiPress_);
-            uiPress_ = nullptr;
-            return;
-        }
-        play("release-pointer");
+    void route(const WindowEvent& e) {
+        router_.setScreen(view_.layout(), stickShown() ? std::optional(TouchStick::on(engine_.screen())) : std::nullopt);
+        const ScreenPoint p{e.x, e.y};
+        if (e.kind == WindowEvent::Kind::PointerDown) router_.down(e.pointer, p);
+        else if (e.kind == WindowEvent::Kind::PointerUp) router_.up(e.pointer, p);
+        else router_.move(e.pointer, p, engine_.pointer());
     }
 
     Engine& engine_;
     GameView& view_;
     PlaythroughRunner& runner_;
     float axes_[2] = {0, 0};
-    std::optional<ScreenPoint> pointer_;
-    bool held_ = false;
-    bool uiHeld_ = false;
-    Button* uiPress_ = nullptr;
-    bool stickHeld_ = false;
-    TouchStick::Axes stickAxes_;
+    PointerRouter router_{[this](const std::string& line) { play(line); }};
     bool keys_[16] = {};
 };
 
@@ -286,6 +247,10 @@ private:
 }  // namespace
 
 bool displayAvailable() {
+#ifdef __EMSCRIPTEN__
+    // A page has its canvas to draw on; node has none.
+    if (EM_ASM_INT({ return typeof document !== 'undefined'; })) return true;
+#endif
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* value = std::getenv(name); value && *value) return true;
     return false;
@@ -327,6 +292,7 @@ private:
     GameView* view_ = nullptr;
     StepTimer steps_;
     std::optional<AudioPlayer> audio_;
+    std::optional<FeedbackCues> cues_;
     std::optional<PlaythroughRunner> runner_;
     std::optional<WindowInput> input_;
     std::optional<DebugOverlay> overlay_;
@@ -378,11 +344,14 @@ std::optional<int> WindowSession::start() {
     engine_.addSystem(std::make_unique<StepTimer::Mark>(steps_, true), StepPlace::BeforePhysics);
     engine_.addSystem(std::make_unique<StepTimer::Mark>(steps_, false), StepPlace::AfterPhysics);
     audio_.emplace(engine_.events(), contentFolder, err_);
+    cues_.emplace(engine_, *audio_, *view_);
     runner_.emplace(engine_, script_);
     runner_->useRegistry(content_->registry());
     input_.emplace(engine_, *view_, *runner_);
     overlay_.emplace(engine_);
     view_->setOverlay([this] {
+        // The pause panel's sound switch writes the store; the player hears its choice at once.
+        audio_->setMuted(engine_.store().getInt(SoundSwitch::kStoreKey) != 0);
         input_->drawStick();
         if (input_->overlay) overlay_->draw(*view_, input_->pointer());
     });

@@ -253,10 +253,10 @@ void SceneBuild::applyRefusals() const {
             if (!type) continue;
             for (const Rule& rule : type->rules) {
                 if (rule.severity != Rule::Severity::Refusal) continue;
-                if (std::optional<RuleFinding> found = rule.check(*component)) {
-                    const bool elsewhere = found->object != nullptr;
-                    Where where{file_, (elsewhere ? found->object : o)->path(), elsewhere ? "" : type->name, found->field};
-                    where.fail(found->problem);
+                for (const RuleFinding& found : rule.check(*component)) {
+                    const bool elsewhere = found.object != nullptr;
+                    Where where{file_, (elsewhere ? found.object : o)->path(), elsewhere ? "" : type->name, found.field};
+                    where.fail(found.problem);
                 }
             }
         }

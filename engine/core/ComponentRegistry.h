@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/BoundCall.h"
+#include "engine/core/FieldRange.h"
 #include "engine/core/FieldReader.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -33,7 +34,29 @@ struct FieldSpec {
     /// For a plain value (bool, number, text, vector, colour): its value as JSON text, read from a
     /// fresh component to give the field's default in the schema and the docs.
     std::function<std::string(const Component&)> valueJson;
+    /// What the field means, in one line, for the schema and the docs.
+    std::string description;
+    /// Its unit, one of `units`, or empty for a value without one.
+    std::string unit;
+    /// The range a `FieldRange` check holds the value to, for the schema.
+    std::optional<double> minimum, maximum;
+    bool minimumExcluded = false;
+    /// An int whose bit n stands for layer n.
+    bool layerMask = false;
 };
+
+/// The units fields are given in; `holdpoint check` warns of values implausible in theirs.
+namespace units {
+inline constexpr const char* seconds = "seconds";
+inline constexpr const char* degrees = "degrees";
+inline constexpr const char* length = "units";  ///< world units: a metre each
+inline constexpr const char* speed = "units per second";
+inline constexpr const char* acceleration = "units per second squared";
+inline constexpr const char* turnSpeed = "degrees per second";
+inline constexpr const char* mass = "kg";
+inline constexpr const char* pixels = "pixels of a 1280 x 720 screen";
+inline constexpr const char* fraction = "fraction, 0 to 1";
+}  // namespace units
 
 /// Plain values as JSON text, for `FieldSpec::valueJson`.
 namespace json_text {
@@ -89,7 +112,7 @@ struct Rule {
         Warning,  ///< legal but implausible: `check` warns, and fails only under --strict
     };
     Severity severity = Severity::Error;
-    std::function<std::optional<RuleFinding>(const Component& self)> check;
+    std::function<std::vector<RuleFinding>(const Component& self)> check;
 };
 
 /// What a control passes to an operation: nothing, an object, or a whole number.
@@ -111,6 +134,8 @@ struct ComponentType {
     std::map<std::string, OperationSpec, std::less<>> operations;
     std::vector<Need> needs;
     std::vector<Rule> rules;
+    /// Names and delays the type's code relies on, in one line each, for the docs.
+    std::vector<std::string> fixed;
 
     const FieldSpec* field(std::string_view fieldName) const;
 };
@@ -180,8 +205,24 @@ public:
     TypeBuilder& needsSomewhere(std::vector<Requirement> requirements, std::string why);
     /// Limits the need declared last to the components of T that `applies` accepts.
     TypeBuilder& onlyWhen(std::function<bool(const T&)> applies);
-    /// A rule (see `Rule`): `check` returns what is wrong with a component of T, or nothing.
-    TypeBuilder& rule(Rule::Severity severity, std::function<std::optional<RuleFinding>(const T&)> check);
+    /// A rule (see `Rule`): `check` returns what is wrong with a component of T, if anything.
+    TypeBuilder& rule(Rule::Severity severity, std::function<std::vector<RuleFinding>(const T&)> check);
+    /// What the field declared last means, in one line, and its unit (one of `units`).
+    TypeBuilder& about(std::string description, std::string unit = {}) {
+        type_.fields.back().description = std::move(description);
+        type_.fields.back().unit = std::move(unit);
+        return *this;
+    }
+    /// The field declared last is a layer mask: bit n stands for layer n.
+    TypeBuilder& layerMask() {
+        type_.fields.back().layerMask = true;
+        return *this;
+    }
+    /// A name or a delay the type's code relies on, for the docs ("\"Part779\": the box a 'Box1' box marks").
+    TypeBuilder& relies(std::string what) {
+        type_.fixed.push_back(std::move(what));
+        return *this;
+    }
 
 private:
     ComponentType& type_;
@@ -297,6 +338,11 @@ template <class T>
 template <class M, class Check>
 TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M T::*member, Check problem) {
     field(std::move(name), member);
+    if constexpr (std::is_same_v<Check, FieldRange>) {
+        type_.fields.back().minimum = problem.min;
+        type_.fields.back().minimumExcluded = !problem.minAllowed;
+        if (problem.max < 1e6) type_.fields.back().maximum = problem.max;
+    }
     auto read = std::move(type_.fields.back().read);
     type_.fields.back().read = [read = std::move(read), member, problem](Component& c, FieldReader& r) {
         read(c, r);
@@ -364,7 +410,7 @@ TypeBuilder<T>& TypeBuilder<T>::onlyWhen(std::function<bool(const T&)> applies) 
 }
 
 template <class T>
-TypeBuilder<T>& TypeBuilder<T>::rule(Rule::Severity severity, std::function<std::optional<RuleFinding>(const T&)> check) {
+TypeBuilder<T>& TypeBuilder<T>::rule(Rule::Severity severity, std::function<std::vector<RuleFinding>(const T&)> check) {
     type_.rules.push_back({severity, [check = std::move(check)](const Component& c) { return check(static_cast<const T&>(c)); }});
     return *this;
 }

@@ -13,16 +13,16 @@
 
 namespace {
 // A collider or body scaled to nothing on some axis has no shape the physics can work with.
-std::optional<RuleFinding> zeroScale(const Component& self) {
+std::vector<RuleFinding> zeroScale(const Component& self) {
     const SceneObject& own = self.object();
     for (const SceneObject* at = &own; at; at = at->parent()) {
         const Vec3 scale = at->localScale();
         if (scale.x != 0 && scale.y != 0 && scale.z != 0) continue;
-        return RuleFinding{at == &own ? "a zero scale on an object with a collider or a body"
+        return {{at == &own ? "a zero scale on an object with a collider or a body"
                                       : "a zero scale above '" + own.path() + "', which has a collider or a body",
-                           "scale", at};
+                           "scale", at}};
     }
-    return std::nullopt;
+    return {};
 }
 }  // namespace
 
@@ -33,34 +33,37 @@ void registerPhysicsComponents(ComponentRegistry& registry) {
     auto collider = [&registry]<class C>(std::type_identity<C>, std::string name) {
         auto type = registry.add<C>(std::move(name));
         type.field("isTrigger", static_cast<bool C::*>(&Collider::trigger_))
+            .about("a trigger volume: tells what enters and leaves it, and collides with nothing")
             .field("friction", static_cast<float C::*>(&Collider::friction_), kNonNegative)
+            .about("how much it grips what slides on it; two surfaces multiply theirs")
             .field("restitution", static_cast<float C::*>(&Collider::restitution_), FieldRange{0, 1})
+            .about("how much of a hit's speed bounces back", units::fraction)
             .rule(Rule::Severity::Refusal, zeroScale);
         return type;
     };
     collider(std::type_identity<BoxCollider>{}, "BoxCollider")
         .describe("a box around center in the object's space, scaled by the object")
-        .field("center", &BoxCollider::center_)
-        .field("size", &BoxCollider::size_, kNonNegative);
+        .field("center", &BoxCollider::center_).about("the middle of the box in the object's space", units::length)
+        .field("size", &BoxCollider::size_, kNonNegative).about("the box's edges before the object's scale", units::length);
     collider(std::type_identity<SphereCollider>{}, "SphereCollider")
         .describe("a sphere around center")
-        .field("center", &SphereCollider::center_)
-        .field("radius", &SphereCollider::radius_, kNonNegative);
+        .field("center", &SphereCollider::center_).about("the middle of the sphere in the object's space", units::length)
+        .field("radius", &SphereCollider::radius_, kNonNegative).about("the radius before the object's scale", units::length);
     collider(std::type_identity<CapsuleCollider>{}, "CapsuleCollider")
         .describe("a capsule along an axis of the object")
-        .field("center", &CapsuleCollider::center_)
-        .field("radius", &CapsuleCollider::radius_, kNonNegative)
-        .field("height", &CapsuleCollider::height_, kNonNegative)
-        .field("direction", &CapsuleCollider::direction_, FieldRange{0, 2});
+        .field("center", &CapsuleCollider::center_).about("the middle of the capsule in the object's space", units::length)
+        .field("radius", &CapsuleCollider::radius_, kNonNegative).about("the radius of its round ends", units::length)
+        .field("height", &CapsuleCollider::height_, kNonNegative).about("its length end to end, the round ends included", units::length)
+        .field("direction", &CapsuleCollider::direction_, FieldRange{0, 2}).about("the axis it lies along: 0 x, 1 y, 2 z");
     collider(std::type_identity<MeshCollider>{}, "MeshCollider")
         .describe("the convex hull of a mesh's vertices")
-        .field("mesh", &MeshCollider::mesh_);
+        .field("mesh", &MeshCollider::mesh_).about("the mesh whose vertices' convex hull it is");
     registry.add<RigidBody>("RigidBody").describe("simulates the object in world space with its colliders")
-        .field("mass", &RigidBody::mass, kPositive)
-        .field("useGravity", &RigidBody::useGravity)
-        .field("isKinematic", &RigidBody::isKinematic)
-        .field("freezeRotation", &RigidBody::freezeRotation)
-        .field("linearDamping", &RigidBody::linearDamping, FieldRange{0, 1})
-        .field("angularDamping", &RigidBody::angularDamping, FieldRange{0, 1})
+        .field("mass", &RigidBody::mass, kPositive).about("how heavy the body is; a prop weighs about 1", units::mass)
+        .field("useGravity", &RigidBody::useGravity).about("whether gravity pulls it")
+        .field("isKinematic", &RigidBody::isKinematic).about("moved only by code and scripts, pushing what it meets")
+        .field("freezeRotation", &RigidBody::freezeRotation).about("whether contacts leave its rotation alone")
+        .field("linearDamping", &RigidBody::linearDamping, FieldRange{0, 1}).about("the share of its speed lost per second", units::fraction)
+        .field("angularDamping", &RigidBody::angularDamping, FieldRange{0, 1}).about("the share of its spin lost per second", units::fraction)
         .rule(Rule::Severity::Refusal, zeroScale);
 }

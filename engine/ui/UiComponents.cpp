@@ -21,9 +21,11 @@ Requirement bound(const char* field, BoundCall T::*member) {
 template <class T>
 void placement(TypeBuilder<T>& type) {
     type.template field<float>("anchorX", &T::anchorX)
+        .about("where its centre sits across its parent's rectangle, from the left; not given: stacked down the middle", units::fraction)
         .template field<float>("anchorY", &T::anchorY)
-        .template field<float>("width", &T::width)
-        .template field<float>("height", &T::height);
+        .about("where its centre sits down its parent's rectangle, from the top; not given: stacked down the middle", units::fraction)
+        .template field<float>("width", &T::width).about("its width; 0: the type's own", units::pixels)
+        .template field<float>("height", &T::height).about("its height; 0: the type's own", units::pixels);
 }
 }  // namespace
 
@@ -33,14 +35,20 @@ void registerUiComponents(ComponentRegistry& registry) {
         .operation("Hide", &ActiveSwitch::Hide)
         .operation("Toggle", &ActiveSwitch::Toggle);
     placement(registry.add<Button>("Button").describe("a control; pressing it calls the bound operation")
-                  .field("onClick", &Button::onClick)
-                  .field("label", &Button::label)
+                  .field("onClick", &Button::onClick).about("the operation a press calls")
+                  .field("label", &Button::label).about("the text on the button")
                   .needsOwn({bound<Button>("onClick", &Button::onClick)}, "pressing it does nothing otherwise"));
-    placement(registry.add<Slider>("Slider").describe("a UI bar; code writes its value").field("minValue", &Slider::minValue).field("maxValue", &Slider::maxValue));
-    placement(registry.add<TextLabel>("TextLabel").describe("a text label on the screen").field("text", &TextLabel::text).field("color", &TextLabel::color));
-    placement(registry.add<Panel>("Panel").describe("a rectangle behind a group of controls").field("color", &Panel::color).field("title", &Panel::title));
+    placement(registry.add<Slider>("Slider").describe("a UI bar; code writes its value")
+                  .field("minValue", &Slider::minValue).about("the value of an empty bar")
+                  .field("maxValue", &Slider::maxValue).about("the value of a full bar"));
+    placement(registry.add<TextLabel>("TextLabel").describe("a text label on the screen")
+                  .field("text", &TextLabel::text).about("what it shows")
+                  .field("color", &TextLabel::color).about("the colour of the letters"));
+    placement(registry.add<Panel>("Panel").describe("a rectangle behind a group of controls")
+                  .field("color", &Panel::color).about("the colour of the rectangle")
+                  .field("title", &Panel::title).about("the heading at its top"));
     registry.add<TriggerRelay>("TriggerRelay").describe("calls an operation when a collider with a tag enters its trigger volume")
-        .field("onEnter", &TriggerRelay::onEnter)
-        .field("tag", &TriggerRelay::tag)
+        .field("onEnter", &TriggerRelay::onEnter).about("the operation called when a collider with the tag enters")
+        .field("tag", &TriggerRelay::tag).about("the tag of the colliders it answers")
         .needsOwn({has::trigger(), bound<TriggerRelay>("onEnter", &TriggerRelay::onEnter)}, "it calls when a collider enters");
 }

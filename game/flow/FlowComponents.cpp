@@ -7,6 +7,7 @@
 #include "game/flow/LastLevelWin.h"
 #include "game/flow/LevelProgress.h"
 #include "game/flow/LevelSelect.h"
+#include "game/flow/SoundSwitch.h"
 
 void registerFlowComponents(ComponentRegistry& registry) {
     registry.add<GoalLine>("GoalLine").describe("the level's goal line: shows the first goal step on its object that is not met yet")
@@ -37,4 +38,7 @@ void registerFlowComponents(ComponentRegistry& registry) {
         .field("levelButtons", &LevelSelect::levelButtons)
         .operation("Continue", &LevelSelect::Continue)
         .operation("Open", &LevelSelect::Open);
+    registry.add<SoundSwitch>("SoundSwitch").describe("the sound on/off switch: kept in the store, shown on its button")
+        .operation("Toggle", &SoundSwitch::Toggle)
+        .needsOwn({has::component("Button")}, "the button that toggles it and shows its state");
 }

@@ -12,15 +12,6 @@ namespace {
 constexpr int kLoadingScreen = 0;
 constexpr float kTapReach = 100;
 
-/// Which carry controller a tapped prop's tag calls, in the order the tags are tested.
-struct TapTarget {
-    std::string_view tag;
-    bool egg;
-};
-constexpr TapTarget kTapTargets[] = {
-    {Tags::Remote, false}, {Tags::Usb, false}, {Tags::Hammer, false},
-    {Tags::Egg, true},     {Tags::Card, false}, {Tags::Card2, false},
-};
 }  // namespace
 
 void characterControls::onCreate() { engine().time().setScale(1); }

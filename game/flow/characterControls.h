@@ -3,6 +3,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/media/Animator.h"
+#include "game/common/Tags.h"
+
+/// Which carry controller a tapped prop's tag calls, in the order the tags are tested.
+struct TapTarget {
+    std::string_view tag;
+    bool egg;
+};
+inline constexpr TapTarget kTapTargets[] = {
+    {Tags::Remote, false}, {Tags::Usb, false}, {Tags::Hammer, false},
+    {Tags::Egg, true},     {Tags::Card, false}, {Tags::Card2, false},
+};
 
 /// The level controller on the player: panels, time scale, moves between scenes with their
 /// adverts, the end of the level on the finish volume or an enemy, and the player's taps.

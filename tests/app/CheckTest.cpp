@@ -154,7 +154,11 @@ TEST_F(CheckTest, ListsUnusedAssetsAndMissingScenesAndRefusesWhatCannotBeRead) {
               "build.json: scene 1 'scenes/gone.json' does not exist: create it, or remove it from 'scenes'\n"
               "assets.json, field 'materials.spare': no scene uses this asset: use it, or remove it\n"
               "check: 2 findings in 2 files\n");
-    EXPECT_EQ(check({"--scene", "0"}), 0) << "one scene says nothing of assets the others may use: " << out.str();
+    EXPECT_EQ(check({"--scene", "0"}), 1) << "a missing build entry stops `run` whatever the scene: " << out.str();
+    EXPECT_EQ(out.str(),
+              "build.json: scene 1 'scenes/gone.json' does not exist: create it, or remove it from 'scenes'\n"
+              "check: 1 finding in 1 file\n")
+        << "one scene says nothing of assets the others may use";
 
     write("assets.json", R"({"materials": {"prop": {"color": [1, 1, 1, 1]}, "spare": {"colour": [0, 0, 0, 1]}}})");
     EXPECT_EQ(check(), 2) << "a typo in an unused material is a load error";

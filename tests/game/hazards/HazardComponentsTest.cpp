@@ -65,8 +65,8 @@ TEST_F(HazardComponents, APaneAndAShakeAreConfiguredFromContent) {
 
 TEST_F(HazardComponents, ALayerOrAGridOutsideItsRangeIsAContentError) {
     const std::pair<const char*, const char*> cases[] = {
-        {R"("layer": 32)", "field 'layer': must be a layer from 0 to 31"},
-        {R"("layer": -1)", "field 'layer': must be a layer from 0 to 31"},
+        {R"("layer": 32)", "field 'layer': must be from 0 to 31, not "},
+        {R"("layer": -1)", "field 'layer': must be from 0 to 31, not "},
         {R"("partsX": -2)", "field 'partsX': must be from 0 to 100"},
         {R"("partsY": 1000)", "field 'partsY': must be from 0 to 100"},
     };
