@@ -128,4 +128,20 @@ TEST_F(BadPathsTest, EachBadPathIsRefusedByNameAndNothingIsTouched) {
     }
 }
 
+// The first scene is checked against the content before the trace is opened, which would empty it.
+TEST_F(BadPathsTest, AFirstSceneTheContentLacksIsRefusedBeforeTheTraceIsTouched) {
+    write("far.rec", "# holdpoint recording: scene 3 seed 1\nstep 0.016667\n# end of recording\n");
+    const std::string content = path("content"), trace = path("trace.jsonl");
+    const auto before = snapshot();
+    EXPECT_EQ(holdpoint({"run", "--content", content, "--replay", path("far.rec"), "--trace", trace}), 2);
+    EXPECT_NE(err.str().find(path("far.rec") + ":1: scene: build index 3 is not in the build list (it has 1 scenes)"),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(holdpoint({"run", "--content", content, "--scene", "1", "--script", path("s.play"), "--store",
+                         path("store.json"), "--trace", trace}),
+              2);
+    EXPECT_NE(err.str().find("--scene: build index 1 is not in the build list"), std::string::npos) << err.str();
+    EXPECT_EQ(snapshot(), before);
+}
+
 }  // namespace
