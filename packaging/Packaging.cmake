@@ -25,5 +25,5 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The libraries the program links come from dpkg-shlibdeps; the window's font and Mesa's software
 # renderer are found at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, libgl1-mesa-dri")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, libgl1, libegl1, libgl1-mesa-dri")
 include(CPack)
