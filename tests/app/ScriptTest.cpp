@@ -227,7 +227,7 @@ TEST(Script, NamesTheLineAndTheFaultOfABadCommand) {
         {"move Drone 1 2", "t.play:1: move: missing z"},
         {"walk Drone 1 2 3 0", "t.play:1: walk: speed must be above 0"},
         {"tap-screen 10", "t.play:1: tap-screen: missing y"},
-        {"ads banner on", "t.play:1: ads: expected interstitial or rewarded, not 'banner'"},
+        {"ads banner on", "t.play:1: ads: expected interstitial, rewarded, screen, close or watched, not 'banner'"},
         {"ads rewarded maybe", "t.play:1: ads: expected on, off, skip or fail, not 'maybe'"},
         {"ads interstitial skip", "t.play:1: ads: expected on or off, not 'skip'"},
         {"expect color P 1 0 0", "t.play:1: expect color: expected R G B A, or a colour property and R G B A"},
