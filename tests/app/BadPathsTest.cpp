@@ -91,6 +91,7 @@ TEST_F(BadPathsTest, EachBadPathIsRefusedByNameAndNothingIsTouched) {
         cases.push_back({{"window", "--script", path("s.play"), "--store", path("store.json"), "--trace", bad}, {bad}});
         cases.push_back({{"run", "--script", path("s.play"), "--store", bad}, {bad}});
         cases.push_back({{"window", "--script", path("s.play"), "--store", bad}, {bad}});
+        cases.push_back({{"map", "--scene", "0", bad}, {bad}});
     }
     // One file named by two options, directly, through a link or a hard link, or inside the content.
     const std::vector<Case> clashes = {
@@ -107,6 +108,7 @@ TEST_F(BadPathsTest, EachBadPathIsRefusedByNameAndNothingIsTouched) {
          {"--trace", "shoots.play:2 shot"}},
         {{"shot", "--script", path("shoots.play"), path("pic.png")}, {"OUT.png", "shoots.play:2 shot"}},
         {{"shot", "--script", path("s.play"), path("s.play")}, {"--script", "OUT.png"}},
+        {{"map", "--scene", "0", path("content/scenes/room.json")}, {"OUT.png", "--content"}},
         {{"window", "--script", path("s.play"), "--store", path("store.json"), "--record", path("s.play")},
          {"--script", "--record"}},
         {{"window", "--script", path("s.play"), "--store", path("store.json"), "--trace", path("store.json")},
