@@ -1,6 +1,7 @@
 #include "app/window/WindowSession.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "app/Recording.h"
 #include "app/window/AudioPlayer.h"
 #include "app/window/FeedbackCues.h"
+#include "app/window/FlyCamera.h"
 #include "app/window/FrameLoop.h"
 #include "app/window/GameView.h"
 #include "app/window/PointerRouter.h"
@@ -74,8 +76,15 @@ public:
     bool scripted = false;
 
     void handle(const WindowEvent& e) {
-        if (scripted && e.kind != WindowEvent::Kind::Quit && !(e.kind == WindowEvent::Kind::KeyDown && e.key == WindowEvent::Key::F1))
+        using Key = WindowEvent::Key;
+        const bool viewKey = e.key == Key::F1 || e.key == Key::F2;
+        if (scripted && e.kind != WindowEvent::Kind::Quit && !flying_ &&
+            !(e.kind == WindowEvent::Kind::KeyDown && viewKey))
             return;
+        if (flying_ && e.kind != WindowEvent::Kind::Quit && !(e.kind == WindowEvent::Kind::KeyDown && viewKey)) {
+            steerFly(e);
+            return;
+        }
         switch (e.kind) {
             case WindowEvent::Kind::Quit: quit = true; break;
             case WindowEvent::Kind::KeyDown:
@@ -89,10 +98,16 @@ public:
     }
 
     std::optional<ScreenPoint> pointer() const { return router_.lastPoint(); }
+    /// While the free camera is on (F2), flies it along the keys held for `seconds` of real time.
+    void fly(float seconds) {
+        if (!flying_) return;
+        camera_.advance(seconds);
+        view_.lookThrough(camera_.view());
+    }
     void play(const std::string& line) { runner_.play(line); }
 
-    /// Draws the on-screen stick of a level, for touch screens and mice alike.
-    void drawStick() const {
+    /// Draws the on-screen stick and hold buttons of a level, for touch screens and mice alike.
+    void drawTouchControls() const {
         if (!stickShown()) return;
         const TouchStick s = TouchStick::on(engine_.screen());
         ImDrawList* draw = ImGui::GetForegroundDrawList();
@@ -101,6 +116,17 @@ public:
         const TouchStick::Axes axes = router_.stickAxes();
         const ImVec2 knob(s.centre.x + axes.x * s.radius, s.centre.y - axes.y * s.radius);
         draw->AddCircleFilled(knob, s.radius * 0.4f, IM_COL32(255, 255, 255, router_.stickHeld() ? 200 : 110), 32);
+        for (const TouchHoldButton& b : TouchHoldButton::on(engine_.screen())) {
+            const ImVec2 c(b.centre.x, b.centre.y);
+            const bool held = router_.buttonHeld(b.action);
+            draw->AddCircleFilled(c, b.radius, IM_COL32(255, 255, 255, held ? 120 : 40), 40);
+            draw->AddCircle(c, b.radius, IM_COL32(255, 255, 255, 140), 40, 3);
+            // Small enough for "Crouch" to fit inside the circle.
+            ImFont* font = ImGui::GetFont();
+            const float fontSize = 0.45f * b.radius;
+            const ImVec2 size = font->CalcTextSizeA(fontSize, FLT_MAX, 0, b.label());
+            draw->AddText(font, fontSize, ImVec2(c.x - size.x / 2, c.y - size.y / 2), IM_COL32(255, 255, 255, 230), b.label());
+        }
     }
 
 private:
@@ -119,9 +145,13 @@ private:
             overlay = !overlay;
             return;
         }
+        if (down && k == Key::F2) {
+            toggleFly();
+            return;
+        }
         // The keys are the character's input actions, as the playthrough's `input` lines set them.
         if (k == Key::Space || k == Key::C) {
-            play(std::string(k == Key::Space ? "input jump " : "input crouch ") + (down ? "on" : "off"));
+            router_.setKeyHeld(k == Key::Space ? TouchHoldButton::Action::Jump : TouchHoldButton::Action::Crouch, down);
             return;
         }
         auto held = [&](Key a, Key b) { return keys_[static_cast<int>(a)] || keys_[static_cast<int>(b)]; };
@@ -135,9 +165,61 @@ private:
     }
 
 
+    // The player's hands let go of the character while the free camera flies, and the camera
+    // starts where the game's camera looks from.
+    void toggleFly() {
+        flying_ = !flying_;
+        dragFrom_.reset();
+        if (!flying_) {
+            view_.lookThrough(std::nullopt);
+            return;
+        }
+        if (Camera* camera = Camera::main(engine_.scene())) camera_.startAt(camera->object().position(), camera->object().rotation());
+        if (scripted) return;
+        std::fill(std::begin(keys_), std::end(keys_), false);
+        const bool walking = axes_[0] != 0 || axes_[1] != 0 || router_.stickHeld();
+        router_.letGo();
+        router_.setKeyAxes(0, 0);
+        axes_[0] = axes_[1] = 0;
+        if (walking) play("input move 0 0");
+    }
+
+    void steerFly(const WindowEvent& e) {
+        using Key = WindowEvent::Key;
+        using D = FlyCamera::Direction;
+        switch (e.kind) {
+            case WindowEvent::Kind::KeyDown:
+            case WindowEvent::Kind::KeyUp: {
+                const bool down = e.kind == WindowEvent::Kind::KeyDown;
+                switch (e.key) {
+                    case Key::W: case Key::Up: camera_.hold(D::Forward, down); break;
+                    case Key::S: case Key::Down: camera_.hold(D::Back, down); break;
+                    case Key::A: case Key::Left: camera_.hold(D::Left, down); break;
+                    case Key::D: case Key::Right: camera_.hold(D::Right, down); break;
+                    case Key::E: camera_.hold(D::Up, down); break;
+                    case Key::Q: camera_.hold(D::Down, down); break;
+                    default: break;
+                }
+                break;
+            }
+            case WindowEvent::Kind::PointerDown: dragFrom_ = ScreenPoint{e.x, e.y}; break;
+            case WindowEvent::Kind::PointerUp: dragFrom_.reset(); break;
+            case WindowEvent::Kind::PointerMove:
+                if (dragFrom_) {
+                    camera_.drag(e.x - dragFrom_->x, e.y - dragFrom_->y);
+                    dragFrom_ = ScreenPoint{e.x, e.y};
+                }
+                break;
+            default: break;
+        }
+    }
+
     bool stickShown() const { return engine_.scene().buildIndex() >= kFirstLevel; }
     void route(const WindowEvent& e) {
-        router_.setScreen(view_.layout(), stickShown() ? std::optional(TouchStick::on(engine_.screen())) : std::nullopt);
+        if (stickShown())
+            router_.setScreen(view_.layout(), TouchStick::on(engine_.screen()), TouchHoldButton::on(engine_.screen()));
+        else
+            router_.setScreen(view_.layout(), std::nullopt);
         const ScreenPoint p{e.x, e.y};
         if (e.kind == WindowEvent::Kind::PointerDown) router_.down(e.pointer, p);
         else if (e.kind == WindowEvent::Kind::PointerUp) router_.up(e.pointer, p);
@@ -150,6 +232,10 @@ private:
     float axes_[2] = {0, 0};
     PointerRouter router_{[this](const std::string& line) { play(line); }};
     bool keys_[32] = {};
+    // F2: the free camera flies instead of the player moving.
+    bool flying_ = false;
+    FlyCamera camera_;
+    std::optional<ScreenPoint> dragFrom_;
 };
 
 // Times the fixed steps: one mark just before the physics step, one after the systems that follow
@@ -362,7 +448,7 @@ std::optional<int> WindowSession::start() {
     view_->setOverlay([this] {
         // The pause panel's sound switch writes the store; the player hears its choice at once.
         audio_->setMuted(engine_.store().getInt(SoundSwitch::kStoreKey) != 0);
-        input_->drawStick();
+        input_->drawTouchControls();
         if (input_->overlay) overlay_->draw(*view_, input_->pointer());
         adCards_->draw(engine_.screen());
     });
@@ -425,6 +511,7 @@ std::optional<int> WindowSession::playScript() {
         WindowEvent e;
         while (view_->window().nextEvent(e)) input_->handle(e);
         if (input_->quit) runner_->stop();
+        input_->fly(seconds);
         engine_.frame(seconds);
         next += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next);
@@ -470,6 +557,7 @@ bool WindowSession::frame() {
     const Clock::time_point now = Clock::now();
     const float delta = std::clamp(std::chrono::duration<float>(now - last_).count(), 1e-4f, kLongestFrame);
     last_ = now;
+    input_->fly(delta);
     if (showAdCard(delta)) return true;
     input_->play("step " + scriptNumber(delta));
     overlay_->frameTook(delta, std::chrono::duration<double>(Clock::now() - now).count(), steps_.take());

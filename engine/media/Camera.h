@@ -17,6 +17,9 @@ public:
     float farPlane = 1000;
     /// The sky: the colour the picture is cleared to before anything is drawn.
     Rgba background{0.53f, 0.71f, 0.88f, 1};
+    /// Seconds the picture takes to glide over to this camera when it becomes the main one in
+    /// place of another (0: it cuts). Taps are cast from it at once.
+    float blendSeconds = 0;
 
     /// The main camera: the first camera of the scene, in scene order, that is switched on and
     /// whose object is active; nullptr when there is none.
