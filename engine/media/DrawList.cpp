@@ -97,7 +97,7 @@ void DrawList::build(const Scene& scene, const ScreenSize& screen) {
         view_.eye = eye.position();
         view_.view = Matrix4::view(view_.eye, eye.rotation());
         float aspect = screen.height > 0 ? screen.width / screen.height : 1.0f;
-        view_.projection = Matrix4::perspective(camera_->fieldOfView, aspect, camera_->nearPlane, camera_->farPlane);
+        view_.projection = Matrix4::perspective(camera_->verticalFieldOfView(aspect), aspect, camera_->nearPlane, camera_->farPlane);
         view_.sky = camera_->background;
     }
 }
