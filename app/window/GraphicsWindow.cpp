@@ -1,6 +1,8 @@
 #include "app/window/GraphicsWindow.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <imgui.h>
 
@@ -141,6 +143,15 @@ PixelSize GraphicsWindow::drawableSize() const {
     PixelSize size;
     SDL_GL_GetDrawableSize(impl_->window, &size.width, &size.height);
     return size;
+}
+
+float GraphicsWindow::pixelRatio() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    const PixelSize size = drawableSize();
+    if (w <= 0 || size.width <= 0) return 1;
+    // Quarters: a recording's screen line stays short.
+    return std::clamp(std::round(4.0f * static_cast<float>(size.width) / static_cast<float>(w)) / 4.0f, 0.5f, 8.0f);
 }
 
 bool GraphicsWindow::nextEvent(WindowEvent& event) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/window/TouchStick.h"
+#include "engine/Engine.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/UiLayout.h"
 
 namespace {
 
@@ -13,6 +16,30 @@ TEST(TouchStickTest, SitsInTheLowerLeftCornerAndTakesPressesNearItOnly) {
     EXPECT_TRUE(stick.grabs({stick.centre.x + 1.2f * stick.radius, stick.centre.y}));
     EXPECT_FALSE(stick.grabs({stick.centre.x + 1.4f * stick.radius, stick.centre.y}));
     EXPECT_FALSE(stick.grabs({640, 360}));
+}
+
+// On a phone the stick is a thumb's sweep wide whatever the pixel density, and it keeps above a
+// panel that lies across the bottom of a portrait screen (a level's hint), where the UI would
+// take the thumb's presses.
+TEST(TouchStickTest, OnAPhoneIsAThumbWideAndKeepsAboveTheUiInItsCorner) {
+    EXPECT_GE(TouchStick::on({1170, 2532, 3}).radius, 56 * 3);
+    Engine engine;
+    engine.activate([](Scene& scene) {
+        Panel& hint = scene.createObject("Hint").add<Panel>();
+        hint.anchorX = 0.5f;
+        hint.anchorY = 0.87f;
+        hint.width = 820;
+        hint.height = 112;
+    });
+    const ScreenSize phone{390, 844};
+    UiLayout layout;
+    layout.build(engine.scene(), phone);
+    const UiRect hint = layout.items().at(0).rect;
+    const TouchStick corner = TouchStick::on(phone), stick = TouchStick::on(phone, &layout);
+    EXPECT_TRUE(hint.contains(corner.centre));
+    EXPECT_EQ(stick.centre.x, corner.centre.x);
+    EXPECT_LT(stick.centre.y + 1.3f * stick.radius, hint.y);
+    EXPECT_GT(stick.centre.y, phone.height / 2);
 }
 
 TEST(TouchStickTest, GivesAxesInTenthsUpTheScreenForwardAndNoLongerThanOne) {
