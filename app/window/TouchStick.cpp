@@ -37,6 +37,7 @@ TouchStick::Axes TouchStick::axesAt(ScreenPoint p) const {
     float x = (p.x - centre.x) / radius, y = (centre.y - p.y) / radius;
     const float length = std::sqrt(x * x + y * y);
     if (length > 1) x /= length, y /= length;
-    // Tenths: a steady thumb gives a steady input, and a recording stays short.
-    return {std::round(x * 10) / 10, std::round(y * 10) / 10};
+    // Tenths: a steady thumb gives a steady input, and a recording stays short; + 0 makes a
+    // rounded -0 a plain 0, which a recording would otherwise write as "-0".
+    return {std::round(x * 10) / 10 + 0.0f, std::round(y * 10) / 10 + 0.0f};
 }

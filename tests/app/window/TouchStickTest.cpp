@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/window/TouchStick.h"
 #include "engine/Engine.h"
 #include "engine/ui/Panel.h"
@@ -56,10 +58,12 @@ TEST(TouchStickTest, GivesAxesInTenthsUpTheScreenForwardAndNoLongerThanOne) {
         {{103, 603}, {0, 0}},      // a shaky thumb near the centre rounds to nothing
         {{500, 600}, {1, 0}},      // far beyond the rim: full right, not five times
         {{300, 400}, {0.7f, 0.7f}},  // a diagonal beyond the rim keeps unit length
+        {{98, 520}, {0, 1}},        // a hair to the left is no left at all, not -0
     };
     for (const Case& c : cases) {
         const TouchStick::Axes axes = stick.axesAt(c.at);
         EXPECT_FLOAT_EQ(axes.x, c.axes.x) << c.at.x << ", " << c.at.y;
+        EXPECT_FALSE(std::signbit(axes.x) && axes.x == 0) << c.at.x << ", " << c.at.y;
         EXPECT_FLOAT_EQ(axes.y, c.axes.y) << c.at.x << ", " << c.at.y;
     }
 }
