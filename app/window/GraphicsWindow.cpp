@@ -208,6 +208,12 @@ bool GraphicsWindow::nextEvent(WindowEvent& event) {
 void GraphicsWindow::beginUi() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The UI is laid out and touched in drawable pixels; ImGui's SDL back end would measure the
+    // screen in window points, which on a phone's page are a third as many.
+    ImGuiIO& io = ImGui::GetIO();
+    const PixelSize size = drawableSize();
+    io.DisplaySize = ImVec2(static_cast<float>(size.width), static_cast<float>(size.height));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
     ImGui::NewFrame();
 }
 

@@ -14,7 +14,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Served, difference  # noqa: E402
 
-WIDTH, HEIGHT = 960, 540
+# CSS pixels, on a screen of two pixels a point, as phones have (the game works in pixels).
+WIDTH, HEIGHT, RATIO = 960, 540, 2
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 EGG = "Egg 1"
 
@@ -23,17 +24,17 @@ def egg_on_screen(native, work):
     """Where the egg stands on this screen when the first level starts, as the desktop build sees it."""
     script = os.path.join(work, "find-egg.play")
     with open(script, "w") as f:
-        f.write(f'screen {WIDTH} {HEIGHT}\nframes 2\ntap "{EGG}"\n')
+        f.write(f'screen {WIDTH * RATIO} {HEIGHT * RATIO} {RATIO}\nframes 2\ntap "{EGG}"\n')
     out = subprocess.run([native, "run", "--scene", "2", "--script", script, "--store", os.path.join(work, "store.json"),
                           "--trace", "-"], capture_output=True, text=True, check=True).stdout
     tap = next(json.loads(line) for line in out.splitlines() if '"event":"tap"' in line)
     if tap["hit"] != EGG:
         raise AssertionError(f"play: a tap at the egg's centre hits {tap['hit']}")
-    return tap["x"], tap["y"]
+    return tap["x"] / RATIO, tap["y"] / RATIO
 
 
 def stick():
-    """The stick's centre and radius on an empty corner of this screen, as the window places it."""
+    """The stick's centre and radius in CSS pixels on an empty corner of this screen, as the window places it."""
     radius = min(max(0.11 * min(WIDTH, HEIGHT), 56), 0.2 * min(WIDTH, HEIGHT))
     return (1.6 * radius, HEIGHT - 1.6 * radius), radius
 
@@ -43,7 +44,7 @@ def main():
     os.makedirs(work, exist_ok=True)
     egg_x, egg_y = egg_on_screen(native, work)
     (stick_x, stick_y), radius = stick()
-    with Served(ROOT, web) as server, Browser(WIDTH, HEIGHT) as page:
+    with Served(ROOT, web) as server, Browser(WIDTH, HEIGHT, RATIO) as page:
         page.open(server.url + "?arg=window&arg=--trace&arg=-&arg=--record&arg=-")
         trace = lambda: [json.loads(line) for line in page.console if line.startswith("{")]
         seen = lambda kind, **fields: any(e["event"] == kind and all(e.get(k) == v for k, v in fields.items())
@@ -51,6 +52,10 @@ def main():
         page.wait_for_first_frame()
         page.wait_for(lambda: seen("scene", index=1), 20, "the menu")
         page.pump(0.5)
+        # The Play button is drawn where it takes taps: its blue face at its middle.
+        r, g, b = page.region(WIDTH * 0.5 - 2, HEIGHT * 0.62 - 2, 4, 4)[2][2]
+        if not (b > 180 and b > r + 60):
+            raise AssertionError(f"play: the Play button is not drawn where it is tapped (colour {r} {g} {b} there)")
         page.touch("touchStart", [(0, WIDTH * 0.5, HEIGHT * 0.62)])
         page.touch("touchEnd", [(0, WIDTH * 0.5, HEIGHT * 0.62)])
         page.wait_for(lambda: seen("scene", index=2), 20, "the first level after Play")
