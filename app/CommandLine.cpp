@@ -22,6 +22,7 @@
 #include "app/Script.h"
 #include "app/ShotCommand.h"
 #include "app/Startup.h"
+#include "app/TraceCommand.h"
 #include "app/TraceWriter.h"
 #include "app/window/GameView.h"
 #include "app/window/WindowSession.h"
@@ -138,13 +139,14 @@ int run(RunOptions options, std::ostream& out, std::ostream& err) {
     if (traceOut) trace.emplace(engine.events(), *traceOut);
     PlaythroughRunner runner(engine, script);
     runner.useRegistry(content->registry());
-    // A replay's lines are the recorded hands, not a script: its trace is the session's.
-    runner.announceLines(!options.replay);
     EventPrinter diagnostics(engine.events(), nullptr, err, [&runner](const std::string& d) { return runner.expects(d); });
     // A trace that cannot be written ends the run: it could not report what it did.
-    if (trace) runner.afterEachFrame([&] {
-        if (!traceFile.flush()) runner.stop();
-    });
+    if (trace) {
+        trace->markExpected([&runner](const std::string& d) { return runner.expects(d); });
+        runner.afterEachFrame([&] {
+            if (!traceFile.flush()) runner.stop();
+        });
+    }
     // A script that takes pictures draws them offscreen, on the rendering system of the run.
     GameView* view = nullptr;
     std::string noPictures;
@@ -233,7 +235,13 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     shotCommand->add_option("OUT.png", shot.output, "The picture file to write")->required();
 
     CLI::App* schemaCommand = app.add_subcommand(
-        "schema", "Print the JSON Schema of scene files, for an editor to complete and check them (docs/content-format.md)");
+        "schema", "Print the JSON Schema of a content file, for an editor to complete and check it (docs/content-format.md)");
+    std::string schemaFile = "scene";
+    schemaCommand->add_option("FILE", schemaFile, "Which file: scene (default), build or assets")
+        ->check(CLI::IsMember({"scene", "build", "assets"}));
+    fs::path schemaContent;
+    schemaCommand->add_option("--content", schemaContent, "Limit references and asset names to those of this content folder")
+        ->check(CLI::ExistingDirectory);
 
     fs::path checkContent;
     std::string checkScene;
@@ -262,6 +270,17 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     windowCommand->add_option("--size", windowSize, "Window size WxH (default 1280x720)")
         ->check([](const std::string& text) { return parsePixelSize(text) ? std::string{} : "expected WxH, as 1280x720"; });
 
+    CLI::App* traceCommand = app.add_subcommand("trace", "Read a trace that --trace wrote");
+    traceCommand->require_subcommand(1);
+    fs::path traceFile, tracePicture;
+    CLI::App* summaryCommand =
+        traceCommand->add_subcommand("summary", "Print its timeline, one line for each moment something happened, repeats folded");
+    summaryCommand->add_option("FILE", traceFile, "The trace")->required();
+    CLI::App* plotCommand = traceCommand->add_subcommand(
+        "plot", "Draw its scenes, time scale, panels and events over time as an SVG picture");
+    plotCommand->add_option("FILE", traceFile, "The trace")->required();
+    plotCommand->add_option("OUT.svg", tracePicture, "The picture file to write")->required();
+
     fs::path demoContent;
     CLI::App* demoCommand = app.add_subcommand("demo", "Run every playthrough of the demo list (the default command)");
     demoCommand->add_option("--content", demoContent, "Content folder (default: the bundled content)")
@@ -280,9 +299,21 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         return run(options, out, err);
     }
     if (*schemaCommand) {
-        ComponentRegistry registry;
-        registerAllComponents(registry);
-        out << sceneSchema(registry);
+        const SchemaOf file = schemaFile == "build" ? SchemaOf::Build : schemaFile == "assets" ? SchemaOf::Assets : SchemaOf::Scene;
+        if (schemaContent.empty()) {
+            ComponentRegistry registry;
+            registerAllComponents(registry);
+            out << contentSchema(file, registry);
+            return 0;
+        }
+        try {
+            const GameContent content = GameContent::load(schemaContent);
+            const ContentNames names = content.library().names();
+            out << contentSchema(file, content.registry(), &names);
+        } catch (const std::exception& e) {
+            err << e.what() << '\n';
+            return kBadInput;
+        }
         return 0;
     }
     if (*checkCommand) {
@@ -301,6 +332,8 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         window.height = size.height;
         return playInWindow(window, out, err);
     }
+    if (*summaryCommand) return traceSummary(traceFile, out, err);
+    if (*plotCommand) return tracePlot(traceFile, tracePicture, err);
     if (*shotCommand) {
         shot.size = *parsePixelSize(shotSize);
         return takeShot(shot, err);

@@ -11,7 +11,9 @@ std::string stamp(const EngineEvent& e) {
     return text;
 }
 
-std::string describe(const EngineEvent& e) {
+}  // namespace
+
+std::string EventPrinter::describe(const EngineEvent& e) {
     switch (e.kind) {
         case EventKind::SceneActivated: return "scene " + e.subject + " activated (" + e.detail + ")";
         case EventKind::Log: return "log: " + e.subject;
@@ -30,13 +32,14 @@ std::string describe(const EngineEvent& e) {
             if (!e.value.empty()) text += " on '" + e.value + "'";
             return text + ": hits " + (e.subject.empty() ? "nothing" : e.subject);
         }
+        case EventKind::Teleport: return "teleport: " + e.subject + " through " + e.detail + " to " + e.value;
+        case EventKind::PaneBroken: return "break: " + e.subject;
+        case EventKind::EnemyState: return "enemy " + e.subject + ": " + e.detail;
         case EventKind::Result:
             return e.subject == "passed" ? "passed" : "failed at line " + e.detail + ": " + e.value;
     }
     return eventKindName(e.kind);
 }
-
-}  // namespace
 
 EventPrinter::EventPrinter(EventBus& events, std::ostream* eventsOut, std::ostream& diagnosticsOut,
                            std::function<bool(const std::string&)> expected)

@@ -20,6 +20,8 @@ public:
 
     /// The readable line of one event, e.g. "    12    0.200 s    0.200 s  log: compleet".
     static std::string line(const EngineEvent& event);
+    /// What happened, without the stamp: "log: compleet".
+    static std::string describe(const EngineEvent& event);
     /// The column names above those lines.
     static std::string header();
 

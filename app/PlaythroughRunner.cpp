@@ -71,7 +71,6 @@ std::optional<ScriptFailure> PlaythroughRunner::run() {
 void PlaythroughRunner::finish(const std::optional<ScriptFailure>& failure) {
     // Diagnostics still repeating when the script ends get their count before the result.
     engine_.events().closeRepeats();
-    if (!announce_) return;
     if (failure) engine_.events().publish(EventKind::Result, "failed", std::to_string(failure->line), failure->seen);
     else engine_.events().publish(EventKind::Result, "passed");
 }
@@ -79,15 +78,19 @@ void PlaythroughRunner::finish(const std::optional<ScriptFailure>& failure) {
 std::optional<ScriptFailure> PlaythroughRunner::play(const std::string& text) {
     Script one = parseScript(text, "(played)");
     std::optional<ScriptFailure> failure;
-    for (const Line& line : one.lines) {
+    for (Line& line : one.lines) {
+        line.number = nextPlayedLine_++;
         failure = runOne(line);
-        if (failure) break;
+        if (failure) {
+            record("# refused: " + line.source + ": " + failure->seen);
+            break;
+        }
     }
     return failure;
 }
 
 std::optional<ScriptFailure> PlaythroughRunner::runOne(const Line& line) {
-    if (announce_) engine_.events().publish(EventKind::Command, line.source, std::to_string(line.number));
+    engine_.events().publish(EventKind::Command, line.source, std::to_string(line.number));
     running_ = &line;
     Outcome seen;
     try {
@@ -133,6 +136,7 @@ void PlaythroughRunner::recordLine(const Line& line) {
     } else if (std::holds_alternative<Press>(c) || std::holds_alternative<ReleasePointer>(c) ||
                std::holds_alternative<Tap>(c) || std::holds_alternative<TapScreen>(c) || std::holds_alternative<Move>(c) ||
                std::holds_alternative<Throw>(c) || std::holds_alternative<SetAds>(c) ||
+               std::holds_alternative<SetAdsOnScreen>(c) || std::holds_alternative<CloseAd>(c) ||
                std::holds_alternative<SetTimeScale>(c) || std::holds_alternative<LoadScene>(c) ||
                std::holds_alternative<SetInput>(c) || std::holds_alternative<Screen>(c)) {
         record(line.source);
@@ -328,6 +332,17 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const SetAds& c) {
                        : c.state == AdState::Fail ? AdService::RewardedEnd::Failed
                                                   : AdService::RewardedEnd::Watched);
     return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const SetAdsOnScreen& c) {
+    engine_.ads().setOnScreen(c.on);
+    return std::nullopt;
+}
+
+PlaythroughRunner::Outcome PlaythroughRunner::execute(const CloseAd& c) {
+    AdService& ads = engine_.ads();
+    if (c.watched ? ads.finishRewardedVideo() : ads.closeShown()) return std::nullopt;
+    return c.watched ? "no rewarded video is up" : "no advert is up";
 }
 
 PlaythroughRunner::Outcome PlaythroughRunner::execute(const SetTimeScale& c) {

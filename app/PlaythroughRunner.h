@@ -53,17 +53,17 @@ public:
     /// up, a move, every frame as `step SECONDS`): played again on a fresh engine they do to it
     /// exactly what this run did. `holdpoint window --record` writes them down.
     void recordWith(std::function<void(const std::string&)> recorder) { recorder_ = std::move(recorder); }
-    /// Whether each line and the result are reported as trace events (`command`, `result`). A
-    /// replay reports none, so its trace is the recorded session's.
-    void announceLines(bool announce) { announce_ = announce; }
 
     /// Runs every line in order; stops at the first line that fails and returns it. Each line is
     /// reported as a Command event before it runs, and the outcome as a Result event at the end.
     std::optional<ScriptFailure> run();
     /// Runs lines of script text now, as if they stood at this point of the script (the window
     /// plays the player's hands this way, so a recording of them replays exactly); throws
-    /// ScriptError for text that is not a script line.
+    /// ScriptError for text that is not a script line. They are numbered on from
+    /// `numberPlayedLinesFrom`, as the recording numbers them, and a line that fails is recorded
+    /// as a comment, so the numbers of the lines after it stay those of the recording.
     std::optional<ScriptFailure> play(const std::string& lines);
+    void numberPlayedLinesFrom(int first) { nextPlayedLine_ = first; }
     /// Reports the end of a run that was played line by line (diagnostics' repeat counts, the result).
     void finish(const std::optional<ScriptFailure>& failure);
 
@@ -95,6 +95,8 @@ private:
     Outcome execute(const script::Walk& c);
     Outcome execute(const script::Throw& c);
     Outcome execute(const script::SetAds& c);
+    Outcome execute(const script::SetAdsOnScreen& c);
+    Outcome execute(const script::CloseAd& c);
     Outcome execute(const script::SetTimeScale& c);
     Outcome execute(const script::LoadScene& c);
     Outcome execute(const script::ExpectScene& c);
@@ -166,7 +168,7 @@ private:
     Photographer photographer_;
     bool stopped_ = false;
     std::function<void(const std::string&)> recorder_;
-    bool announce_ = true;
+    int nextPlayedLine_ = 1;
     bool inTap_ = false;
     std::vector<std::string> log_;
     std::size_t logCursor_ = 0;

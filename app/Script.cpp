@@ -267,9 +267,12 @@ const std::map<std::string, CommandParser, std::less<>>& plainCommands() {
          }},
         {"ads",
          [](ArgumentReader& r) {
-             std::string kind = r.word("interstitial or rewarded");
+             std::string kind = r.word("interstitial, rewarded, screen, close or watched");
              if (kind == "interstitial") return Command{SetAds{AdKind::Interstitial, r.onOff() ? AdState::On : AdState::Off}};
-             if (kind != "rewarded") r.fail("expected interstitial or rewarded, not '" + kind + "'");
+             if (kind == "screen") return Command{SetAdsOnScreen{r.onOff()}};
+             if (kind == "close") return Command{CloseAd{false}};
+             if (kind == "watched") return Command{CloseAd{true}};
+             if (kind != "rewarded") r.fail("expected interstitial, rewarded, screen, close or watched, not '" + kind + "'");
              std::string state = r.word("on, off, skip or fail");
              if (state == "on") return Command{SetAds{AdKind::Rewarded, AdState::On}};
              if (state == "off") return Command{SetAds{AdKind::Rewarded, AdState::Off}};

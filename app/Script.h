@@ -43,6 +43,10 @@ enum class AdKind { Interstitial, Rewarded };
 /// Skip and Fail are for rewarded videos: one is ready, and it ends without being watched.
 enum class AdState { On, Off, Skip, Fail };
 struct SetAds { AdKind kind; AdState state; };
+/// Shown adverts stay up as cards until closed (the window's screen), or end at once (headless).
+struct SetAdsOnScreen { bool on; };
+/// The player closes the advert card that is up: watched to the end (a rewarded video) or not.
+struct CloseAd { bool watched; };
 struct SetTimeScale { float scale; };
 /// A test aid: requests the plain load of a scene, which replaces the current one after the next frame.
 struct LoadScene { int buildIndex; };
@@ -104,7 +108,7 @@ struct Step { float seconds; };
 struct Screen { float width; float height; float pixelRatio = 1; };
 
 using Command = std::variant<Wait, Frames, UntilScene, Press, Tap, TapScreen, HoldPointer, ReleasePointer, Move,
-                             Walk, Throw, SetAds, SetTimeScale, LoadScene, ExpectScene, ExpectTimeScale, ExpectActive,
+                             Walk, Throw, SetAds, SetAdsOnScreen, CloseAd, SetTimeScale, LoadScene, ExpectScene, ExpectTimeScale, ExpectActive,
                              ExpectInactive, ExpectLog, ExpectNoLog, ExpectStore, ExpectPosition, ExpectParent,
                              ExpectPlayed, ExpectCount, ExpectBroken, ExpectDiagnostic, ExpectMaterial, ExpectColor,
                              ExpectTag, ExpectLayer, ExpectEnabled, ExpectSlider, ExpectText, ExpectParam, Shot,

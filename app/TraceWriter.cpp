@@ -28,14 +28,17 @@ nlohmann::json animatorValue(const std::string& value) {
 }  // namespace
 
 TraceWriter::TraceWriter(EventBus& events, std::ostream& out)
-    : events_(events), out_(out), subscription_(events.subscribe([this](const EngineEvent& e) { out_ << line(e) << '\n'; })) {}
+    : events_(events), out_(out), subscription_(events.subscribe([this](const EngineEvent& e) {
+          const bool expected = e.kind == EventKind::Diagnostic && expected_ && expected_(e.subject);
+          out_ << line(e, expected) << '\n';
+      })) {}
 
 TraceWriter::~TraceWriter() {
     events_.unsubscribe(subscription_);
     out_.flush();
 }
 
-std::string TraceWriter::line(const EngineEvent& e) {
+std::string TraceWriter::line(const EngineEvent& e, bool expected) {
     nlohmann::ordered_json j;
     j["frame"] = e.frame;
     j["time"] = rounded(e.unscaledTime);
@@ -50,6 +53,7 @@ std::string TraceWriter::line(const EngineEvent& e) {
         case EventKind::Warning:
         case EventKind::Diagnostic:
             j["text"] = e.subject;
+            if (expected) j["expected"] = true;
             break;
         case EventKind::AdRequest:
             j["request"] = e.subject;
@@ -87,6 +91,18 @@ std::string TraceWriter::line(const EngineEvent& e) {
             j["hit"] = e.subject.empty() ? nlohmann::json(nullptr) : nlohmann::json(e.subject);
             break;
         }
+        case EventKind::Teleport:
+            j["object"] = e.subject;
+            j["teleporter"] = e.detail;
+            j["to"] = e.value;
+            break;
+        case EventKind::PaneBroken:
+            j["object"] = e.subject;
+            break;
+        case EventKind::EnemyState:
+            j["object"] = e.subject;
+            j["state"] = e.detail;
+            break;
         case EventKind::Result:
             j["result"] = e.subject;
             if (!e.detail.empty()) j["line"] = numberOrText<int>(e.detail);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -17,11 +18,16 @@ public:
     /// Pushes the lines written so far to the stream's destination; called once a frame.
     void flush() { out_.flush(); }
 
+    /// Diagnostics that `expected` accepts (the ones a script's `expect diagnostic` asks for)
+    /// are marked `"expected": true`.
+    void markExpected(std::function<bool(const std::string&)> expected) { expected_ = std::move(expected); }
+
     /// The trace line of one event, without the newline.
-    static std::string line(const EngineEvent& event);
+    static std::string line(const EngineEvent& event, bool expected = false);
 
 private:
     EventBus& events_;
     std::ostream& out_;
+    std::function<bool(const std::string&)> expected_;
     int subscription_;
 };

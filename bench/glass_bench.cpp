@@ -10,7 +10,9 @@
 //                        frame after it, which builds the 20 000 bodies (target: 50 ms)
 //   LargePaneFrameAfter  one engine frame of 1/60 s over the 2 s after that break, the splinters
 //                        falling onto the floor, the character's queries among them (target: 5 ms;
-//                        raw Bullet's own step of 20 000 free bodies costs more than that)
+//                        raw Bullet's own step of 20 000 free bodies costs more than that), for
+//                        panes of 10, 25, 50 and 100 parts a side (200 to 20 000 splinters): the
+//                        frame grows with the splinters, not with their square
 
 #include <benchmark/benchmark.h>
 
@@ -133,11 +135,12 @@ void LargePaneBreakFrame(benchmark::State& state) {
 
 void LargePaneFrameAfter(benchmark::State& state) {
     constexpr int kFramesAfter = 120;  // two seconds
+    const int parts = static_cast<int>(state.range(0));
     Engine engine;
     int frame = kFramesAfter;
     for (auto _ : state) {
         if (frame == kFramesAfter) {
-            buildPanes(engine, 1, true, kLargeParts, true).front()->breakWindow();
+            buildPanes(engine, 1, true, parts, true).front()->breakWindow();
             engine.frame(kFrame);  // builds the bodies: measured above
             frame = 0;
         }
@@ -147,6 +150,7 @@ void LargePaneFrameAfter(benchmark::State& state) {
         ++frame;
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
+    state.counters["bodies"] = 2 * parts * parts;
 }
 
 }  // namespace
@@ -156,6 +160,6 @@ BENCHMARK(BreakUnprepared)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(FirstStepAfterBreak)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(SplintersFalling)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
 BENCHMARK(LargePaneBreakFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(LargePaneFrameAfter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240);
+BENCHMARK(LargePaneFrameAfter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240)->Arg(10)->Arg(25)->Arg(50)->Arg(kLargeParts);
 
 BENCHMARK_MAIN();

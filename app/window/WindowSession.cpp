@@ -19,6 +19,7 @@
 #include "app/Script.h"
 #include "app/Startup.h"
 #include "app/TraceWriter.h"
+#include "app/window/AdCards.h"
 #include "app/FileChecks.h"
 #include "app/OutputFile.h"
 #include "app/Recording.h"
@@ -68,8 +69,13 @@ public:
 
     bool quit = false;
     bool overlay = false;
+    /// While a script plays, it alone moves the game's hands: the window's pointer and keys
+    /// would otherwise move the pointer under a scripted tap. Closing and the overlay still work.
+    bool scripted = false;
 
     void handle(const WindowEvent& e) {
+        if (scripted && e.kind != WindowEvent::Kind::Quit && !(e.kind == WindowEvent::Kind::KeyDown && e.key == WindowEvent::Key::F1))
+            return;
         switch (e.kind) {
             case WindowEvent::Kind::Quit: quit = true; break;
             case WindowEvent::Kind::KeyDown:
@@ -143,7 +149,7 @@ private:
     PlaythroughRunner& runner_;
     float axes_[2] = {0, 0};
     PointerRouter router_{[this](const std::string& line) { play(line); }};
-    bool keys_[16] = {};
+    bool keys_[32] = {};
 };
 
 // Times the fixed steps: one mark just before the physics step, one after the systems that follow
@@ -275,6 +281,8 @@ public:
 
 private:
     std::optional<int> playScript();
+    void handle(const WindowEvent& e);
+    bool showAdCard(float seconds);
     void flushOutputs();
     /// The end of the session's outputs: the trace's last lines, the recording's end line.
     void closeOutputs();
@@ -296,6 +304,7 @@ private:
     std::optional<PlaythroughRunner> runner_;
     std::optional<WindowInput> input_;
     std::optional<DebugOverlay> overlay_;
+    std::optional<AdCards> adCards_;
     RecordingWriter recording_;
     bool writeFailed_ = false;
     Clock::time_point last_;
@@ -333,7 +342,7 @@ std::optional<int> WindowSession::start() {
 
     // A script sees the screen it was written for, whatever the window's size.
     if (!options_.script) engine_.screen() = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
-    diagnostics_.emplace(engine_.events(), nullptr, err_);
+    diagnostics_.emplace(engine_.events(), nullptr, err_, [this](const std::string& d) { return runner_ && runner_->expects(d); });
     if (traceOut) trace_.emplace(engine_.events(), *traceOut);
     try {
         view_ = &GameView::addTo(engine_, WindowSettings{options_.width, options_.height, false, "Holdpoint"});
@@ -350,16 +359,19 @@ std::optional<int> WindowSession::start() {
     runner_->useRegistry(content_->registry());
     input_.emplace(engine_, *view_, *runner_);
     overlay_.emplace(engine_);
+    adCards_.emplace(engine_.ads());
     view_->setOverlay([this] {
         // The pause panel's sound switch writes the store; the player hears its choice at once.
         audio_->setMuted(engine_.store().getInt(SoundSwitch::kStoreKey) != 0);
         input_->drawStick();
         if (input_->overlay) overlay_->draw(*view_, input_->pointer());
+        adCards_->draw(engine_.screen());
     });
+    if (trace_) trace_->markExpected([this](const std::string& d) { return runner_->expects(d); });
     runner_->afterEachFrame([this] { flushOutputs(); });
-    // The player's hands are script lines too; only a script's own lines are traced as commands,
-    // and not while recording, so that the replay's trace is the session's.
-    runner_->announceLines(options_.script && !options_.record);
+    // The player's hands are script lines too, traced as commands under the numbers the
+    // recording gives them (after its two lines of header), so the replay's trace is the session's.
+    runner_->numberPlayedLinesFrom(3);
     if (options_.record) {
         if (!recording_.open(*options_.record, out_, err_, options_.scene, options_.seed)) return kBadInput;
         runner_->recordWith([this](const std::string& line) { recording_.line(line); });
@@ -373,12 +385,42 @@ std::optional<int> WindowSession::start() {
     }
     flushOutputs();
     if (options_.script) return playScript();
+    // The player sees the adverts, and ends them; a script's run stays the headless one.
+    input_->play("ads screen on");
     last_ = Clock::now();
     return std::nullopt;
 }
 
+// While an advert's card is up it takes the pointer; a key let go still reaches the game, so
+// that nothing stays held when the card goes.
+void WindowSession::handle(const WindowEvent& e) {
+    if (!adCards_->up() || e.kind == WindowEvent::Kind::Quit || e.kind == WindowEvent::Kind::KeyUp ||
+        e.kind == WindowEvent::Kind::Resized) {
+        input_->handle(e);
+        return;
+    }
+    if (e.kind != WindowEvent::Kind::PointerUp) return;
+    if (std::optional<std::string> line = adCards_->tap({e.x, e.y}, engine_.screen())) {
+        input_->play(*line);
+        adCards_->ended();
+    }
+}
+
+// The game stands still under an advert's card: the card is drawn, and its time runs, in real
+// time. Returns whether a card was up.
+bool WindowSession::showAdCard(float seconds) {
+    if (!adCards_->up()) return false;
+    if (std::optional<std::string> line = adCards_->advance(seconds)) {
+        input_->play(*line);
+        adCards_->ended();
+    }
+    view_->frame(engine_.scene());
+    return true;
+}
+
 std::optional<int> WindowSession::playScript() {
     // The script's frames, one every 1/60 s of real time, so a person can watch them.
+    input_->scripted = true;
     Clock::time_point next = Clock::now();
     runner_->runFramesWith([&](float seconds) {
         WindowEvent e;
@@ -415,7 +457,7 @@ void WindowSession::failedToWrite(const std::string& failure) {
 
 bool WindowSession::frame() {
     WindowEvent e;
-    while (view_->window().nextEvent(e)) input_->handle(e);
+    while (view_->window().nextEvent(e)) handle(e);
     if (input_->quit) {
         runner_->finish(std::nullopt);
         closeOutputs();
@@ -433,6 +475,7 @@ bool WindowSession::frame() {
     const Clock::time_point now = Clock::now();
     const float delta = std::clamp(std::chrono::duration<float>(now - last_).count(), 1e-4f, kLongestFrame);
     last_ = now;
+    if (showAdCard(delta)) return true;
     input_->play("step " + scriptNumber(delta));
     overlay_->frameTook(delta, std::chrono::duration<double>(Clock::now() - now).count(), steps_.take());
     flushOutputs();

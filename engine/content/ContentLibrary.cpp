@@ -12,6 +12,7 @@
 #include "engine/content/ContentValues.h"
 #include "engine/content/SceneBuild.h"
 #include "engine/content/TemplateExpansion.h"
+#include "engine/core/Mesh.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +31,7 @@ struct ContentLibrary::Impl {
     /// The assets some scene build asked for: (kind, file that defines it, name).
     mutable std::set<std::tuple<std::string, std::string, std::string>> usedAssets;
     std::string sharedAssetsName;  ///< the shared assets file relative to the content folder
+    std::set<std::string> templateNames;  ///< shared and scenes' own
 };
 
 ContentLibrary::ContentLibrary(fs::path folder, const ComponentRegistry& registry)
@@ -84,6 +86,8 @@ void addScene(ContentLibrary::Impl& impl, const std::string& file, std::string n
         checkScene(source.document, source.file, templates);
         source.assets.add(source.document, source.file);
         checkEveryAsset(source.assets);
+        if (auto t = source.document.find("templates"); t != source.document.end())
+            for (const auto& [templateName, def] : t->items()) impl.templateNames.insert(templateName);
         impl.scenes.push_back(std::move(source));
     });
 }
@@ -111,7 +115,10 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, con
                 checkEveryAsset(library->impl_->sharedAssets);
                 if (auto t = doc.find("templates"); t != doc.end()) {
                     if (!t->is_object()) assetsWhere.fail("'templates' must map template names to objects");
-                    for (auto& [name, def] : t->items()) templates[name] = std::move(def);
+                    for (auto& [name, def] : t->items()) {
+                        library->impl_->templateNames.insert(name);
+                        templates[name] = std::move(def);
+                    }
                 }
             });
         }
@@ -167,6 +174,29 @@ std::vector<ContentLibrary::UnusedAsset> ContentLibrary::unusedAssets() const {
     if (!impl_->sharedAssetsName.empty()) collect(impl_->sharedAssets, impl_->sharedAssetsName);
     for (const auto& scene : impl_->scenes) collect(scene.assets, scene.name);
     return unused;
+}
+
+ContentNames ContentLibrary::names() const {
+    std::set<std::string> objects, materials, clips, meshes(Mesh::builtInNames().begin(), Mesh::builtInNames().end());
+    auto collect = [&](const AssetDefs& defs) {
+        for (const auto& [name, def] : defs.materials) materials.insert(name);
+        for (const auto& [name, def] : defs.clips) clips.insert(name);
+        for (const auto& [name, def] : defs.meshes) meshes.insert(name);
+    };
+    collect(impl_->sharedAssets);
+    Engine scratch;
+    for (int i = 0; i < sceneCount(); ++i) {
+        collect(impl_->scenes[static_cast<std::size_t>(i)].assets);
+        auto scene = scratch.makeScene(buildIndex(i), sceneFile(i));
+        scene->beginLoading();
+        build(i, *scene);
+        for (const SceneObject* o : scene->objectsInOrder()) {
+            objects.insert(o->name());
+            objects.insert(o->path());
+        }
+    }
+    auto list = [](const std::set<std::string>& names) { return std::vector<std::string>(names.begin(), names.end()); };
+    return {list(objects), list(materials), list(clips), list(meshes), list(impl_->templateNames)};
 }
 
 const std::string& ContentLibrary::sceneName(int index) const { return impl_->scenes.at(static_cast<std::size_t>(index)).name; }

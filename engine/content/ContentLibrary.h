@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentSchema.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/scenes/SceneLoader.h"
 
@@ -56,6 +57,9 @@ public:
     int buildIndex(int index) const;
     /// The assets that no scene of the build list uses.
     std::vector<UnusedAsset> unusedAssets() const;
+    /// Every object (by name and by path, each scene built anew), asset and template the folder
+    /// defines, built-in meshes included, each once and in name order: the enums of its schema.
+    ContentNames names() const;
     const std::filesystem::path& folder() const { return folder_; }
 
     /// Installs the build list and the project settings in `engine`.

@@ -19,6 +19,9 @@ const char* eventKindName(EventKind kind) {
         case EventKind::Panel: return "panel";
         case EventKind::Command: return "command";
         case EventKind::Tap: return "tap";
+        case EventKind::Teleport: return "teleport";
+        case EventKind::PaneBroken: return "break";
+        case EventKind::EnemyState: return "enemy";
         case EventKind::Result: return "result";
     }
     return "unknown";

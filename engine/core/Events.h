@@ -21,6 +21,9 @@ enum class EventKind {
     Panel,              ///< subject: path of a UI object; value: "shown" or "hidden"
     Command,            ///< a playthrough line as it runs; subject: the command; detail: its line number
     Tap,                ///< subject: path of what the tap hit, empty for nothing; detail: "x y"; value: the tapped name
+    Teleport,           ///< subject: path of the object sent; detail: path of the teleporter; value: path of where it went
+    PaneBroken,         ///< subject: path of the pane that broke
+    EnemyState,         ///< subject: path of the enemy; detail: what it does now ("patrol", "chase", "attack")
     Result,             ///< the end of a playthrough; subject: "passed" or "failed"; detail: line; value: what was seen
 };
 

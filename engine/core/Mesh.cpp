@@ -224,19 +224,36 @@ Mesh Mesh::egg(int segments, int rings) {
     return m;
 }
 
+namespace {
+struct BuiltInMesh {
+    const char* name;
+    Mesh (*make)();
+};
+const BuiltInMesh kBuiltInMeshes[] = {
+    {"cube", [] { return Mesh::cube(); }},         {"box", [] { return Mesh::cube(); }},
+    {"sphere", [] { return Mesh::sphere(); }},     {"capsule", [] { return Mesh::capsule(); }},
+    {"cylinder", [] { return Mesh::cylinder(); }}, {"plane", [] { return Mesh::plane(); }},
+    {"roundedbox", [] { return Mesh::roundedBox(); }}, {"ring", [] { return Mesh::ring(); }},
+    {"disc", [] { return Mesh::disc(); }},         {"torus", [] { return Mesh::torus(); }},
+    {"cone", [] { return Mesh::cone(); }},         {"egg", [] { return Mesh::egg(); }},
+};
+}  // namespace
+
 std::optional<Mesh> Mesh::builtIn(std::string_view name) {
-    std::optional<Mesh> made;
-    if (name == "cube" || name == "box") made = cube();
-    else if (name == "sphere") made = sphere();
-    else if (name == "capsule") made = capsule();
-    else if (name == "cylinder") made = cylinder();
-    else if (name == "plane") made = plane();
-    else if (name == "roundedbox") made = roundedBox();
-    else if (name == "ring") made = ring();
-    else if (name == "disc") made = disc();
-    else if (name == "torus") made = torus();
-    else if (name == "cone") made = cone();
-    else if (name == "egg") made = egg();
-    if (made) made->name = std::string(name);
-    return made;
+    for (const BuiltInMesh& b : kBuiltInMeshes)
+        if (name == b.name) {
+            Mesh made = b.make();
+            made.name = std::string(name);
+            return made;
+        }
+    return std::nullopt;
+}
+
+const std::vector<std::string>& Mesh::builtInNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const BuiltInMesh& b : kBuiltInMeshes) all.emplace_back(b.name);
+        return all;
+    }();
+    return names;
 }

@@ -43,4 +43,6 @@ struct Mesh {
     /// The built-in mesh of that name ("cube", "box", "sphere", "capsule", "cylinder", "plane",
     /// "roundedbox", "ring", "disc", "torus", "cone", "egg").
     static std::optional<Mesh> builtIn(std::string_view name);
+    /// The names `builtIn` knows, in that order.
+    static const std::vector<std::string>& builtInNames();
 };

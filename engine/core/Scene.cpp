@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Events.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Time.h"
 
 Scene::Scene(SceneServices services, int buildIndex, std::string file)
@@ -149,9 +150,7 @@ void Scene::runFrameHooks() {
     constexpr std::size_t kFetched = 64;
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
-            const char* ahead = reinterpret_cast<const char*>(frameList_[i + kAhead]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + kFetched - 1);
+            prefetchRange(frameList_[i + kAhead], kFetched);
         }
         Component* c = frameList_[i];
         if (c->runsFrameHook_) guarded(*c, "onFrame", [c] { c->onFrame(); });

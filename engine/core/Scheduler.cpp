@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Time.h"
 
 namespace {
@@ -212,9 +213,9 @@ void Scheduler::runDue() {
         if (i + kAhead < dueBatch_.size()) {
             const Due& next = dueBatch_[i + kAhead];
             if (next.handle)
-                __builtin_prefetch(next.handle.address());
+                prefetch(next.handle.address());
             else if (next.call != kNoCall)
-                __builtin_prefetch(&callSlot(next.call));
+                prefetch(&callSlot(next.call));
         }
         if (Routine::Handle h = std::exchange(dueBatch_[i].handle, nullptr))
             resume(h);

@@ -1,7 +1,10 @@
 #include "engine/motion/MotionComponents.h"
 
+#include <cmath>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Text.h"
 #include "engine/motion/CameraFollow.h"
 #include "engine/motion/CharacterInput.h"
 #include "engine/motion/CharacterMotor.h"
@@ -10,6 +13,20 @@
 #include "engine/physics/PhysicsNeeds.h"
 
 namespace {
+// A character stays inside a level a few hundred units across: at most this fast on the ground or
+// off it, and pulled down hard enough that a jump's top stays within reach (30² / (2 · 2) = 225).
+constexpr FieldRange kWalkingSpeeds{0, 30, true};
+constexpr FieldRange kWalkingGravity{2, 100, true};
+// Higher than this, a jump clears every wall of a level: a slip of speed or gravity.
+constexpr float kHighestPlausibleJump = 10;
+
+std::vector<RuleFinding> walkingProblems(const WalkingState& walking) {
+    const float top = walking.jumpSpeed * walking.jumpSpeed / (2 * walking.gravity);
+    if (top <= kHighestPlausibleJump) return {};
+    return {{"makes a jump rise " + numberText(std::round(top * 10) / 10) + " units, over every wall of a level (the defaults rise 1): lower it, or raise gravity",
+             "jumpSpeed"}};
+}
+
 // The state a controller starts in: its initialState, else its object's first state.
 const MovementStateBase* startingState(const MovementController& controller) {
     const auto states = controller.object().all<MovementStateBase>();
@@ -84,8 +101,9 @@ void registerMotionComponents(ComponentRegistry& registry) {
         });
     registry.add<CharacterInput>("CharacterInput").describe("the input of a character: the player's, or actions a script sets").field("player", &CharacterInput::player).about("whether the player's controls drive it");
     registerMovementState<WalkingState>(registry, "WalkingState").describe("the player's walking movement state")
-        .field("speed", &WalkingState::speed).about("its walking speed", units::speed)
-        .field("jumpSpeed", &WalkingState::jumpSpeed).about("the upward speed of a jump", units::speed)
-        .field("gravity", &WalkingState::gravity).about("how fast it gains falling speed in the air", units::acceleration);
+        .field("speed", &WalkingState::speed, kWalkingSpeeds).about("its walking speed", units::speed)
+        .field("jumpSpeed", &WalkingState::jumpSpeed, kWalkingSpeeds).about("the upward speed of a jump", units::speed)
+        .field("gravity", &WalkingState::gravity, kWalkingGravity).about("how fast it gains falling speed in the air", units::acceleration)
+        .rule(Rule::Severity::Warning, walkingProblems);
     registry.add<CameraFollow>("CameraFollow").describe("keeps its object at the same offset from a target").field("target", &CameraFollow::target).about("the object it keeps its offset from");
 }

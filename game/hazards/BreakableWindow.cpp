@@ -40,6 +40,7 @@ std::vector<Ref<SceneObject>> BreakableWindow::breakWindow() {
         pane.removeComponent(pane.get<MeshRenderer>());
         pane.removeComponent(pane.get<MeshHolder>());
         isBroken = true;
+        engine().events().publish(EventKind::PaneBroken, pane.path());
     }
     if (breakingSound) {
         AudioSource& source = object().get<AudioSource>();

@@ -23,9 +23,21 @@ void EnemyAiTutorial::onFrame() {
     Vec3 at = object().position();
     playerInSightRange = physics.checkSphere(at, sightRange, whatIsPlayer);
     playerInAttackRange = physics.checkSphere(at, attackRange, whatIsPlayer);
+    reportState();
     if (!playerInSightRange && !playerInAttackRange) PatrolStep();
     if (playerInSightRange && !playerInAttackRange) ChaseStep();
     if (playerInAttackRange && playerInSightRange) AttackStep();
+}
+
+// Traced for people reading a playthrough; the behaviour itself does not look at it.
+void EnemyAiTutorial::reportState() {
+    const char* now = !playerInSightRange && !playerInAttackRange ? "patrol"
+                      : !playerInAttackRange                      ? "chase"
+                      : playerInSightRange                        ? "attack"
+                                                                  : nullptr;
+    if (!now || now == reportedState) return;
+    reportedState = now;
+    engine().events().publish(EventKind::EnemyState, object().path(), now);
 }
 
 void EnemyAiTutorial::PatrolStep() {

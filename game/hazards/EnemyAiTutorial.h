@@ -65,6 +65,8 @@ private:
 
     Ref<Animator> enemyAnimator;
     Ref<AudioSource> enemyAudio;
+    void reportState();
+    const char* reportedState = nullptr;  // what the trace last said the enemy does
     bool hasWalkPoint = false;
     bool attackCooling = false;
 };

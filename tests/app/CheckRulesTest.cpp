@@ -158,6 +158,8 @@ TEST_F(CheckRulesTest, EachRuleFindsItsMistakeInAnOtherwiseCleanLevel) {
          "object 'Ball', component 'RigidBody', field 'mass': is 500 kg", true},
         {"splinters on layer 0", "glass.json", 5, [](json& s) { component(s, "Pane (wide)", "BreakableWindow").erase("layer"); },
          "component 'BreakableWindow', field 'layer': is 0: the break stops every object on layer 0 colliding", true},
+        {"a jump over every wall", "level1.json", 2, [](json& s) { component(s, "Player", "WalkingState")["jumpSpeed"] = 20; },
+         "object 'Player', component 'WalkingState', field 'jumpSpeed': makes a jump rise 20.", true},
         {"a pane turned about x", "glass.json", 5, [](json& s) { object(s, "Pane (wide)")["rotation"] = {20, 0, 0}; },
          "object 'Pane (wide)', field 'rotation': is turned about x or z", true},
     };
@@ -174,6 +176,30 @@ TEST_F(CheckRulesTest, EachRuleFindsItsMistakeInAnOtherwiseCleanLevel) {
         }
         restore(c.scene);
     }
+}
+
+// Values that send a character out of any level are refused as the loader refuses any value out
+// of its field's range: exit 2, the file, object, field and range named.
+TEST_F(CheckRulesTest, WalkingValuesThatLeaveTheLevelAreRefusedWithTheirRange) {
+    const struct {
+        const char* field;
+        double value;
+        const char* refusal;
+    } cases[] = {
+        {"speed", 1e6, "field 'speed': must be from 0 to 30, not 1000000"},
+        {"jumpSpeed", 1e6, "field 'jumpSpeed': must be from 0 to 30, not 1000000"},
+        {"jumpSpeed", -1, "field 'jumpSpeed': must be from 0 to 30, not -1"},
+        {"gravity", 1e6, "field 'gravity': must be from 2 to 100, not 1000000"},
+        {"gravity", 0, "field 'gravity': must be from 2 to 100, not 0"},
+    };
+    for (const auto& c : cases) {
+        edit("level1.json", [&](json& s) { component(s, "Player", "WalkingState")[c.field] = c.value; });
+        EXPECT_EQ(check(2), 2) << c.field << " " << c.value;
+        EXPECT_NE(err.str().find("scenes/level1.json: object 'Player', component 'WalkingState', " + std::string(c.refusal)),
+                  std::string::npos)
+            << err.str();
+    }
+    restore("level1.json");
 }
 
 // What a pane needs depends on how it breaks: a collision breaks one with useCollision on, so it

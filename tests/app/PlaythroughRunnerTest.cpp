@@ -527,4 +527,15 @@ TEST_F(PlaythroughRunnerTest, CallsBackAfterEveryFrameItRuns) {
     EXPECT_EQ(calls, 6);
 }
 
+TEST_F(PlaythroughRunnerTest, ClosesTheAdvertCardThatIsUpAndFailsWhenNoneIs) {
+    EXPECT_EQ(failureOf("ads close"), "t.play:1: ads close: no advert is up");
+    engine.ads().showInterstitial();
+    EXPECT_EQ(failureOf("ads close"), "t.play:1: ads close: no advert is up");  // headless: over at once
+    EXPECT_EQ(failureOf("ads screen on"), "(passed)");
+    engine.ads().showInterstitial();
+    EXPECT_EQ(failureOf("ads watched"), "t.play:1: ads watched: no rewarded video is up");
+    EXPECT_EQ(failureOf("ads close\nads screen off"), "(passed)");
+    EXPECT_FALSE(engine.ads().onScreen());
+}
+
 }  // namespace

@@ -230,7 +230,7 @@ TEST(Script, NamesTheLineAndTheFaultOfABadCommand) {
         {"tap-screen 10", "t.play:1: tap-screen: missing y"},
         {"screen 390 844 0", "t.play:1: screen: a pixel ratio is 0.5 to 8 pixels a point"},
         {"screen 390 844 3 1", "t.play:1: screen: unexpected '1'"},
-        {"ads banner on", "t.play:1: ads: expected interstitial or rewarded, not 'banner'"},
+        {"ads banner on", "t.play:1: ads: expected interstitial, rewarded, screen, close or watched, not 'banner'"},
         {"ads rewarded maybe", "t.play:1: ads: expected on, off, skip or fail, not 'maybe'"},
         {"ads interstitial skip", "t.play:1: ads: expected on or off, not 'skip'"},
         {"expect color P 1 0 0", "t.play:1: expect color: expected R G B A, or a colour property and R G B A"},

@@ -39,10 +39,30 @@ TEST(TraceWriter, WritesEachKindWithItsOwnFields) {
          R"({"frame":1,"time":0.0,"scaledTime":0.0,"event":"command","line":12,"command":"press Next"})"},
         {{EventKind::Tap, "Egg 1", "640 360.5", "Egg 1", 1, 0, 0},
          R"({"frame":1,"time":0.0,"scaledTime":0.0,"event":"tap","x":640.0,"y":360.5,"target":"Egg 1","hit":"Egg 1"})"},
+        {{EventKind::Teleport, "Player", "Pads/Teleporter", "Pads/Exit", 1, 0, 0},
+         R"({"frame":1,"time":0.0,"scaledTime":0.0,"event":"teleport","object":"Player","teleporter":"Pads/Teleporter","to":"Pads/Exit"})"},
+        {{EventKind::PaneBroken, "Glass/Pane", "", "", 1, 0, 0},
+         R"({"frame":1,"time":0.0,"scaledTime":0.0,"event":"break","object":"Glass/Pane"})"},
+        {{EventKind::EnemyState, "Enemy", "chase", "", 1, 0, 0},
+         R"({"frame":1,"time":0.0,"scaledTime":0.0,"event":"enemy","object":"Enemy","state":"chase"})"},
         {{EventKind::Result, "failed", "4", "'Panel' is inactive", 1, 0, 0},
          R"({"frame":1,"time":0.0,"scaledTime":0.0,"event":"result","result":"failed","line":4,"seen":"'Panel' is inactive"})"},
     };
     for (const Case& c : cases) EXPECT_EQ(TraceWriter::line(c.event), c.line);
+}
+
+TEST(TraceWriter, MarksTheDiagnosticsItIsToldAreExpected) {
+    Engine engine;
+    std::ostringstream out;
+    {
+        TraceWriter trace(engine.events(), out);
+        trace.markExpected([](const std::string& d) { return d.find("refused") != std::string::npos; });
+        engine.diagnostic("load refused");
+        engine.diagnostic("step failed");
+    }
+    EXPECT_EQ(out.str(),
+              "{\"frame\":0,\"time\":0.0,\"scaledTime\":0.0,\"event\":\"diagnostic\",\"text\":\"load refused\",\"expected\":true}\n"
+              "{\"frame\":0,\"time\":0.0,\"scaledTime\":0.0,\"event\":\"diagnostic\",\"text\":\"step failed\"}\n");
 }
 
 TEST(TraceWriter, SurvivesTextThatIsNotUtf8) {

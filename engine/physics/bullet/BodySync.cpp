@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsAccess.h"
+#include "engine/physics/bullet/BulletLayout.h"
 #include "engine/physics/bullet/StaticSettle.h"
 
 namespace {
@@ -57,14 +58,6 @@ std::uint64_t chainStamp(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->parent())
         h = mix(h ^ (o->transformVersion() * 0x9e3779b97f4a7c15ull + reinterpret_cast<std::uintptr_t>(o)));
     return h;
-}
-
-// A Bullet body's world handle and activation state, read by each step's loops over the
-// bodies, sit a little past its anisotropic friction.
-void prefetchState(const btRigidBody& body) {
-    const auto* friction = reinterpret_cast<const char*>(&body.getAnisotropicFriction());
-    __builtin_prefetch(friction + 24);
-    __builtin_prefetch(friction + 72);
 }
 
 int depthOf(const SceneObject& object) {
@@ -174,8 +167,8 @@ void BodySync::sync() {
     auto& bodies = state_.bodies;
     const std::size_t n = bodies.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + 16 < n) __builtin_prefetch(bodies[i + 16].get());
-        if (i + 8 < n) __builtin_prefetch(bodies[i + 8]->component);
+        if (i + 16 < n) prefetch(bodies[i + 16].get());
+        if (i + 8 < n) prefetch(bodies[i + 8]->component);
         syncBody(*bodies[i]);
     }
     // Colliders say when they or their objects change, so only those are looked at; when bodies
@@ -630,18 +623,14 @@ void BodySync::writeBack() {
     const auto& order = writeOrder_;
     const std::size_t n = order.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + 16 < n) __builtin_prefetch(order[i + 16]);
+        if (i + 16 < n) prefetch(order[i + 16]);
         if (i + 8 < n) {
-            if (const btRigidBody* ahead = order[i + 8]->body.get()) prefetchState(*ahead);
-            __builtin_prefetch(order[i + 8]->component);
+            if (const btRigidBody* ahead = order[i + 8]->body.get()) bulletLayout::prefetchActivation(*ahead);
+            prefetch(order[i + 8]->component);
         }
         if (i + 4 < n) {
-            if (const btRigidBody* ahead = order[i + 4]->body.get()) {
-                const auto* pose = reinterpret_cast<const char*>(&ahead->getWorldTransform());
-                __builtin_prefetch(pose);
-                __builtin_prefetch(pose + 48);
-            }
-            __builtin_prefetch(&order[i + 4]->component->object());
+            if (const btRigidBody* ahead = order[i + 4]->body.get()) bulletLayout::prefetchPose(*ahead);
+            prefetch(&order[i + 4]->component->object());
         }
         BodyRecord* b = order[i];
         if (!b->inWorld() || b->kinematic || !b->body->isActive()) continue;
@@ -681,12 +670,9 @@ void BodySync::applyForces() {
     auto& bodies = state_.bodies;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         if (i + 8 < bodies.size())
-            if (const btRigidBody* ahead = bodies[i + 8]->body.get()) prefetchState(*ahead);
+            if (const btRigidBody* ahead = bodies[i + 8]->body.get()) bulletLayout::prefetchActivation(*ahead);
         if (i + 4 < bodies.size())
-            if (const btRigidBody* ahead = bodies[i + 4]->body.get()) {
-                __builtin_prefetch(&ahead->getLinearVelocity());
-                __builtin_prefetch(&ahead->getAngularVelocity());
-            }
+            if (const btRigidBody* ahead = bodies[i + 4]->body.get()) bulletLayout::prefetchVelocities(*ahead);
         BodyRecord& body = *bodies[i];
         if (body.inWorld())
             applyPending(body);

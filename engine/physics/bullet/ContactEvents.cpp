@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/bullet/BulletLayout.h"
 #include "engine/physics/RigidBody.h"
 
 namespace {
@@ -75,11 +76,8 @@ void ContactEvents::collect() {
     for (std::size_t i = 0; i < manifolds; ++i) {
         // A step reads a few bytes of each manifold and of its pair's slot: fetched a few ahead.
         if (i + 8 < manifolds) {
-            const auto* ahead = reinterpret_cast<const char*>(dispatcher.getManifoldByIndexInternal(static_cast<int>(i + 8)));
-            __builtin_prefetch(ahead + 64);   // the first point's distance
-            __builtin_prefetch(ahead + 128);  // and its impulse
-            __builtin_prefetch(ahead + sizeof(btPersistentManifold) - 64);  // the bodies and the point count
-            if (readings_[i + 8].slot < pairs_.size()) __builtin_prefetch(&pairs_[readings_[i + 8].slot]);
+            bulletLayout::prefetchManifold(*dispatcher.getManifoldByIndexInternal(static_cast<int>(i + 8)));
+            if (readings_[i + 8].slot < pairs_.size()) prefetch(&pairs_[readings_[i + 8].slot]);
         }
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(static_cast<int>(i));
         if (m->getNumContacts() == 0) continue;

@@ -25,10 +25,13 @@ protected:
     }
     ~WindowSessionTest() override { fs::remove_all(folder); }
 
-    int holdpoint(const std::string& arguments, const std::string& name) {
+    /// `onX` runs the window on a virtual X server instead (xvfb-run), where the window gets the
+    /// pointer events a desktop sends.
+    int holdpoint(const std::string& arguments, const std::string& name, bool onX = false) {
         // Mesa's drivers are unloaded before the child's leak check could name them (this test's
         // own process keeps them loaded): the child's leaks are checked by the headless tests.
-        const std::string line = "cd \"" + folder.string() + "\" && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk " +
+        const std::string video = onX ? "xvfb-run -a env SDL_VIDEODRIVER=x11 " : "SDL_VIDEODRIVER=offscreen ";
+        const std::string line = "cd \"" + folder.string() + "\" && ASAN_OPTIONS=detect_leaks=0 " + video + "SDL_AUDIODRIVER=disk " +
                                  "SDL_DISKAUDIOFILE=" + name + ".raw \"" HOLDPOINT_BINARY "\" " + arguments +
                                  " --trace " + name + " 2>" + name + ".err";
         return std::system(line.c_str());
@@ -37,6 +40,14 @@ protected:
         std::stringstream text;
         text << std::ifstream(folder / name).rdbuf();
         return text.str();
+    }
+    /// The trace without its `command` lines: a script's lines and the recording's differ.
+    std::string withoutCommands(const std::string& name) const {
+        std::istringstream in(read(name));
+        std::string out, line;
+        while (std::getline(in, line))
+            if (line.find("\"event\":\"command\"") == std::string::npos) out += line + "\n";
+        return out;
     }
     bool noWindow(const std::string& name) const { return read(name + ".err").find("no window can be opened") != std::string::npos; }
 
@@ -59,19 +70,31 @@ TEST_F(WindowSessionTest, AScriptPlayedInTheWindowGivesTheHeadlessTrace) {
     EXPECT_TRUE(std::any_of(sound.begin(), sound.end(), [](char c) { return c != 0; }));
 }
 
-// A recorded session plays back headless to the same trace, byte for byte, and is itself a
-// playthrough script that can be kept as a test.
+// A recorded session plays back headless to the same game, and is itself a playthrough script
+// that can be kept as a test: the replay's trace is that script's, command lines and result too.
 TEST_F(WindowSessionTest, ARecordedSessionReplaysToTheSameTrace) {
     const int window = holdpoint("window --scene 2 --script pause.play --record session.rec", "recorded.jsonl");
     if (window != 0 && noWindow("recorded.jsonl")) GTEST_SKIP() << "no window can be made here: " << read("recorded.jsonl.err");
     ASSERT_EQ(window, 0) << read("recorded.jsonl.err");
     ASSERT_EQ(holdpoint("run --replay session.rec", "replayed.jsonl"), 0) << read("replayed.jsonl.err");
-    const std::string recorded = read("recorded.jsonl");
+    const std::string recorded = withoutCommands("recorded.jsonl");
     EXPECT_NE(recorded.find("\"text\":\"Egg 7\""), std::string::npos);
-    EXPECT_EQ(read("replayed.jsonl"), recorded);
-    // As a script it names its scene by hand and plays the same game, announcing its lines.
-    ASSERT_EQ(holdpoint("run --scene 2 --script session.rec", "as-script.jsonl"), 0) << read("as-script.jsonl.err");
-    EXPECT_NE(read("as-script.jsonl").find("\"text\":\"Egg 7\""), std::string::npos);
+    EXPECT_EQ(withoutCommands("replayed.jsonl"), recorded);
+    ASSERT_EQ(holdpoint("run --scene 2 --script session.rec --store s.store", "as-script.jsonl"), 0) << read("as-script.jsonl.err");
+    EXPECT_NE(read("replayed.jsonl").find("\"command\":\"step 0.01666666753590107\""), std::string::npos);
+    EXPECT_EQ(read("replayed.jsonl"), read("as-script.jsonl"));
+}
+
+// A script that taps before anything else happens plays in the window as it does headless:
+// the window's own pointer does not move the game's while a script plays.
+TEST_F(WindowSessionTest, AScriptThatStartsWithATapPlaysAsItDoesHeadless) {
+    if (std::system("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "no xvfb-run here";
+    std::ofstream(folder / "tap.play") << "tap Usb\nexpect log Usb\n";
+    const int window = holdpoint("window --scene 2 --script tap.play --store w.store", "window.jsonl", true);
+    if (window != 0 && noWindow("window.jsonl")) GTEST_SKIP() << "no window can be made here: " << read("window.jsonl.err");
+    ASSERT_EQ(window, 0) << read("window.jsonl.err");
+    ASSERT_EQ(holdpoint("run --scene 2 --script tap.play --store h.store", "headless.jsonl"), 0) << read("headless.jsonl.err");
+    EXPECT_EQ(read("window.jsonl"), read("headless.jsonl"));
 }
 
 }  // namespace

@@ -82,4 +82,38 @@ TEST_F(AdServiceTest, AVideoRequestedInsideACallbackIsDeliveredTheFrameAfter) {
     EXPECT_THAT(frameOf, ElementsAre(1, 2));
 }
 
+TEST_F(AdServiceTest, OnAScreenAnAdvertStaysUpUntilThePlayerEndsItAndTheRewardFollowsThePlayer) {
+    AdService& ads = engine.ads();
+    ads.setOnScreen(true);
+    std::vector<bool> results;
+    auto remember = [&](bool watched) { results.push_back(watched); };
+    ads.showInterstitial();
+    ads.showRewardedVideo(remember);
+    EXPECT_EQ(ads.shown(), AdService::Card::Interstitial);
+    EXPECT_FALSE(ads.finishRewardedVideo());  // the interstitial is in front
+    EXPECT_TRUE(ads.closeShown());
+    frames(3);
+    EXPECT_EQ(ads.shown(), AdService::Card::RewardedVideo);
+    EXPECT_TRUE(results.empty());  // the video plays on for as long as the player watches
+    EXPECT_TRUE(ads.finishRewardedVideo());
+    ads.showRewardedVideo(remember);
+    EXPECT_TRUE(ads.closeShown());
+    EXPECT_FALSE(ads.closeShown());
+    frames(1);
+    EXPECT_THAT(results, ElementsAre(true, false));
+    EXPECT_EQ(ads.cardsShown(), 3);
+
+    // What is not shown is no card: nothing ready, or a video that fails to play.
+    ads.setInterstitialReady(false);
+    ads.showInterstitial();
+    ads.setRewardedEnd(AdService::RewardedEnd::Failed);
+    ads.showRewardedVideo(remember);
+    EXPECT_EQ(ads.shown(), AdService::Card::None);
+    frames(1);
+    EXPECT_THAT(results, ElementsAre(true, false, false));
+    EXPECT_THAT(recorder.ads(), ElementsAre("interstitial:shown", "rewarded:on screen", "interstitial-closed:closed",
+                                            "rewarded-closed:watched", "rewarded:on screen", "rewarded-closed:closed early",
+                                            "interstitial:not ready", "rewarded:failed"));
+}
+
 }  // namespace

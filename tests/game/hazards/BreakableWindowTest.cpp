@@ -135,6 +135,7 @@ TEST_F(BreakableWindowTest, ABallThrownAtThePaneBreaksItUnderRealPhysics) {
     step(0.5);
     EXPECT_TRUE(o.get<BreakableWindow>().isBroken);
     EXPECT_THAT(sounds(), ElementsAre("Pane crack"));
+    EXPECT_THAT(recorder.subjects(EventKind::PaneBroken), ElementsAre("Pane"));
     EXPECT_TRUE(o.get<BoxCollider>().isTrigger()) << "the solid box went, the drone trigger stays";
 }
 
@@ -242,6 +243,7 @@ TEST_F(BreakableWindowTest, ABrokenPaneOnlyPlaysItsSoundAgainAndAConfiguredBroke
     EXPECT_FALSE(scene().findAnywhere("Pane/Splinters")->activeSelf()) << "the prepared splinters stay hidden";
     EXPECT_NE(o.find<MeshRenderer>(), nullptr);
     EXPECT_TRUE(engine.physics().layersCollide(0, 0)) << "no break, so no change to the layer table";
+    EXPECT_THAT(recorder.subjects(EventKind::PaneBroken), IsEmpty());
 }
 
 TEST_F(BreakableWindowTest, APaneOfNoPartsBreaksIntoNothing) {

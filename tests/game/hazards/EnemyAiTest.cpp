@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -186,6 +187,20 @@ TEST_F(EnemyAi, TheTwoChecksChooseBetweenPatrolChaseAndAttack) {
     // Attack radius beyond sight with the player between the two: the frame does nothing.
     EXPECT_FALSE(ai().hasWalkPointNow());
     EXPECT_TRUE(started("walk").empty());
+}
+
+TEST_F(EnemyAi, TellsTheTraceOnlyWhenItChangesBetweenPatrolChaseAndAttack) {
+    build();
+    ai().sightRange = 6;
+    ai().attackRange = 2;
+    for (float at : {10.0f, 10.0f, 4.0f, 1.0f, 1.0f, 10.0f}) {
+        playerAt(at);
+        frames(1);
+    }
+    std::vector<std::string> states;
+    for (const EngineEvent& e : recorder.events)
+        if (e.kind == EventKind::EnemyState) states.push_back(e.subject + " " + e.detail);
+    EXPECT_THAT(states, testing::ElementsAre("Enemy patrol", "Enemy chase", "Enemy attack", "Enemy patrol"));
 }
 
 TEST_F(EnemyAi, AChasedPlayerIsFollowedEveryFrame) {

@@ -56,6 +56,10 @@ TEST_F(SceneBehavioursTest, ATeleporterMovesTheColliderAndItsBodyAndKeepsTheVelo
     EXPECT_GT(ball.position().x, 10) << "arrived at the target and flew on from there";
     EXPECT_NEAR(ball.position().y, 2, 1e-3f);
     expectNear(body.velocity(), {6, 0, 0}, "its velocity kept");
+    std::vector<std::string> teleports;
+    for (const EngineEvent& e : recorder.events)
+        if (e.kind == EventKind::Teleport) teleports.push_back(e.subject + " " + e.detail + " " + e.value);
+    EXPECT_THAT(teleports, ElementsAre("Ball Pad Target"));
 }
 
 TEST_F(SceneBehavioursTest, ATeleporterMovesAColliderWithoutABodyOnlyByItsObject) {
