@@ -65,10 +65,14 @@ void UiLayout::build(const Scene& scene, const ScreenSize& screen) {
     items_.clear();
     pending_.clear();
     for (const SceneObject* root : scene.roots()) collect(*root, kScreen);
+    scale_ = scaleFor(screen);
+    place(UiRect{0, 0, screen.width, screen.height});
+}
+
+float UiLayout::scaleFor(const ScreenSize& screen) {
     const float fitted = std::min(screen.height / kReferenceHeight, screen.width / kNarrowestWidth);
     const float thumb = kThumbPoints * std::max(screen.pixelRatio, 0.0f) / defaultSize(UiItem::Kind::Button).height;
-    scale_ = std::max(fitted, thumb);
-    place(UiRect{0, 0, screen.width, screen.height});
+    return std::max(fitted, thumb);
 }
 
 void UiLayout::collect(const SceneObject& object, std::size_t parent) {

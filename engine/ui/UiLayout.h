@@ -57,6 +57,9 @@ public:
     static constexpr float kThumbPoints = 44;
 
     void build(const Scene& scene, const ScreenSize& screen);
+    /// Pixels per reference pixel on a screen: what `build` scales the content's sizes by, for
+    /// whatever else is drawn over the game (the ad cards).
+    static float scaleFor(const ScreenSize& screen);
 
     /// Pixels per reference pixel on the screen of the last build.
     float scale() const { return scale_; }
