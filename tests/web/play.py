@@ -102,12 +102,18 @@ def main():
         f.write("\n".join(recording) + "\n# end of recording\n")
     native_trace = subprocess.run([native, "run", "--replay", replay, "--trace", "-"], capture_output=True, text=True,
                                   cwd=work, env={**os.environ, "XDG_DATA_HOME": work}).stdout.splitlines()
-    if native_trace[:len(session)] != session:
-        at = next(i for i, (a, b) in enumerate(zip(session + [""], native_trace + [""])) if a != b)
+    # The replay ends with its result; the page may have gone on a frame past its recording's last
+    # flush. Everything the recording covers must be the page's own trace, line for line.
+    replayed = [line for line in native_trace if '"event":"result"' not in line]
+    if session[:len(replayed)] != replayed:
+        at = next(i for i, (a, b) in enumerate(zip(session + [""], replayed + [""])) if a != b)
         raise AssertionError(f"play: the replay's trace parts from the page's at line {at + 1}:\n"
                              f"  page:    {session[at] if at < len(session) else '(end)'}\n"
-                             f"  desktop: {native_trace[at] if at < len(native_trace) else '(end)'}")
-    print(f"play: passed (egg moved by {moved:.0f}, {len(session)} trace lines replayed alike, "
+                             f"  desktop: {replayed[at] if at < len(replayed) else '(end)'}")
+    last_frame = json.loads(replayed[-1])["frame"]
+    if any(json.loads(line)["frame"] > last_frame + 1 for line in session[len(replayed):]):
+        raise AssertionError(f"play: the recording stops at frame {last_frame}, long before the page's trace does")
+    print(f"play: passed (egg moved by {moved:.0f}, {len(replayed)} trace lines replayed alike, "
           f"{sum(line.startswith('step') for line in recording)} frames)")
 
 
