@@ -18,10 +18,12 @@ constexpr const char* kUiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bol
 constexpr int kGlProfile = SDL_GL_CONTEXT_PROFILE_ES;
 constexpr int kGlMinorVersion = 0;
 constexpr const char* kGlslVersion = "#version 300 es";
+constexpr bool kPagePacesFrames = true;
 #else
 constexpr int kGlProfile = SDL_GL_CONTEXT_PROFILE_CORE;
 constexpr int kGlMinorVersion = 3;
 constexpr const char* kGlslVersion = "#version 330 core";
+constexpr bool kPagePacesFrames = false;
 #endif
 // The UI font is rasterised once at this size and scaled with the window.
 constexpr float kUiFontPixels = 64;
@@ -117,6 +119,9 @@ GraphicsWindow::GraphicsWindow(const WindowSettings& settings) : impl_(std::make
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
     if (settings.offscreen) {
         SDL_GL_SetSwapInterval(0);
+    } else if (kPagePacesFrames) {
+        // The page's animation frames run the game once a display refresh; a wait here would
+        // only spin the phone's processor (a page's sleep is a busy loop).
     } else {
         // Adaptive vsync where the driver has it (a late frame tears rather than waits a whole
         // period), else plain vsync; either way present() never runs faster than the display.
