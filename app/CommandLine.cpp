@@ -18,6 +18,7 @@
 #include "app/OutputFile.h"
 #include "app/Recording.h"
 #include "app/EventPrinter.h"
+#include "app/window/MapCommand.h"
 #include "app/PlaythroughRunner.h"
 #include "app/Script.h"
 #include "app/ShotCommand.h"
@@ -232,6 +233,11 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     shotCommand->add_option("--size", shotSize, "Picture size WxH in pixels (default 1280x720)")
         ->check([](const std::string& text) { return parsePixelSize(text) ? std::string{} : "expected WxH, as 1280x720"; });
     shotCommand->add_option("--seed", shot.seed, "Seed of the random numbers (default 1)")->check(wholeNumberCheck(kSeed, UINT32_MAX));
+    std::string shotCamera;
+    shotCommand->add_option("--camera", shotCamera, "Look from x,y,z (world units) at yaw,pitch (degrees; pitch positive looks down) instead of the main camera")
+        ->check([](const std::string& text) {
+            return parseCameraView(text) ? std::string{} : "expected x,y,z,yaw,pitch (five numbers, pitch from -90 to 90), as 0,12,-10,0,45";
+        });
     shotCommand->add_option("OUT.png", shot.output, "The picture file to write")->required();
 
     CLI::App* schemaCommand = app.add_subcommand(
@@ -269,6 +275,17 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
                               "Write what the player does and every frame's delta to this file, for holdpoint run --replay");
     windowCommand->add_option("--size", windowSize, "Window size WxH (default 1280x720)")
         ->check([](const std::string& text) { return parsePixelSize(text) ? std::string{} : "expected WxH, as 1280x720"; });
+
+    MapOptions map;
+    std::string mapSize = "1600x1200";
+    CLI::App* mapCommand = app.add_subcommand(
+        "map", "Draw a scene from above, fitted to the level: names, triggers, navigation mesh, sight rings and the player's start");
+    mapCommand->add_option("--content", map.content, "Content folder (default: the bundled content)")->check(CLI::ExistingDirectory);
+    mapCommand->add_option("--scene", map.scene, "Build index of the scene (default 2, the first level)")
+        ->check(wholeNumberCheck(kBuildIndex, INT32_MAX));
+    mapCommand->add_option("--size", mapSize, "Picture size WxH in pixels (default 1600x1200)")
+        ->check([](const std::string& text) { return parsePixelSize(text) ? std::string{} : "expected WxH, as 1600x1200"; });
+    mapCommand->add_option("OUT.png", map.output, "The picture file to write")->required();
 
     CLI::App* traceCommand = app.add_subcommand("trace", "Read a trace that --trace wrote");
     traceCommand->require_subcommand(1);
@@ -332,10 +349,15 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         window.height = size.height;
         return playInWindow(window, out, err);
     }
+    if (*mapCommand) {
+        map.size = *parsePixelSize(mapSize);
+        return drawMap(map, err);
+    }
     if (*summaryCommand) return traceSummary(traceFile, out, err);
     if (*plotCommand) return tracePlot(traceFile, tracePicture, err);
     if (*shotCommand) {
         shot.size = *parsePixelSize(shotSize);
+        if (!shotCamera.empty()) shot.camera = parseCameraView(shotCamera);
         return takeShot(shot, err);
     }
     if (!*demoCommand) {

@@ -1,6 +1,7 @@
 #include "app/ShotCommand.h"
 
 #include <charconv>
+#include <cmath>
 #include <memory>
 
 #include "app/EventPrinter.h"
@@ -15,6 +16,23 @@ namespace {
 constexpr int kBadInput = 2;
 constexpr int kNoGraphics = 3;
 }  // namespace
+
+std::optional<ViewPoint> parseCameraView(std::string_view text) {
+    float values[5];
+    for (int i = 0; i < 5; ++i) {
+        const std::size_t comma = text.find(',');
+        if ((comma == std::string_view::npos) != (i == 4)) return std::nullopt;
+        const std::string_view part = text.substr(0, comma);
+        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), values[i]);
+        if (part.empty() || ec != std::errc{} || end != part.data() + part.size() || !std::isfinite(values[i])) return std::nullopt;
+        text = i == 4 ? std::string_view{} : text.substr(comma + 1);
+    }
+    if (values[4] < -90 || values[4] > 90) return std::nullopt;
+    ViewPoint view;
+    view.position = {values[0], values[1], values[2]};
+    view.rotation = Quat::euler({values[4], values[3], 0});
+    return view;
+}
 
 std::optional<PixelSize> parsePixelSize(std::string_view text) {
     std::size_t x = text.find('x');
@@ -57,6 +75,7 @@ int takeShot(const ShotOptions& options, std::ostream& err) {
         err << "holdpoint shot: no picture can be drawn here: " << e.what() << '\n';
         return kNoGraphics;
     }
+    view->lookThrough(options.camera);
 
     PlaythroughRunner runner(engine, script);
 

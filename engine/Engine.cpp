@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/core/RepeatedDiagnostics.h"
+#include "engine/media/ViewBlend.h"
 #include "engine/motion/MotionSystem.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -18,6 +19,8 @@ Engine::Engine(std::uint32_t seed) : random_(seed) {
     physics_ = &addSystem(std::make_unique<PhysicsWorld>(time_, events_), StepPlace::Physics);
     navigation_ = &addSystem(std::make_unique<Navigation>(time_, events_), StepPlace::AfterPhysics);
     addSystem(std::make_unique<RepeatedDiagnostics>(events_), StepPlace::AfterPhysics);
+    // Its frame runs after the hooks that move cameras.
+    addSystem(std::make_unique<ViewBlend>(time_), StepPlace::AfterPhysics);
     scene_ = makeScene(-1, "empty");
 }
 

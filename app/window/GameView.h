@@ -16,6 +16,18 @@
 
 class Engine;
 
+/// An eye of our own to see the scene through, in place of the main camera: the free camera,
+/// `shot --camera`, the map from above.
+struct ViewPoint {
+    Vec3 position;
+    Quat rotation;
+    /// Vertical field of view in degrees.
+    float fieldOfView = 60;
+    /// Above 0: an orthographic view this many world units high, looking along the rotation.
+    float orthographicHeight = 0;
+    float nearPlane = 0.1f, farPlane = 2000;
+};
+
 /// What the player sees of an engine: its scene drawn through the main camera with the UI over
 /// it, in a window or offscreen. The rendering system of the frame: added to the engine before
 /// the first scene, it draws at the end of every frame while it is live (a window); offscreen it
@@ -42,6 +54,14 @@ public:
     void refuseLastFlash() {
         if (!flashes_.empty()) flashes_.back().refused = true;
     }
+    /// Whether the scene's UI (panels, buttons) is drawn over it; on unless a map turns it off.
+    void showUi(bool shown) { uiShown_ = shown; }
+    /// Sees the scene through `eye` from now on; nullopt: through the main camera again.
+    void lookThrough(std::optional<ViewPoint> eye) { eye_ = eye; }
+    const std::optional<ViewPoint>& eye() const { return eye_; }
+    /// Where a world point appears in the frame last laid out, in pixels; nullopt behind the eye
+    /// or with no camera.
+    std::optional<ScreenPoint> toScreen(Vec3 world) const;
     /// More UI drawn over each live frame (the debug overlay).
     void setOverlay(std::function<void()> overlay) { overlay_ = std::move(overlay); }
 
@@ -70,6 +90,8 @@ public:
     std::vector<std::uint8_t> capture();
     /// Lays out, draws and writes the current frame as a PNG; returns why not on failure.
     std::optional<std::string> takePicture(const std::filesystem::path& file);
+    /// The same with `overlay` drawing more UI over the frame (the map's labels).
+    std::optional<std::string> takePicture(const std::filesystem::path& file, const std::function<void()>& overlay);
 
 private:
     void drawScene(std::optional<ScreenPoint> pointer, bool held);
@@ -92,4 +114,6 @@ private:
         bool refused;
     };
     std::vector<Flash> flashes_;
+    std::optional<ViewPoint> eye_;
+    bool uiShown_ = true;
 };

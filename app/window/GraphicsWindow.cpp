@@ -32,6 +32,10 @@ WindowEvent::Key keyOf(SDL_Scancode code) {
     switch (code) {
         case SDL_SCANCODE_ESCAPE: return WindowEvent::Key::Escape;
         case SDL_SCANCODE_F1: return WindowEvent::Key::F1;
+        case SDL_SCANCODE_F2: return WindowEvent::Key::F2;
+        case SDL_SCANCODE_F5: return WindowEvent::Key::F5;
+        case SDL_SCANCODE_Q: return WindowEvent::Key::Q;
+        case SDL_SCANCODE_E: return WindowEvent::Key::E;
         case SDL_SCANCODE_UP: return WindowEvent::Key::Up;
         case SDL_SCANCODE_DOWN: return WindowEvent::Key::Down;
         case SDL_SCANCODE_LEFT: return WindowEvent::Key::Left;

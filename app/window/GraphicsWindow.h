@@ -29,7 +29,7 @@ struct PixelSize {
 /// What the player did, as the front end sees it; positions are in drawable pixels.
 struct WindowEvent {
     enum class Kind { Quit, KeyDown, KeyUp, PointerDown, PointerUp, PointerMove, Resized };
-    enum class Key { Other, Escape, F1, Up, Down, Left, Right, W, A, S, D, Space, C };
+    enum class Key { Other, Escape, F1, F2, F5, Up, Down, Left, Right, W, A, S, D, Q, E, Space, C };
     Kind kind = Kind::Quit;
     Key key = Key::Other;
     float x = 0, y = 0;

@@ -68,6 +68,14 @@ void PointerRouter::up(PointerId id, ScreenPoint p) {
     }
 }
 
+void PointerRouter::letGo() {
+    if (gameFinger_) play_("release-pointer");
+    roles_.clear();
+    stickFinger_.reset();
+    gameFinger_.reset();
+    stickAxes_ = {};
+}
+
 void PointerRouter::steer(ScreenPoint p) {
     if (!stick_) return;  // the level with the stick has gone while a finger held it
     const TouchStick::Axes axes = stick_->axesAt(p);

@@ -33,6 +33,9 @@ public:
     /// `gamePointer` is moved when this is the pointer the game follows.
     void move(PointerId id, ScreenPoint p, Pointer& gamePointer);
     void up(PointerId id, ScreenPoint p);
+    /// Lets go of every pointer without acting on it (the free camera takes the hands): the game's
+    /// pointer is released, a UI press does nothing, the stick stops steering.
+    void letGo();
     /// The keys' walking axes, which take over again when the stick is let go.
     void setKeyAxes(float x, float y) { keyAxes_ = {x, y}; }
 

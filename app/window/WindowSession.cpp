@@ -25,6 +25,7 @@
 #include "app/Recording.h"
 #include "app/window/AudioPlayer.h"
 #include "app/window/FeedbackCues.h"
+#include "app/window/FlyCamera.h"
 #include "app/window/FrameLoop.h"
 #include "app/window/GameView.h"
 #include "app/window/PointerRouter.h"
@@ -74,8 +75,15 @@ public:
     bool scripted = false;
 
     void handle(const WindowEvent& e) {
-        if (scripted && e.kind != WindowEvent::Kind::Quit && !(e.kind == WindowEvent::Kind::KeyDown && e.key == WindowEvent::Key::F1))
+        using Key = WindowEvent::Key;
+        const bool viewKey = e.key == Key::F1 || e.key == Key::F2;
+        if (scripted && e.kind != WindowEvent::Kind::Quit && !flying_ &&
+            !(e.kind == WindowEvent::Kind::KeyDown && viewKey))
             return;
+        if (flying_ && e.kind != WindowEvent::Kind::Quit && !(e.kind == WindowEvent::Kind::KeyDown && viewKey)) {
+            steerFly(e);
+            return;
+        }
         switch (e.kind) {
             case WindowEvent::Kind::Quit: quit = true; break;
             case WindowEvent::Kind::KeyDown:
@@ -89,6 +97,12 @@ public:
     }
 
     std::optional<ScreenPoint> pointer() const { return router_.lastPoint(); }
+    /// While the free camera is on (F2), flies it along the keys held for `seconds` of real time.
+    void fly(float seconds) {
+        if (!flying_) return;
+        camera_.advance(seconds);
+        view_.lookThrough(camera_.view());
+    }
     void play(const std::string& line) { runner_.play(line); }
 
     /// Draws the on-screen stick of a level, for touch screens and mice alike.
@@ -119,6 +133,10 @@ private:
             overlay = !overlay;
             return;
         }
+        if (down && k == Key::F2) {
+            toggleFly();
+            return;
+        }
         // The keys are the character's input actions, as the playthrough's `input` lines set them.
         if (k == Key::Space || k == Key::C) {
             play(std::string(k == Key::Space ? "input jump " : "input crouch ") + (down ? "on" : "off"));
@@ -135,6 +153,55 @@ private:
     }
 
 
+    // The player's hands let go of the character while the free camera flies, and the camera
+    // starts where the game's camera looks from.
+    void toggleFly() {
+        flying_ = !flying_;
+        dragFrom_.reset();
+        if (!flying_) {
+            view_.lookThrough(std::nullopt);
+            return;
+        }
+        if (Camera* camera = Camera::main(engine_.scene())) camera_.startAt(camera->object().position(), camera->object().rotation());
+        if (scripted) return;
+        std::fill(std::begin(keys_), std::end(keys_), false);
+        const bool walking = axes_[0] != 0 || axes_[1] != 0 || router_.stickHeld();
+        router_.letGo();
+        router_.setKeyAxes(0, 0);
+        axes_[0] = axes_[1] = 0;
+        if (walking) play("input move 0 0");
+    }
+
+    void steerFly(const WindowEvent& e) {
+        using Key = WindowEvent::Key;
+        using D = FlyCamera::Direction;
+        switch (e.kind) {
+            case WindowEvent::Kind::KeyDown:
+            case WindowEvent::Kind::KeyUp: {
+                const bool down = e.kind == WindowEvent::Kind::KeyDown;
+                switch (e.key) {
+                    case Key::W: case Key::Up: camera_.hold(D::Forward, down); break;
+                    case Key::S: case Key::Down: camera_.hold(D::Back, down); break;
+                    case Key::A: case Key::Left: camera_.hold(D::Left, down); break;
+                    case Key::D: case Key::Right: camera_.hold(D::Right, down); break;
+                    case Key::E: camera_.hold(D::Up, down); break;
+                    case Key::Q: camera_.hold(D::Down, down); break;
+                    default: break;
+                }
+                break;
+            }
+            case WindowEvent::Kind::PointerDown: dragFrom_ = ScreenPoint{e.x, e.y}; break;
+            case WindowEvent::Kind::PointerUp: dragFrom_.reset(); break;
+            case WindowEvent::Kind::PointerMove:
+                if (dragFrom_) {
+                    camera_.drag(e.x - dragFrom_->x, e.y - dragFrom_->y);
+                    dragFrom_ = ScreenPoint{e.x, e.y};
+                }
+                break;
+            default: break;
+        }
+    }
+
     bool stickShown() const { return engine_.scene().buildIndex() >= kFirstLevel; }
     void route(const WindowEvent& e) {
         router_.setScreen(view_.layout(), stickShown() ? std::optional(TouchStick::on(engine_.screen(), &view_.layout())) : std::nullopt);
@@ -150,6 +217,10 @@ private:
     float axes_[2] = {0, 0};
     PointerRouter router_{[this](const std::string& line) { play(line); }};
     bool keys_[32] = {};
+    // F2: the free camera flies instead of the player moving.
+    bool flying_ = false;
+    FlyCamera camera_;
+    std::optional<ScreenPoint> dragFrom_;
 };
 
 // Times the fixed steps: one mark just before the physics step, one after the systems that follow
@@ -426,6 +497,7 @@ std::optional<int> WindowSession::playScript() {
         WindowEvent e;
         while (view_->window().nextEvent(e)) input_->handle(e);
         if (input_->quit) runner_->stop();
+        input_->fly(seconds);
         engine_.frame(seconds);
         next += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next);
@@ -475,6 +547,7 @@ bool WindowSession::frame() {
     const Clock::time_point now = Clock::now();
     const float delta = std::clamp(std::chrono::duration<float>(now - last_).count(), 1e-4f, kLongestFrame);
     last_ = now;
+    input_->fly(delta);
     if (showAdCard(delta)) return true;
     input_->play("step " + scriptNumber(delta));
     overlay_->frameTook(delta, std::chrono::duration<double>(Clock::now() - now).count(), steps_.take());

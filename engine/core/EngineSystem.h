@@ -12,13 +12,14 @@ class Scene;
 /// as the physics step itself (physics alone), or after the physics step and its hooks.
 enum class StepPlace { BeforePhysics, Physics, AfterPhysics };
 
-/// A part of the engine that runs beside the scene's components in every frame: physics now;
-/// navigation, character motion, rendering and audio as they come. Every call is empty by
-/// default. Systems live for the whole run; the scene they are handed changes on a scene load.
+/// A part of the engine that runs beside the scene's components in every frame: physics,
+/// navigation, character motion, the fold of repeated diagnostics, and the window's renderer.
+/// Every call is empty by default. Systems live for the whole run; the scene they are handed
+/// changes on a scene load.
 ///
 /// The frame, as `Engine::frame` runs it (the hooks' order within it is stated on `Component`):
 /// 1. Time: unscaled delta x time scale gives the scaled delta.
-/// 2. Input and the ad service's due callbacks.
+/// 2. The ad service's due callbacks (input reaches the engine between frames).
 /// 3. Fixed steps of 0.02 s of scaled time (none at time scale 0). Per step, every system's
 ///    `fixedStep` in `StepPlace` order (registration order within a place); the physics step
 ///    delivers trigger and collision hooks before the systems after it run.

@@ -12,7 +12,7 @@
 class Time;
 class Component;
 
-/// Runs a scene's timed routines: a binary heap of waits on scaled time and a list of routines
+/// Runs a scene's timed routines: a four-ary heap of waits on scaled time and a list of routines
 /// waiting one frame. Owned by the scene, so every routine dies with it.
 class Scheduler {
 public:

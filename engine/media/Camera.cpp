@@ -9,9 +9,9 @@ namespace {
 float tanHalfFov(float degrees) { return std::tan(degrees * std::numbers::pi_v<float> / 360.0f); }
 }  // namespace
 
-float Camera::verticalFieldOfView(float aspect) const {
-    if (!(aspect > 0) || aspect >= kFramedAspect) return fieldOfView;
-    const float t = tanHalfFov(fieldOfView) * kFramedAspect / aspect;
+float Camera::verticalFieldOfView(float degrees, float aspect) {
+    if (!(aspect > 0) || aspect >= kFramedAspect) return degrees;
+    const float t = tanHalfFov(degrees) * kFramedAspect / aspect;
     return std::atan(t) * 360.0f / std::numbers::pi_v<float>;
 }
 

@@ -20,12 +20,17 @@ public:
     float farPlane = 1000;
     /// The sky: the colour the picture is cleared to before anything is drawn.
     Rgba background{0.53f, 0.71f, 0.88f, 1};
+    /// Seconds the picture takes to glide over to this camera when it becomes the main one in
+    /// place of another (0: it cuts). Taps are cast from it at once.
+    float blendSeconds = 0;
 
     /// The main camera: the first camera of the scene, in scene order, that is switched on and
     /// whose object is active; nullptr when there is none.
     static Camera* main(const Scene& scene);
     /// The vertical field of view in degrees on a screen of this aspect (width / height).
-    float verticalFieldOfView(float aspect) const;
+    float verticalFieldOfView(float aspect) const { return verticalFieldOfView(fieldOfView, aspect); }
+    /// The same for a camera (or a blend of cameras) of this field of view.
+    static float verticalFieldOfView(float degrees, float aspect);
     /// The ray from the camera through a screen point (pixels, origin top left).
     Ray screenRay(ScreenPoint point, const ScreenSize& screen) const;
     /// Where a world point appears on the screen; nullopt when it lies behind the camera.

@@ -10,6 +10,7 @@
 #include "engine/media/Light.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/TextLabel3D.h"
+#include "engine/media/ViewBlend.h"
 
 namespace {
 const Vec3 kDefaultLightDirection = normalized(Vec3{0.35f, -1.0f, 0.55f});
@@ -92,14 +93,23 @@ void DrawList::build(const Scene& scene, const ScreenSize& screen) {
     view_.lightColor = light_ ? times(light_->color, light_->intensity) : kDefaultLight;
     view_.ambient = light_ ? light_->ambient : kDefaultAmbient;
     if (camera_) {
-        const SceneObject& eye = camera_->object();
+        const ViewBlend* blend = scene.systems().find<ViewBlend>();
+        const ViewPose pose = blend ? blend->shownFor(*camera_) : ViewPose::of(*camera_);
         view_.hasCamera = true;
-        view_.eye = eye.position();
-        view_.view = Matrix4::view(view_.eye, eye.rotation());
+        view_.eye = pose.position;
+        view_.view = Matrix4::view(view_.eye, pose.rotation);
         float aspect = screen.height > 0 ? screen.width / screen.height : 1.0f;
-        view_.projection = Matrix4::perspective(camera_->verticalFieldOfView(aspect), aspect, camera_->nearPlane, camera_->farPlane);
+        view_.projection = Matrix4::perspective(Camera::verticalFieldOfView(pose.fieldOfView, aspect), aspect,
+                                                camera_->nearPlane, camera_->farPlane);
         view_.sky = camera_->background;
     }
+}
+
+void DrawList::lookThrough(const Matrix4& view, const Matrix4& projection, Vec3 eye) {
+    view_.hasCamera = true;
+    view_.view = view;
+    view_.projection = projection;
+    view_.eye = eye;
 }
 
 void DrawList::visit(const SceneObject& object) {

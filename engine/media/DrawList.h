@@ -54,6 +54,10 @@ public:
     /// after them, on the first opaque surface below its object.
     void build(const Scene& scene, const ScreenSize& screen);
 
+    /// Shows the frame through another eye than the main camera's (a free camera, a view from
+    /// above); call after `build`. The sky stays the main camera's.
+    void lookThrough(const Matrix4& view, const Matrix4& projection, Vec3 eye);
+
     const std::vector<DrawItem>& items() const { return items_; }
     const std::vector<LabelItem>& labels() const { return labels_; }
     const DrawView& view() const { return view_; }

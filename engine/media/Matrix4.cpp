@@ -57,3 +57,12 @@ Matrix4 Matrix4::perspective(float fieldOfView, float aspect, float nearPlane, f
     r.at(3, 2) = 1;
     return r;
 }
+
+Matrix4 Matrix4::orthographic(float halfWidth, float halfHeight, float nearPlane, float farPlane) {
+    Matrix4 r;
+    r.at(0, 0) = 1 / halfWidth;
+    r.at(1, 1) = 1 / halfHeight;
+    r.at(2, 2) = 2 / (farPlane - nearPlane);
+    r.at(2, 3) = -(farPlane + nearPlane) / (farPlane - nearPlane);
+    return r;
+}

@@ -21,4 +21,7 @@ struct Matrix4 {
     static Matrix4 view(Vec3 position, Quat rotation);
     /// Camera space (+z forward) to clip space; `fieldOfView` vertical, in degrees.
     static Matrix4 perspective(float fieldOfView, float aspect, float nearPlane, float farPlane);
+    /// Camera space to clip space with no perspective: `halfWidth` and `halfHeight` world units
+    /// either side of the view's centre, depth from `nearPlane` to `farPlane` ahead.
+    static Matrix4 orthographic(float halfWidth, float halfHeight, float nearPlane, float farPlane);
 };

@@ -39,6 +39,7 @@ void registerMediaComponents(ComponentRegistry& registry) {
         .field("nearPlane", &Camera::nearPlane, kPositive).about("the nearest distance drawn", units::length)
         .field("farPlane", &Camera::farPlane, kPositive).about("the farthest distance drawn", units::length)
         .field("background", &Camera::background).about("the sky colour behind everything")
+        .field("blendSeconds", &Camera::blendSeconds, FieldRange{0, 10}).about("how long the picture glides over to it when it becomes the main camera (0: it cuts)", units::seconds)
         .rule(Rule::Severity::Warning, [](const Camera& camera) -> std::vector<RuleFinding> {
             if (camera.fieldOfView >= kNarrowestPlausibleView) return {};
             return {{"is " + numberText(camera.fieldOfView) + " degrees, a keyhole: the field of view is in degrees (60 is usual), not radians",

@@ -221,6 +221,25 @@ int NavMesh::polygonCount() const {
     return count;
 }
 
+std::vector<std::vector<Vec3>> NavMesh::polygons() const {
+    const dtNavMesh& mesh = *impl_->mesh;
+    std::vector<std::vector<Vec3>> out;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        if (!tile || !tile->header) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() != DT_POLYTYPE_GROUND) continue;
+            std::vector<Vec3>& corners = out.emplace_back();
+            for (int v = 0; v < poly.vertCount; ++v) {
+                const float* at = &tile->verts[poly.verts[v] * 3];
+                corners.push_back({at[0], at[1], at[2]});
+            }
+        }
+    }
+    return out;
+}
+
 NavPath NavMesh::findPath(Vec3 from, Vec3 to) const {
     Impl& m = *impl_;
     NavPath path;

@@ -64,6 +64,8 @@ public:
     NavPath findPath(Vec3 from, Vec3 to) const;
     /// Polygons of the mesh (diagnostics, tests).
     int polygonCount() const;
+    /// Every polygon of the mesh as its corners in world space, in order around it (the map).
+    std::vector<std::vector<Vec3>> polygons() const;
 
     struct Impl;
 

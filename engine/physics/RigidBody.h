@@ -54,7 +54,8 @@ public:
 
     /// Linear velocity of the centre of mass, world space, m/s.
     Vec3 velocity() const;
-    /// Sets it at once (kinematic bodies take their velocity from their moves instead).
+    /// Sets it at once (kinematic bodies take their velocity from their moves instead; on one,
+    /// it is the velocity the body starts with when it is made dynamic, zero if never set).
     void setVelocity(Vec3 metresPerSecond);
     /// Angular velocity, world space, rad/s.
     Vec3 angularVelocity() const;

@@ -15,6 +15,9 @@ void PickUpController::attachToHoldPoint() {
     auto& body = object().get<RigidBody>();
     body.setUseGravity(false);
     body.setFreezeRotation(true);
+    // Carried, the body goes where the hold point takes it: a dynamic one would be pushed out of
+    // walls and other held props, keep that speed with no gravity to stop it, and fly off.
+    body.setKinematic(true);
     SceneObject& holdPoint = *theDest;
     object().setPosition(holdPoint.position());
     object().setParent(&holdPoint);
@@ -42,7 +45,10 @@ void PickUpController::PickUpCake() {
 
 void PickUpController::DropCake() {
     object().setParent(nullptr);
-    object().get<RigidBody>().setUseGravity(true);
+    auto& body = object().get<RigidBody>();
+    body.setKinematic(false);
+    body.setVelocity({});
+    body.setUseGravity(true);
     object().get<BoxCollider>(0).setEnabled(true);
     check = true;
 }

@@ -26,6 +26,7 @@ void PickUpEgg::PickUpCake() {
     auto& body = object().get<RigidBody>();
     body.setUseGravity(false);
     body.setFreezeRotation(true);
+    body.setKinematic(true);  // carried, it goes where the hold point takes it (see PickUpController)
     SceneObject& holdPoint = *theDest;
     object().setPosition(holdPoint.position());
     object().setParent(&holdPoint);
@@ -38,7 +39,10 @@ void PickUpEgg::PickUpCake() {
 
 void PickUpEgg::DropCake() {
     object().setParent(nullptr);
-    object().get<RigidBody>().setUseGravity(true);
+    auto& body = object().get<RigidBody>();
+    body.setKinematic(false);
+    body.setVelocity({});
+    body.setUseGravity(true);
     object().get<BoxCollider>(0).setEnabled(true);
     object().setActive(false);
     check = true;

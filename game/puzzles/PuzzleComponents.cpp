@@ -16,6 +16,7 @@
 #include "game/common/Taps.h"
 #include "game/puzzles/ButtonLockManager.h"
 #include "game/puzzles/Remot.h"
+#include "game/puzzles/RemoteChain.h"
 #include "game/puzzles/buttonLock1.h"
 #include "game/puzzles/buttonLock2.h"
 #include "game/puzzles/buttonLock3.h"
@@ -32,19 +33,8 @@ std::function<bool(const Remot&)> levelHasBox(std::vector<std::string_view> tags
     };
 }
 
-// The boxes of the remote's chain by the tag they start with, and whether the remote lights
-// their first child.
-struct ChainTag {
-    std::string_view tag;
-    bool lightsChild;
-};
-constexpr ChainTag kChainTags[] = {{Tags::Box, true},   {Tags::Box1, false}, {Tags::Box2, true}, {Tags::Box3, false},
-                                   {Tags::Box4, false}, {Tags::Box5, true},  {Tags::Box6, false}};
-
-const ChainTag* chainTag(std::string_view tag) {
-    for (const ChainTag& c : kChainTags)
-        if (c.tag == tag) return &c;
-    return nullptr;
+bool lightsChild(const RemoteChain::Box& box) {
+    return std::find(box.inReach.begin(), box.inReach.end(), RemoteChain::Reach::ShowChild) != box.inReach.end();
 }
 
 Requirement firstChild() {
@@ -56,7 +46,7 @@ std::vector<RuleFinding> chainBoxProblems(const Remot& remote) {
     std::vector<RuleFinding> found;
     const std::vector<Requirement> box{has::collider(), has::component("MeshRenderer"), has::component("AudioSource")};
     for (const SceneObject* o : remote.scene().objectsInOrder()) {
-        const ChainTag* chain = chainTag(o->tag());
+        const RemoteChain::Box* chain = RemoteChain::find(o->tag());
         const bool reached = o->layer() >= 0 && o->layer() < 32 && ((remote.BoxOpen >> o->layer()) & 1) && o->find<Collider>();
         if (!chain) {
             if (reached && o != &remote.object())
@@ -68,10 +58,10 @@ std::vector<RuleFinding> chainBoxProblems(const Remot& remote) {
         std::string missing;
         for (const Requirement& r : box)
             if (!r.met(remote, *o)) missing += (missing.empty() ? "" : " and ") + r.what;
-        if (chain->lightsChild && o->childCount() == 0) missing += (missing.empty() ? "" : " and ") + std::string("a first child to light");
+        if (lightsChild(*chain) && o->childCount() == 0) missing += (missing.empty() ? "" : " and ") + std::string("a first child to light");
         if (!missing.empty())
             found.push_back({"is a '" + std::string(chain->tag) + "' box of the remote's chain, which turns it green, sounds it" +
-                                 (chain->lightsChild ? " and lights its first child" : "") + ": add " + missing,
+                                 (lightsChild(*chain) ? " and lights its first child" : "") + ": add " + missing,
                              "", o});
     }
     return found;
@@ -81,6 +71,83 @@ std::vector<RuleFinding> wheelLabelProblems(const DigitWheel& wheel) {
     const TextLabel3D* label = wheel.M_text.get();
     if (!label || parseWholeNumber(label->text)) return {};
     return {{"its label's text \"" + label->text + "\" is not a whole number: the wheel starts from the digit it shows", "M_text"}};
+}
+
+void addOnce(std::vector<std::string_view>& tags, std::string_view tag) {
+    if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
+}
+
+// The tags whose boxes lead to a box of `tag`: its own, and those that hand their role on to it.
+std::vector<std::string_view> leadingTo(std::string_view tag) {
+    std::vector<std::string_view> tags{tag};
+    for (std::size_t i = 0; i < tags.size(); ++i)
+        for (const RemoteChain::Box& box : RemoteChain::boxes())
+            if (box.nextTag == tags[i]) addOnce(tags, box.tag);
+    return tags;
+}
+
+std::string quotedTags(const std::vector<std::string_view>& tags) {
+    std::string text;
+    for (std::size_t i = 0; i < tags.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == tags.size() ? " or " : ", ") + ("'" + std::string(tags[i]) + "'");
+    return text;
+}
+
+// The named objects the chain's rows use, each needed when the level holds a box that leads to
+// a row using it, and described by the rows that name it in its first role.
+void declareChainNeeds(TypeBuilder<Remot>& remote) {
+    enum class Role { Door, NextBox, Painted, Finished, Mover, Sensors, LastDrone };
+    struct Use {
+        std::string_view name;
+        Role role;  // the first, which says what it is
+        std::vector<std::string_view> naming, when;
+    };
+    std::vector<Use> uses;
+    auto use = [&](std::string_view name, Role role, const RemoteChain::Box& row) {
+        auto it = std::find_if(uses.begin(), uses.end(), [&](const Use& u) { return u.name == name; });
+        if (it == uses.end()) it = uses.insert(uses.end(), {name, role, {}, {}});
+        // A box painted or finished by another row is still that box.
+        if (it->role == Role::Painted && role == Role::NextBox) {
+            it->role = role;
+            it->naming.clear();
+        }
+        if (it->role == role) addOnce(it->naming, row.tag);
+        for (std::string_view tag : leadingTo(row.tag)) addOnce(it->when, tag);
+    };
+    for (const RemoteChain::Box& row : RemoteChain::boxes()) {
+        if (!row.door.empty()) use(row.door, Role::Door, row);
+        if (!row.paint.empty()) use(row.paint, Role::Painted, row);
+        if (!row.next.empty()) use(row.next, Role::NextBox, row);
+        if (row.opening == RemoteChain::Opening::DoorSound) use(RemoteChain::handedOn(row.tag), Role::Finished, row);
+        if (row.opening == RemoteChain::Opening::Mover) use(RemoteChain::kMover, Role::Mover, row);
+        if (std::find(row.inReach.begin(), row.inReach.end(), RemoteChain::Reach::Alarm) != row.inReach.end()) {
+            use(RemoteChain::kSensors, Role::Sensors, row);
+            use(RemoteChain::kLastDrone, Role::LastDrone, row);
+        }
+        // kDrone is the carry controller's need of the remote already.
+    }
+    const std::vector<Requirement> door{has::component("AudioSource"), has::animatorParameter("play")};
+    for (const Use& u : uses) {
+        const std::string by = quotedTags(u.naming);
+        std::vector<Requirement> needs;
+        std::string why;
+        switch (u.role) {
+            case Role::Door: needs = door, why = "the door a " + by + " box opens"; break;
+            case Role::NextBox: {
+                needs = {has::collider(), has::component("MeshRenderer"), has::component("AudioSource")};
+                const RemoteChain::Box* next = RemoteChain::find(RemoteChain::find(u.naming.front())->nextTag);
+                if (next && lightsChild(*next)) needs.push_back(firstChild());
+                why = "the box a " + by + " box marks as the next one";
+                break;
+            }
+            case Role::Painted: needs = {has::component("MeshRenderer")}, why = "painted red by a " + by + " box"; break;
+            case Role::Finished: why = "finished with a " + by + " box"; break;
+            case Role::Mover: needs = {has::component("MovableObs")}, why = "the obstacle a " + by + " box starts"; break;
+            case Role::Sensors: needs = {has::animatorParameter("play")}, why = "set going by a " + by + " box"; break;
+            case Role::LastDrone: why = "must be active for a " + by + " box to finish"; break;
+        }
+        remote.needsObject(std::string(u.name), std::move(needs), std::move(why)).onlyWhen(levelHasBox(u.when));
+    }
 }
 
 template <class Wheel>
@@ -121,7 +188,8 @@ void registerPuzzleComponents(ComponentRegistry& registry) {
         .needsField("codePuzzlecam", {}, "the close-up camera it switches off")
         .needsField("coins", {}, "revealed when the lock opens");
     // BoxInSightRange and BoxOpenRange are outputs, written every frame: not configured.
-    registry.add<Remot>("Remot").describe("the remote: opens the boxes it comes near, one after another")
+    TypeBuilder<Remot> remote = registry.add<Remot>("Remot");
+    remote.describe("the remote: opens the boxes it comes near, one after another")
         .field("sightRange", &Remot::sightRange, kNonNegative).about("the radius of the \"box in sight\" check", units::length)
         .field("attackRange", &Remot::attackRange, kNonNegative).about("the radius within which it works on boxes", units::length)
         .field("Animation1", &Remot::Animation1).about("the \"box in sight\" indicator, driven by its bool \"play\"")
@@ -134,26 +202,8 @@ void registerPuzzleComponents(ComponentRegistry& registry) {
         .onlyWhen(levelHasBox({Tags::Box, Tags::Box1, Tags::Box2, Tags::Box3, Tags::Box4, Tags::Box5, Tags::Box6}))
         .rule(Rule::Severity::Error, chainBoxProblems)
         .needsField("Animation1", {has::animatorParameter("play")}, "the indicator of a box in sight")
-        .needsField("Animation2", {has::animatorParameter("play")}, "the indicator of a box in reach")
-        .needsObject("BigDoor (1)", {has::component("AudioSource"), has::animatorParameter("play")}, "the door a 'Box' or 'Box1' box opens")
-        .onlyWhen(levelHasBox({Tags::Box, Tags::Box1}))
-        .needsObject("Part779", {has::collider(), has::component("MeshRenderer"), has::component("AudioSource"), firstChild()},
-                     "the box a 'Box1' box marks as the next one")
-        .onlyWhen(levelHasBox({Tags::Box1}))
-        .needsObject("Door", {has::component("AudioSource"), has::animatorParameter("play")}, "the door a 'Box2' box opens")
-        .onlyWhen(levelHasBox({Tags::Box1, Tags::Box2}))
-        .needsObject("MovingWood", {has::component("MovableObs")}, "the obstacle a 'Box3' box starts")
-        .onlyWhen(levelHasBox({Tags::Box3}))
-        .needsObject("Part428", {has::collider(), has::component("MeshRenderer"), has::component("AudioSource"), firstChild()},
-                     "the box a 'Box4' box marks as the next one")
-        .onlyWhen(levelHasBox({Tags::Box4}))
-        .needsObject("Part550", {has::collider(), has::component("MeshRenderer"), has::component("AudioSource")},
-                     "the box a 'Box5' box marks as the next one")
-        .onlyWhen(levelHasBox({Tags::Box4, Tags::Box5}))
-        .needsObject("sansors", {has::animatorParameter("play")}, "set going by the last box of the chain")
-        .onlyWhen(levelHasBox({Tags::Box4, Tags::Box5, Tags::Box6}))
-        .needsObject("Drone100 (2)", {}, "must be active for the last box of the chain to finish")
-        .onlyWhen(levelHasBox({Tags::Box4, Tags::Box5, Tags::Box6}));
+        .needsField("Animation2", {has::animatorParameter("play")}, "the indicator of a box in reach");
+    declareChainNeeds(remote);
     registry.add<codepuzzlecam>("codepuzzlecam").describe("the lock zone: the player inside switches to the close-up camera")
         .field("cam", &codepuzzlecam::cam).about("the close-up camera it switches on")
         .field("camMain", &codepuzzlecam::camMain).about("the main camera it switches off")

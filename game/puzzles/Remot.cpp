@@ -29,8 +29,6 @@ void makeReady(SceneObject& box, std::string_view tag) {
 }
 }  // namespace
 
-Remot::Remot() : soundArmed(true) {}
-
 void Remot::onFrame() {
     PhysicsWorld& physics = scene().systems().require<PhysicsWorld>();
     const Vec3 at = object().position();
@@ -42,63 +40,31 @@ void Remot::onFrame() {
 }
 
 void Remot::workOn(SceneObject& box) {
-    // Not alternatives: each check reads the tag anew, so a step that retags the box is seen by
-    // the checks after it.
-    if (box.tag() == Tags::Box) {
+    // Not alternatives: each row reads the tag anew, so a step that retags the box is seen by
+    // the rows after it.
+    for (const RemoteChain::Box& row : RemoteChain::boxes()) {
+        if (box.tag() != row.tag) continue;
         engine().log(box.name());
         currentBox = box;
-        startRoutine(OpenCurrentBox(3, "BigDoor (1)", "BigDoor (1)"));
-        scene().require("Drone100 (1)").setActive(false);
-        currentBox->child(0).setActive(true);
+        for (RemoteChain::Reach step : row.inReach) doStep(step, row);
         soundArmed = true;
     }
-    if (box.tag() == Tags::Box1) {
-        engine().log(box.name());
-        currentBox = box;
-        startRoutine(OpenCurrentBox(2, "BigDoor (1)", "BigDoor (1)"));
-        startRoutine(PaintRed(2, "Part779"));
-        scene().require("Part779").setTag(std::string(Tags::Box2));
-        scene().require("Part779").setLayer(Layers::ReadyBox);
-        soundArmed = true;
-    }
-    if (box.tag() == Tags::Box2) {
-        engine().log(box.name());
-        currentBox = box;
-        startRoutine(OpenCurrentBox(9, "Door", "Door"));
-        currentBox->child(0).setActive(true);
-        scene().require("Drone100 (1)").setActive(false);
-        soundArmed = true;
-    }
-    if (box.tag() == Tags::Box3) {
-        engine().log(box.name());
-        currentBox = box;
-        startRoutine(OpenCurrentBox(2, "", ""));
-        soundArmed = true;
-    }
-    if (box.tag() == Tags::Box4) {
-        engine().log(box.name());
-        currentBox = box;
-        startRoutine(OpenCurrentBox(2, "", ""));
-        startRoutine(PaintRed(2, "Part428"));
-        soundArmed = true;
-    }
-    if (box.tag() == Tags::Box5) {
-        engine().log(box.name());
-        currentBox = box;
-        currentBox->child(0).setActive(true);
-        startRoutine(OpenCurrentBox(2.3f, "", ""));
-        startRoutine(PaintRed(2.3f, "Part550"));
-        soundArmed = true;
-    }
-    if (box.tag() == Tags::Box6) {
-        engine().log(box.name());
-        currentBox = box;
-        startRoutine(OpenCurrentBox(2, "", ""));
-        startRoutine(PaintRed(2.3f, "Part550"));
-        scene().require("sansors").get<Animator>().setBool(kPlay, true);
-        scene().require("Drone100 (2)").setActive(true);
-        finish(*currentBox);
-        soundArmed = true;
+}
+
+void Remot::doStep(RemoteChain::Reach step, const RemoteChain::Box& row) {
+    using Reach = RemoteChain::Reach;
+    switch (step) {
+        case Reach::None: return;
+        case Reach::Open: startRoutine(OpenCurrentBox(row.delay, std::string(row.door))); return;
+        case Reach::Paint: startRoutine(PaintRed(row.paintAfter, std::string(row.paint))); return;
+        case Reach::HandOn: makeReady(scene().require(row.next), row.nextTag); return;
+        case Reach::ShowChild: currentBox->child(0).setActive(true); return;
+        case Reach::HideDrone: scene().require(RemoteChain::kDrone).setActive(false); return;
+        case Reach::Alarm:
+            scene().require(RemoteChain::kSensors).get<Animator>().setBool(kPlay, true);
+            scene().require(RemoteChain::kLastDrone).setActive(true);
+            return;
+        case Reach::Finish: finish(*currentBox); return;
     }
 }
 
@@ -138,46 +104,36 @@ Routine Remot::PaintRed(float time, std::string name) {
     scene().require(name).get<MeshRenderer>().setMaterial(red);
 }
 
-Routine Remot::OpenCurrentBox(float time, std::string doorSound, std::string Door) {
+Routine Remot::OpenCurrentBox(float time, std::string door) {
+    using Opening = RemoteChain::Opening;
     co_await seconds(time);
     SceneObject& box = currentBox.require("currentBox");
     Material& own = box.get<MeshRenderer>().ownMaterial();
     own.setColor(kGreen);
     own.setColor(kEmissionColor, kGreen);
-    // Plays the box's sound, and what follows it, for the first routine since the frame hook armed.
-    auto soundStep = [&](auto&& thenAlso) {
-        if (!soundArmed) return;
+    const RemoteChain::Box* row = RemoteChain::find(box.tag());
+    const Opening opening = row ? row->opening : Opening::Door;
+    if (soundArmed) {
         soundArmed = false;
         box.get<AudioSource>().play();
-        thenAlso();
-    };
-    auto nothingElse = [] {};
-    auto doorSoundToo = [&] { scene().require(doorSound).get<AudioSource>().play(); };
-    const std::string tag = box.tag();
-    if (tag == Tags::Box2) {
-        // Plays the door's sound but leaves the door to this box's later routines.
-        soundStep(doorSoundToo);
-        finish(box);
-        SceneObject& part779 = scene().require("Part779");
-        part779.setTag(std::string(Tags::Untagged));
-        part779.setLayer(Layers::Default);
-    } else if (tag == Tags::Box3) {
-        soundStep([&] { scene().require("MovingWood").get<MovableObs>().setEnabled(true); });
-        finish(box);
-    } else if (tag == Tags::Box4) {
-        soundStep(nothingElse);
-        finish(box);
-        makeReady(scene().require("Part428"), Tags::Box5);
-    } else if (tag == Tags::Box5) {
-        soundStep(nothingElse);
-        finish(box);
-        makeReady(scene().require("Part550"), Tags::Box6);
-    } else if (tag == Tags::Box6) {
-        soundStep(nothingElse);
-    } else {
-        soundStep(doorSoundToo);
-        scene().require(Door).get<Animator>().setBool(kPlay, true);
-        finish(box);
+        if (opening == Opening::Door || opening == Opening::DoorSound) scene().require(door).get<AudioSource>().play();
+        if (opening == Opening::Mover) scene().require(RemoteChain::kMover).get<MovableObs>().setEnabled(true);
+    }
+    switch (opening) {
+        case Opening::Door:
+            scene().require(door).get<Animator>().setBool(kPlay, true);
+            finish(box);
+            break;
+        case Opening::DoorSound:
+            finish(box);
+            finish(scene().require(RemoteChain::handedOn(row->tag)));
+            break;
+        case Opening::Mover: finish(box); break;
+        case Opening::HandOn:
+            finish(box);
+            makeReady(scene().require(row->next), row->nextTag);
+            break;
+        case Opening::Quiet: break;
     }
 }
 

@@ -8,12 +8,13 @@
 #include "engine/core/Ref.h"
 #include "engine/media/Animator.h"
 #include "engine/media/Material.h"
+#include "game/puzzles/RemoteChain.h"
 
 /// The remote control's opener. Every frame, carried or not, it looks for the chain's tagged boxes
-/// within `attackRange` and works on each: the box becomes the current box and, after a fixed
-/// delay, a routine turns the current box green, plays its sound once, opens a door, starts
-/// "MovingWood" or hands the role of the next box on. Two indicator animators show whether a box
-/// is in sight and whether one is within reach.
+/// within `attackRange` and works on each as its row of RemoteChain says: the box becomes the
+/// current box and, after the row's delay, a routine turns the current box green, plays its sound
+/// once, opens a door, starts "MovingWood" or hands the role of the next box on. Two indicator
+/// animators show whether a box is in sight and whether one is within reach.
 class Remot : public Component {
 public:
     /// Radius of the sight check, in metres.
@@ -35,20 +36,21 @@ public:
     /// Layer mask of the reach check.
     int BoxOpen = 0;
 
-    Remot();
     void onFrame() override;
     void onDrawSelected(Gizmos& gizmos) override;
 
 private:
     void workOn(SceneObject& box);
+    void doStep(RemoteChain::Reach step, const RemoteChain::Box& row);
     void updateIndicators();
     Routine PaintRed(float time, std::string name);
-    Routine OpenCurrentBox(float time, std::string doorSound, std::string Door);
+    /// Sounds and opens `door` for the rows that open one.
+    Routine OpenCurrentBox(float time, std::string door);
 
     std::vector<Collider*> overlapHits;
     /// The box the frame hook worked on last; routines read it when they resume.
     Ref<SceneObject> currentBox;
     /// Gates the open routines' sounds: the first routine through a sound step clears it, the
     /// frame hook arms it again whenever it works on a box.
-    bool soundArmed;
+    bool soundArmed = true;
 };

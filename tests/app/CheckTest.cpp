@@ -137,13 +137,34 @@ TEST_F(CheckTest, TheRemoteNeedsTheNamedObjectsOfTheChainOnlyForTheBoxesTheLevel
         text.replace(text.find("TAG"), 3, tag);
         write("scenes/level.json", text);
     };
-    level("Untagged");
-    EXPECT_EQ(check(), 0) << out.str();
+    // A box needs what its own row names and what the rows it hands its role on to name.
+    const std::vector<std::pair<const char*, std::vector<std::string>>> cases{
+        {"Untagged", {}},
+        {"Box", {"BigDoor (1)"}},
+        {"Box1", {"BigDoor (1)", "Part779", "Door"}},
+        {"Box2", {"Part779", "Door"}},
+        {"Box3", {"MovingWood"}},
+        {"Box4", {"Part428", "Part550", "sansors", "Drone100 (2)"}},
+        {"Box5", {"Part550", "sansors", "Drone100 (2)"}},
+        {"Box6", {"Part550", "sansors", "Drone100 (2)"}},
+    };
+    for (const auto& [tag, names] : cases) {
+        level(tag);
+        EXPECT_EQ(check(), names.empty() ? 0 : 1) << tag << ": " << out.str();
+        std::vector<std::string> needed;
+        for (std::size_t at = 0; (at = out.str().find("needs an object named '", at)) != std::string::npos;) {
+            at += std::string("needs an object named '").size();
+            needed.push_back(out.str().substr(at, out.str().find('\'', at) - at));
+        }
+        EXPECT_EQ(needed, names) << tag << ": " << out.str();
+    }
     level("Box3");
-    EXPECT_EQ(check(), 1);
+    check();
     EXPECT_NE(out.str().find("component 'Remot': needs an object named 'MovingWood' (the obstacle a 'Box3' box starts)"),
               std::string::npos) << out.str();
-    EXPECT_EQ(out.str().find("'Door'"), std::string::npos) << "no Box1 or Box2 box, so no door: " << out.str();
+    level("Box1");
+    check();
+    EXPECT_NE(out.str().find("'Part779' (the box a 'Box1' box marks as the next one)"), std::string::npos) << out.str();
 }
 
 TEST_F(CheckTest, ListsUnusedAssetsAndMissingScenesAndRefusesWhatCannotBeRead) {

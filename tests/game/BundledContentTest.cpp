@@ -149,6 +149,26 @@ TEST_F(BundledContent, EveryScreenOfEverySceneFitsPortraitAndLandscapePhones) {
     resetGameStatics();
 }
 
+// A player who has just (re)started a level and stands still to look around is never caught:
+// no patrol reaches the start room early, whatever the random walk points turn out to be.
+TEST_F(BundledContent, APlayerStandingStillForFifteenSecondsAfterAStartIsNotCaught) {
+    auto library = ContentLibrary::load(HOLDPOINT_CONTENT_DIR, registry);
+    for (int index = 2; index < library->sceneCount(); ++index) {
+        for (std::uint32_t seed : {1u, 2u, 3u, 5u, 8u, 13u}) {
+            Engine engine;
+            engine.random().reseed(seed);
+            std::string caughtBy;
+            engine.events().subscribe([&](const EngineEvent& e) {
+                if (e.kind == EventKind::Loss && caughtBy.empty()) caughtBy = e.subject.empty() ? "?" : e.subject;
+            });
+            library->installInto(engine);
+            engine.activate(index);
+            for (int frame = 0; frame < 15 * 60 && caughtBy.empty(); ++frame) engine.frame(1.0f / 60);
+            EXPECT_EQ(caughtBy, "") << library->sceneFile(index) << ", seed " << seed;
+            resetGameStatics();
+        }
+    }
+}
 
 // Whatever a level file is cut down to, loading it gives a content error naming the file, never
 // a crash or an error of another kind.

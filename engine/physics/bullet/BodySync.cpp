@@ -446,8 +446,12 @@ void BodySync::placeStandalone(ColliderRecord& record) {
 void BodySync::takeOut(BodyRecord& b) {
     if (!b.inWorld()) return;
     ++state_.pairsVersion;
-    b.keptVelocity = fromBullet(b.body->getLinearVelocity());
-    b.keptAngular = fromBullet(b.body->getAngularVelocity());
+    // A kinematic body's speed in Bullet comes from its moves; made dynamic, it starts with what
+    // code last set (a prop let go by the hand that moved it does not fly on at walking speed).
+    if (!b.kinematic) {
+        b.keptVelocity = fromBullet(b.body->getLinearVelocity());
+        b.keptAngular = fromBullet(b.body->getAngularVelocity());
+    }
     state_.wakeAround(*b.body);
     state_.world().removeRigidBody(b.body.get());
     --state_.movingObjects;
@@ -461,6 +465,7 @@ void BodySync::rebuild(BodyRecord& b) {
     SceneObject& object = rb.object();
     WorldPose pose = worldPose(object);
     b.appliedScale = pose.scale;
+    if (rb.isKinematic && !b.kinematic) b.keptVelocity = b.keptAngular = Vec3{};  // its moves give it speed from now on
     b.kinematic = rb.isKinematic;
     b.explicitCenter = PhysicsAccess::configuredCenterOfMass(rb);
     b.gravity = rb.useGravity;

@@ -2,6 +2,7 @@
 
 #include "PictureFixture.h"
 #include "engine/media/Camera.h"
+#include "engine/physics/Collider.h"
 
 namespace {
 
@@ -71,13 +72,45 @@ TEST_F(PictureTest, ThePausePanelChangesThePictureWhereItLiesAndNowhereElse) {
     EXPECT_LT(shoot().differenceIn(running, panel), 8);
 }
 
-TEST_F(PictureTest, TheCodeLockCloseUpShowsTheWheelsDigits) {
-    start(3);
-    play("walk Player 0 1 -2.5 8\nframes 2\nexpect active Lock Camera");
-    Picture closeUp = shoot();
-    // Three white digits on the wheels, in the middle of the picture.
+// Wherever the player stands in the lock's zone, up to its edge nearest the wheels, its body never
+// hides a wheel's digit; the view glides in rather than cutting, so the frame after the switch is
+// not the close-up yet.
+TEST_F(PictureTest, TheCodeLockCloseUpShowsEveryWheelsDigitWhereverThePlayerStands) {
     auto white = [](Picture::Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; };
-    EXPECT_GT(closeUp.count(UiRect{340, 160, 600, 400}, white), 300);
+    start(3);
+    const SceneObject& zone = *engine.scene().findAnywhere("Lock Zone");
+    const ColliderShape shape = zone.find<Collider>()->shape();
+    // The player's capsule (radius 0.5) still overlapping the zone by a hair.
+    const float nearest = zone.position().z + shape.center.z + shape.size.z / 2 + 0.45f;
+    const float side = shape.size.x / 2 - 0.2f;
+    const struct {
+        const char* where;
+        Vec3 at;
+    } stands[] = {
+        {"where the approach stops", {0, 1, -2.5f}},
+        {"the zone's edge nearest the wheels", {0, 1, nearest}},
+        {"in front of the first wheel", {-side, 1, nearest}},
+        {"in front of the last wheel", {side, 1, nearest}},
+    };
+    for (const auto& stand : stands) {
+        SCOPED_TRACE(stand.where);
+        start(3);
+        play("frames 1\nmove Player " + std::to_string(stand.at.x) + " 1 " + std::to_string(stand.at.z) +
+             "\nframes 2\nexpect active Lock Camera");
+        Picture gliding = shoot();
+        play("wait 0.5");
+        Picture closeUp = shoot();
+        Camera* camera = Camera::main(engine.scene());
+        ASSERT_NE(camera, nullptr);
+        for (const char* digit : {"Lock/Wheel 1/Digit", "Lock/Wheel 2/Digit", "Lock/Wheel 3/Digit"}) {
+            SCOPED_TRACE(digit);
+            const auto at = camera->worldToScreen(engine.scene().findAnywhere(digit)->position(), engine.screen());
+            ASSERT_TRUE(at);
+            const UiRect area = around(*at, 30);
+            EXPECT_GT(closeUp.count(area, white), 150);
+            EXPECT_GT(closeUp.differenceIn(gliding, area), 20);
+        }
+    }
 }
 
 }  // namespace

@@ -98,4 +98,20 @@ TEST_F(PointerRouterTest, TheStickLeavingWhileHeldStopsSteeringWithoutACrash) {
     EXPECT_THAT(lines, ElementsAre("input move 0 0"));
 }
 
+// The free camera takes the hands: what they held is let go, and nothing acts when they lift
+// (the window stops the walk itself).
+TEST_F(PointerRouterTest, LettingGoReleasesTheGamePointerAndActsOnNoLaterLift) {
+    const ScreenPoint right{stick.centre.x + stick.radius, stick.centre.y};
+    router.down(1, right);
+    router.down(2, inWorld);
+    router.down(3, onButton);
+    router.letGo();
+    EXPECT_FALSE(router.stickHeld());
+    EXPECT_FALSE(router.anyHeld());
+    router.up(1, right);
+    router.up(2, inWorld);
+    router.up(3, onButton);
+    EXPECT_THAT(lines, ElementsAre("input move 1 0", "hold-pointer 640 360", "release-pointer"));
+}
+
 }  // namespace

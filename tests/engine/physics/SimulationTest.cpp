@@ -166,6 +166,32 @@ TEST_F(SimulationTest, AKinematicBodyMovedByCodePushesDynamicBodiesAndIsNotPushe
     EXPECT_GT(prop.position().x, 1.9f);
 }
 
+// A hand carries a prop kinematically and lets it go: the prop starts with the velocity code gave
+// it (none unless set), not with the speed of the moves that carried it.
+TEST_F(SimulationTest, AKinematicBodyMadeDynamicStartsWithTheVelocityCodeSetNotItsMoves) {
+    for (bool setByCode : {false, true}) {
+        SCOPED_TRACE(setByCode ? "velocity set" : "velocity never set");
+        SceneObject& carried = crate(setByCode ? "Thrown" : "Dropped", {0, 3, 0});
+        auto& body = carried.get<RigidBody>();
+        body.setUseGravity(false);
+        body.setVelocity({0, 5, 0});  // before it is carried: forgotten once it is kinematic
+        frames(1);
+        body.setKinematic(true);
+        for (int i = 1; i <= 30; ++i) {
+            carried.setPosition({0.1f * i, 3, 0});
+            frames(1);
+        }
+        body.setKinematic(false);
+        if (setByCode) body.setVelocity({0, 0, 2});
+        step(1);
+        EXPECT_NEAR(carried.position().x, 3, kTolerance);
+        EXPECT_NEAR(carried.position().y, 3, kTolerance);
+        EXPECT_NEAR(carried.position().z, setByCode ? 2 : 0, 0.1f);
+        carried.destroy();
+        frames(1);
+    }
+}
+
 TEST_F(SimulationTest, AStaticWallMovedByCodeWakesTheRestingBodiesItReachesAndPushesThem) {
     floor();
     SceneObject& wall = this->wall("Wall", {-3, 0.5f, 0});

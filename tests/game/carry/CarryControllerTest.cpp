@@ -33,8 +33,7 @@ TEST_F(CarryController, SeveralPropsHangAtTheHoldPointAndFollowIt) {
     for (SceneObject* p : props) {
         SCOPED_TRACE(p->name());
         EXPECT_TRUE(held(*p, *holdPoint));
-        // Held props touch one another and may nudge apart, but they travel with the hold point.
-        EXPECT_LT(distance(p->position(), holdPoint->position()), 1.0f);
+        EXPECT_LT(distance(p->position(), holdPoint->position()), 1e-3f);
     }
     for (SceneObject* p : {props[1], props[2], props[3]}) {
         EXPECT_TRUE(p->get<BoxCollider>(0).enabled()) << "the first box stays on for taps";
@@ -161,6 +160,50 @@ TEST_F(CarryController, RemoteWithoutItsDroneStopsAtThatStepWithTheEarlierStepsD
     EXPECT_FALSE(scene().require("Sphere_1").get<AutoRotate>().enabled());
     ASSERT_EQ(recorder.diagnostics().size(), 1u);
     EXPECT_NE(recorder.diagnostics()[0].find("Drone100 (1)"), std::string::npos);
+}
+
+// The player walks the hold point into a wall and back, as in the egg room: what it carries must
+// come back out with it, and a release must let it fall where it is, not fly off.
+TEST_F(CarryController, PropsDrivenIntoAWallStayWithTheHoldPointAndFallWhenReleased) {
+    SceneObject& floor = scene().createObject("Floor");
+    floor.setPosition({0, -0.5f, 0});
+    floor.add<BoxCollider>().setSize({20, 1, 20});
+    SceneObject& wall = scene().createObject("Wall");
+    wall.setPosition({0, 2, 5});
+    wall.add<BoxCollider>().setSize({20, 4, 0.5f});
+    SceneObject& card = prop("Card", "Card", {1, 0.25f, 0});
+    SceneObject& blue = prop("Card2", "Card2", {-1, 0.25f, 0});
+    SceneObject& egg = prop("Egg", "Egg", {2, 0.25f, 0});
+    std::vector<SceneObject*> carried = {&card, &blue, &egg};
+    card.get<PickUpController>().PickUpCake();
+    blue.get<PickUpController>().PickUpCake();
+    egg.get<PickUpEgg>().PickUpCake();
+    auto walkTo = [&](float z) {
+        for (int i = 0; i < 60; ++i) {
+            Vec3 at = holdPoint->position();
+            holdPoint->setPosition({at.x, at.y, at.z + (z - at.z) / (60 - i)});
+            frames(1);
+        }
+    };
+    walkTo(5.1f);  // well into the wall
+    frames(30);
+    walkTo(0);
+    frames(30);
+    for (SceneObject* p : carried) {
+        SCOPED_TRACE(p->name());
+        EXPECT_LT(distance(p->position(), holdPoint->position()), 0.05f);
+        EXPECT_LT(length(p->get<RigidBody>().velocity()), 0.05f);
+    }
+    card.get<PickUpController>().DropCake();
+    blue.get<PickUpController>().DropCake();
+    step(2);
+    for (SceneObject* p : {&card, &blue}) {
+        SCOPED_TRACE(p->name());
+        // Released side by side, the two cards push apart a little, then rest on the floor.
+        EXPECT_LT(length(Vec3{p->position().x, 0, p->position().z}), 1.5f);
+        EXPECT_NEAR(p->position().y, 0.25f, 0.1f) << "it fell to the floor";
+        EXPECT_LT(length(p->get<RigidBody>().velocity()), 0.05f);
+    }
 }
 
 }  // namespace
