@@ -53,7 +53,9 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<Splash>("Splash").describe("the loading screen: loads the menu behind a rising bar")
         .field("progressSlider", &Splash::progressSlider).about("the loading bar it fills")
         .operation("openScene", &Splash::openScene)
-        .needsField("progressSlider", {}, "the loading bar it fills");
+        .needsField("progressSlider", {}, "the loading bar it fills")
+        .relies(numberText(Splash::kBarRate) + " a second", "the bar rises towards the menu's load progress")
+        .relies(numberText(Splash::kHeldBackProgress), "the bar waits there until the menu has loaded");
     registry.add<StartScene>("StartScene").describe("the start menu: Play loads the first level").operation("Play", &StartScene::Play);
     registry.add<characterControls>("characterControls").describe("the level controller on the player: panels, time scale, scene moves, the win and the loss, taps")
         .field("player", &characterControls::player).about("the player's animator, kicked at the big door")

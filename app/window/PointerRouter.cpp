@@ -4,20 +4,45 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiLayout.h"
 
-void PointerRouter::setScreen(const UiLayout& layout, std::optional<TouchStick> stick) {
+void PointerRouter::setScreen(const UiLayout& layout, std::optional<TouchStick> stick,
+                              std::optional<std::array<TouchHoldButton, 2>> holds) {
     layout_ = &layout;
     stick_ = stick;
+    holds_ = holds;
+}
+
+void PointerRouter::setKeyHeld(TouchHoldButton::Action action, bool held) {
+    const int i = index(action);
+    changeHold(TouchHoldButton{action}, held, fingersOn_[i]);
+}
+
+void PointerRouter::changeHold(const TouchHoldButton& button, bool key, int fingers) {
+    const int i = index(button.action);
+    const bool was = keysOn_[i] || fingersOn_[i] > 0;
+    keysOn_[i] = key;
+    fingersOn_[i] = fingers;
+    const bool now = key || fingers > 0;
+    if (now != was) play_(button.line(now));
 }
 
 void PointerRouter::down(PointerId id, ScreenPoint p) {
     if (roles_.contains(id)) up(id, p);  // a press without its release (a lost event)
     last_ = p;
     const bool onUi = layout_ && layout_->covers(p);
+    const TouchHoldButton* hold = nullptr;
+    if (holds_ && !onUi)
+        for (const TouchHoldButton& b : *holds_)
+            if (b.grabs(p)) hold = &b;
     Role& role = roles_[id];
     if (stick_ && !stickFinger_ && !onUi && stick_->grabs(p)) {
         role.kind = Role::Kind::Stick;
         stickFinger_ = id;
         steer(p);
+    } else if (hold) {
+        role.kind = Role::Kind::Hold;
+        role.hold = *hold;
+        const int i = index(hold->action);
+        changeHold(*hold, keysOn_[i], fingersOn_[i] + 1);
     } else if (onUi) {
         // A press on the UI belongs to the UI: the game's pointer does not see it.
         role.kind = Role::Kind::Ui;
@@ -59,6 +84,12 @@ void PointerRouter::up(PointerId id, ScreenPoint p) {
             if (role.button && layout_ && layout_->buttonAt(p) == role.button)
                 play_("press " + scriptName(role.button->object().path()));
             return;
+        case Role::Kind::Hold: {
+            // Held until lifted, wherever the finger slid to.
+            const int i = index(role.hold.action);
+            changeHold(role.hold, keysOn_[i], fingersOn_[i] - 1);
+            return;
+        }
         case Role::Kind::Game:
             last_ = p;
             gameFinger_.reset();

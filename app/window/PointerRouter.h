@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/window/TouchHoldButton.h"
 #include "app/window/TouchStick.h"
 #include "engine/input/Pointer.h"
 
@@ -14,10 +15,11 @@ class UiLayout;
 
 /// Decides what each of the player's pointers does: the mouse and every finger at once. A press
 /// on the stick steers with that finger until it lifts; a press on the UI belongs to the button it
-/// went down on; any other press is the game's pointer (a tap), if no other finger holds it.
-/// So one thumb walks while another taps a prop, and the tapping finger never steers. What a
-/// pointer does comes out as script lines (`input move`, `hold-pointer`, `release-pointer`,
-/// `press`), so a recording replays exactly.
+/// went down on; a press on a hold button holds its action until it lifts; any other press is
+/// the game's pointer (a tap), if no other finger holds it. So one thumb walks while another taps
+/// a prop or holds jump, and the tapping finger never steers. What a pointer does comes out as
+/// script lines (`input move`, `input jump`, `hold-pointer`, `release-pointer`, `press`), so a
+/// recording replays exactly.
 class PointerRouter {
 public:
     /// Which pointer: the mouse, or a finger by the front end's id for it.
@@ -26,8 +28,10 @@ public:
 
     explicit PointerRouter(Play play) : play_(std::move(play)) {}
 
-    /// The screen's UI and whether the stick is there (a level), for the next presses.
-    void setScreen(const UiLayout& layout, std::optional<TouchStick> stick);
+    /// The screen's UI and whether the stick and the hold buttons are there (a level), for the
+    /// next presses.
+    void setScreen(const UiLayout& layout, std::optional<TouchStick> stick,
+                   std::optional<std::array<TouchHoldButton, 2>> holds = std::nullopt);
 
     void down(PointerId id, ScreenPoint p);
     /// `gamePointer` is moved when this is the pointer the game follows.
@@ -38,6 +42,11 @@ public:
     void letGo();
     /// The keys' walking axes, which take over again when the stick is let go.
     void setKeyAxes(float x, float y) { keyAxes_ = {x, y}; }
+    /// A key that holds an action (Space, C) went down or up: the action is held while its key or
+    /// a finger on its button is.
+    void setKeyHeld(TouchHoldButton::Action action, bool held);
+    /// Whether a finger holds the button of `action`, for drawing it pressed.
+    bool buttonHeld(TouchHoldButton::Action action) const { return fingersOn_[index(action)] > 0; }
 
     bool stickHeld() const { return stickFinger_.has_value(); }
     TouchStick::Axes stickAxes() const { return stickAxes_; }
@@ -47,14 +56,21 @@ public:
 
 private:
     struct Role {
-        enum class Kind { Stick, Ui, Game, Nothing } kind = Kind::Nothing;
+        enum class Kind { Stick, Ui, Hold, Game, Nothing } kind = Kind::Nothing;
         Button* button = nullptr;  ///< the button a UI press went down on
+        TouchHoldButton hold;      ///< the hold button a press went down on
     };
     void steer(ScreenPoint p);
+    static int index(TouchHoldButton::Action action) { return action == TouchHoldButton::Action::Jump ? 0 : 1; }
+    // Plays the line of `button`'s action when holding it by key or finger changes.
+    void changeHold(const TouchHoldButton& button, bool key, int fingers);
 
     Play play_;
     const UiLayout* layout_ = nullptr;
     std::optional<TouchStick> stick_;
+    std::optional<std::array<TouchHoldButton, 2>> holds_;
+    bool keysOn_[2] = {false, false};
+    int fingersOn_[2] = {0, 0};
     std::map<PointerId, Role> roles_;
     std::optional<PointerId> stickFinger_, gameFinger_;
     TouchStick::Axes stickAxes_, keyAxes_;

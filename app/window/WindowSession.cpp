@@ -1,6 +1,7 @@
 #include "app/window/WindowSession.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #endif
 
 #include "app/EventPrinter.h"
+#include "app/LiveContent.h"
 #include "app/PlaythroughRunner.h"
 #include "app/Script.h"
 #include "app/Startup.h"
@@ -47,6 +49,9 @@ constexpr int kNoWindow = 3;
 // through walls: longer frames are cut to this.
 constexpr float kLongestFrame = 0.05f;
 constexpr std::size_t kOverlayLines = 6;
+// How often the content folder is looked at for edits, in seconds of real time; a reload asked
+// for by F5 waits for the next look too, so a scene is always built before the next reload.
+constexpr float kWatchEvery = 0.5f;
 
 // The active, switched-on button bound to `operation` ("Pause", "Resume"), or nullptr.
 Button* buttonFor(Scene& scene, std::string_view operation) {
@@ -70,6 +75,8 @@ public:
 
     bool quit = false;
     bool overlay = false;
+    /// F5 asks for the content to be read again.
+    bool reloadAsked = false;
     /// While a script plays, it alone moves the game's hands: the window's pointer and keys
     /// would otherwise move the pointer under a scripted tap. Closing and the overlay still work.
     bool scripted = false;
@@ -105,8 +112,8 @@ public:
     }
     void play(const std::string& line) { runner_.play(line); }
 
-    /// Draws the on-screen stick of a level, for touch screens and mice alike.
-    void drawStick() const {
+    /// Draws the on-screen stick and hold buttons of a level, for touch screens and mice alike.
+    void drawTouchControls() const {
         if (!stickShown()) return;
         const TouchStick s = TouchStick::on(engine_.screen(), &view_.layout());
         ImDrawList* draw = ImGui::GetForegroundDrawList();
@@ -115,6 +122,17 @@ public:
         const TouchStick::Axes axes = router_.stickAxes();
         const ImVec2 knob(s.centre.x + axes.x * s.radius, s.centre.y - axes.y * s.radius);
         draw->AddCircleFilled(knob, s.radius * 0.4f, IM_COL32(255, 255, 255, router_.stickHeld() ? 200 : 110), 32);
+        for (const TouchHoldButton& b : TouchHoldButton::on(engine_.screen())) {
+            const ImVec2 c(b.centre.x, b.centre.y);
+            const bool held = router_.buttonHeld(b.action);
+            draw->AddCircleFilled(c, b.radius, IM_COL32(255, 255, 255, held ? 120 : 40), 40);
+            draw->AddCircle(c, b.radius, IM_COL32(255, 255, 255, 140), 40, 3);
+            // Small enough for "Crouch" to fit inside the circle.
+            ImFont* font = ImGui::GetFont();
+            const float fontSize = 0.45f * b.radius;
+            const ImVec2 size = font->CalcTextSizeA(fontSize, FLT_MAX, 0, b.label());
+            draw->AddText(font, fontSize, ImVec2(c.x - size.x / 2, c.y - size.y / 2), IM_COL32(255, 255, 255, 230), b.label());
+        }
     }
 
 private:
@@ -137,9 +155,13 @@ private:
             toggleFly();
             return;
         }
+        if (down && k == Key::F5) {
+            reloadAsked = true;
+            return;
+        }
         // The keys are the character's input actions, as the playthrough's `input` lines set them.
         if (k == Key::Space || k == Key::C) {
-            play(std::string(k == Key::Space ? "input jump " : "input crouch ") + (down ? "on" : "off"));
+            router_.setKeyHeld(k == Key::Space ? TouchHoldButton::Action::Jump : TouchHoldButton::Action::Crouch, down);
             return;
         }
         auto held = [&](Key a, Key b) { return keys_[static_cast<int>(a)] || keys_[static_cast<int>(b)]; };
@@ -204,7 +226,10 @@ private:
 
     bool stickShown() const { return engine_.scene().buildIndex() >= kFirstLevel; }
     void route(const WindowEvent& e) {
-        router_.setScreen(view_.layout(), stickShown() ? std::optional(TouchStick::on(engine_.screen(), &view_.layout())) : std::nullopt);
+        if (stickShown())
+            router_.setScreen(view_.layout(), TouchStick::on(engine_.screen(), &view_.layout()), TouchHoldButton::on(engine_.screen()));
+        else
+            router_.setScreen(view_.layout(), std::nullopt);
         const ScreenPoint p{e.x, e.y};
         if (e.kind == WindowEvent::Kind::PointerDown) router_.down(e.pointer, p);
         else if (e.kind == WindowEvent::Kind::PointerUp) router_.up(e.pointer, p);
@@ -363,7 +388,11 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     Script script_;
-    std::optional<GameContent> content_;
+    void reload();
+    void drawProblem() const;
+
+    std::optional<LiveContent> live_;
+    float sinceWatch_ = 0;
     OutputFile traceFile_;
     Engine engine_;
     std::optional<EventPrinter> diagnostics_;
@@ -403,7 +432,7 @@ std::optional<int> WindowSession::start() {
         if (options_.record) files.writes("--record", *options_.record);
         files.writesPicturesOf(script_);
         files.check();
-        content_ = GameContent::load(contentFolder);
+        live_.emplace(contentFolder);
     } catch (const std::exception& e) {
         err_ << e.what() << '\n';
         return kBadInput;
@@ -427,15 +456,16 @@ std::optional<int> WindowSession::start() {
     audio_.emplace(engine_.events(), contentFolder, err_);
     cues_.emplace(engine_, *audio_, *view_);
     runner_.emplace(engine_, script_);
-    runner_->useRegistry(content_->registry());
+    runner_->useRegistry(live_->content().registry());
     input_.emplace(engine_, *view_, *runner_);
     overlay_.emplace(engine_);
     adCards_.emplace(engine_.ads());
     view_->setOverlay([this] {
         // The pause panel's sound switch writes the store; the player hears its choice at once.
         audio_->setMuted(engine_.store().getInt(SoundSwitch::kStoreKey) != 0);
-        input_->drawStick();
+        input_->drawTouchControls();
         if (input_->overlay) overlay_->draw(*view_, input_->pointer());
+        drawProblem();
         adCards_->draw(engine_.screen());
     });
     if (trace_) trace_->markExpected([this](const std::string& d) { return runner_->expects(d); });
@@ -449,7 +479,7 @@ std::optional<int> WindowSession::start() {
     }
 
     try {
-        startGame(engine_, *content_, settings);
+        startGame(engine_, live_->content(), settings);
     } catch (const std::exception& e) {
         err_ << e.what() << '\n';
         return kBadInput;
@@ -548,11 +578,46 @@ bool WindowSession::frame() {
     const float delta = std::clamp(std::chrono::duration<float>(now - last_).count(), 1e-4f, kLongestFrame);
     last_ = now;
     input_->fly(delta);
+    sinceWatch_ += delta;
+    if (sinceWatch_ >= kWatchEvery) {
+        sinceWatch_ = 0;
+        const bool asked = std::exchange(input_->reloadAsked, false);
+        if (live_->changed() || asked) reload();
+    }
     if (showAdCard(delta)) return true;
     input_->play("step " + scriptNumber(delta));
     overlay_->frameTook(delta, std::chrono::duration<double>(Clock::now() - now).count(), steps_.take());
     flushOutputs();
     return true;
+}
+
+// The scene is asked for again as a script line, so a recording replays the reload as a load.
+void WindowSession::reload() {
+    if (live_->reload(engine_, [this](int index) { input_->play("load " + std::to_string(index)); }))
+        runner_->useRegistry(live_->content().registry());
+}
+
+// A content error waits over the game, worded as `holdpoint check` words it, until a reload
+// takes the fixed files.
+void WindowSession::drawProblem() const {
+    if (!live_->problem()) return;
+    const PixelSize size = view_->window().drawableSize();
+    const float width = static_cast<float>(size.width) - 24;
+    ImGui::SetNextWindowPos(ImVec2(12, static_cast<float>(size.height) - 12), ImGuiCond_Always, ImVec2(0, 1));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(width, static_cast<float>(size.height) / 2));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(90, 10, 10, 230));
+    ImGui::Begin("Content error", nullptr,
+                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoFocusOnAppearing |
+                     ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs);
+    ImGui::SetWindowFontScale(0.35f);
+    // Long messages (a file's path, a "did you mean") wrap inside the window.
+    ImGui::PushTextWrapPos(width - 2 * ImGui::GetStyle().WindowPadding.x);
+    ImGui::TextUnformatted("Content error: the last good scene plays on. Save a fix, or press F5, to reload.");
+    ImGui::Separator();
+    ImGui::TextUnformatted(live_->problem()->c_str());
+    ImGui::PopTextWrapPos();
+    ImGui::End();
+    ImGui::PopStyleColor();
 }
 
 }  // namespace

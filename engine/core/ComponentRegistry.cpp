@@ -1,5 +1,7 @@
 #include "engine/core/ComponentRegistry.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include "engine/core/Text.h"
@@ -8,6 +10,17 @@ const FieldSpec* ComponentType::field(std::string_view fieldName) const {
     for (const auto& f : fields)
         if (f.name == fieldName) return &f;
     return nullptr;
+}
+
+std::vector<FixedValue> ComponentType::reliesOn() const {
+    std::vector<FixedValue> all;
+    for (const Need& need : needs) {
+        if (need.place != Need::Place::Named) continue;
+        const std::string what = "\"" + need.name + "\"";
+        if (std::none_of(all.begin(), all.end(), [&](const FixedValue& v) { return v.what == what; })) all.push_back({what, need.why});
+    }
+    all.insert(all.end(), fixed.begin(), fixed.end());
+    return all;
 }
 
 std::vector<std::string> ComponentRegistry::names() const {

@@ -14,6 +14,7 @@
 #include "engine/core/FieldReader.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Text.h"
 
 class Material;
 struct AudioClip;
@@ -125,6 +126,12 @@ struct OperationSpec {
     std::function<void(Component&, SceneObject* object, int number)> call;
 };
 
+/// A name or a delay a type's code relies on, as the docs give it.
+struct FixedValue {
+    std::string what;     ///< "\"Part779\"", "3 s"
+    std::string meaning;  ///< what the code does with it
+};
+
 /// A registered component type: how to make one, its configured fields and its operations.
 struct ComponentType {
     std::string name;
@@ -134,10 +141,13 @@ struct ComponentType {
     std::map<std::string, OperationSpec, std::less<>> operations;
     std::vector<Need> needs;
     std::vector<Rule> rules;
-    /// Names and delays the type's code relies on, in one line each, for the docs.
-    std::vector<std::string> fixed;
+    /// Delays and other values the type's code relies on, declared with `relies`.
+    std::vector<FixedValue> fixed;
 
     const FieldSpec* field(std::string_view fieldName) const;
+    /// Every name and delay the type's code relies on, for the docs: the objects its needs look up
+    /// by name, then what it declared with `relies`.
+    std::vector<FixedValue> reliesOn() const;
 };
 
 /// Requirements that any component can ask of an object.
@@ -218,9 +228,15 @@ public:
         type_.fields.back().layerMask = true;
         return *this;
     }
-    /// A name or a delay the type's code relies on, for the docs ("\"Part779\": the box a 'Box1' box marks").
-    TypeBuilder& relies(std::string what) {
-        type_.fixed.push_back(std::move(what));
+    /// A delay of `seconds` the type's code relies on, and what happens after it, for the docs.
+    /// Objects it looks up by name are declared as needs (`needsObject`) and listed with these.
+    TypeBuilder& relies(float seconds, std::string meaning) {
+        type_.fixed.push_back({numberText(seconds) + " s", std::move(meaning)});
+        return *this;
+    }
+    /// Another value the type's code relies on ("6 eggs"), and what it does with it.
+    TypeBuilder& relies(std::string what, std::string meaning) {
+        type_.fixed.push_back({std::move(what), std::move(meaning)});
         return *this;
     }
 

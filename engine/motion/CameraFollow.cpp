@@ -1,5 +1,7 @@
 #include "engine/motion/CameraFollow.h"
 
+#include <algorithm>
+
 #include "engine/core/Scene.h"
 #include "engine/motion/MotionSystem.h"
 
@@ -24,5 +26,7 @@ void CameraFollow::follow() {
         offset_ = object().position() - t->position();
         hasOffset_ = true;
     }
-    object().setPosition(t->position() + offset_);
+    Vec3 at = t->position() + offset_;
+    at.y = std::min(at.y, highest);
+    object().setPosition(at);
 }

@@ -7,11 +7,15 @@
 class MotionSystem;
 
 /// Keeps its object (a camera) at the offset from `target` that it had when it was created,
-/// without turning it. It moves once a frame, after the frame's hooks.
+/// without turning it, and never higher than `highest`. It moves once a frame, after the frame's
+/// hooks.
 class CameraFollow : public Component {
 public:
     /// The object followed, usually the player.
     Ref<SceneObject> target;
+    /// The highest world height it goes to, so it stays under a room's ceiling while the target
+    /// floats up; it follows the target's height again below that.
+    float highest = 1e6f;
 
     ~CameraFollow() override;
     /// Joins the motion system and takes the offset to the target.

@@ -105,5 +105,6 @@ void registerMotionComponents(ComponentRegistry& registry) {
         .field("jumpSpeed", &WalkingState::jumpSpeed, kWalkingSpeeds).about("the upward speed of a jump", units::speed)
         .field("gravity", &WalkingState::gravity, kWalkingGravity).about("how fast it gains falling speed in the air", units::acceleration)
         .rule(Rule::Severity::Warning, walkingProblems);
-    registry.add<CameraFollow>("CameraFollow").describe("keeps its object at the same offset from a target").field("target", &CameraFollow::target).about("the object it keeps its offset from");
+    registry.add<CameraFollow>("CameraFollow").describe("keeps its object at the same offset from a target").field("target", &CameraFollow::target).about("the object it keeps its offset from")
+        .field("highest", &CameraFollow::highest).about("the highest it goes, under a ceiling", units::length);
 }

@@ -77,7 +77,8 @@ void registerCarryComponents(ComponentRegistry& registry) {
         .needsOwn({has::trigger()}, "eggs are dropped in when they enter it")
         .needsChild(0, {has::animatorParameter("play")}, "the lid it opens with the trigger 'play'")
         .needsObject("KeyCard", {}, "its child 1, the key card, is revealed when six eggs are in")
-        .needsTagged(tagOf(Tags::Egg), "can never fill");
+        .needsTagged(tagOf(Tags::Egg), "can never fill")
+        .relies(std::to_string(EggHolder::kEggsToComplete) + " eggs", "taken in all, by every holder, across restarts, reveal the key card");
     registry.add<CardHolder>("CardHolder").describe("the card reader: the first card turns it green and Part779 red, the second opens the big door")
         .field("red", &CardHolder::red).about("the material the first card turns \"Part779\"")
         .needsOwn({has::trigger(), has::component("AudioSource"), has::component("MeshRenderer")},

@@ -9,10 +9,6 @@
 
 std::int32_t EggHolder::eggCount = 0;
 
-namespace {
-constexpr std::int32_t kEggsToComplete = 6;
-}
-
 void EggHolder::onTriggerEnter(Collider& other) {
     if (other.object().tag() != Tags::Egg) return;
     object().child(0).get<Animator>().setTrigger("play");

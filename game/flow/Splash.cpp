@@ -6,8 +6,6 @@
 
 namespace {
 constexpr int kStartMenu = 1;
-constexpr float kBarRate = 0.125f;
-constexpr float kHeldBackProgress = 0.9f;
 }  // namespace
 
 void Splash::onCreate() { engine().ads().initialize(); }

@@ -11,6 +11,9 @@ public:
     /// The progress bar (range 0..1 in the level content); only written.
     Ref<Slider> progressSlider;
 
+    /// How fast the bar rises, in progress per second, and where it waits until the menu is loaded.
+    static constexpr float kBarRate = 0.125f, kHeldBackProgress = 0.9f;
+
     void onCreate() override;
     void onStart() override;
     /// Starts one more loading routine; the argument is ignored, the menu is always loaded.

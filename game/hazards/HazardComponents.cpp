@@ -84,7 +84,10 @@ void registerHazardComponents(ComponentRegistry& registry) {
     registry.add<WallMovable>("WallMovable").describe("a wall that rises and sinks again")
         .field("isDown", &WallMovable::isDown).about("rising now; at creation: it starts at its lower limit")
         .field("isRandom", &WallMovable::isRandom).about("whether it sometimes holds at the top for longer")
-        .field("speed", &WallMovable::speed, kNonNegative).about("how fast it rises and sinks", units::speed);
+        .field("speed", &WallMovable::speed, kNonNegative).about("how fast it rises and sinks", units::speed)
+        .relies(WallMovable::kTurnPause, "it pauses at each end")
+        .relies(WallMovable::kFirstHold, "a hold at the top, when isRandom draws one as it arrives there")
+        .relies(WallMovable::kFurtherHold, "each further hold, drawn again at the end of one");
     registry.add<MovableObs>("MovableObs").describe("slides between where it was placed and a distance further on")
         .field("distance", &MovableObs::distance, kNonNegative).about("the length of its track", units::length)
         .field("horizontal", &MovableObs::horizontal).about("along world x; false: along world z")

@@ -3,10 +3,6 @@
 #include "engine/Engine.h"
 
 namespace {
-constexpr float kTurnPause = 0.25f;
-constexpr float kFirstHold = 1.5f;
-constexpr float kFurtherHold = 1.25f;
-
 bool drawsHold(Engine& engine) { return engine.random().range(0, 2) == 1; }
 }  // namespace
 

@@ -13,6 +13,9 @@ public:
     /// World units per second.
     float speed = 2;
 
+    /// Seconds of game time: the pause at each end, a hold drawn at the top, and each further hold.
+    static constexpr float kTurnPause = 0.25f, kFirstHold = 1.5f, kFurtherHold = 1.25f;
+
     void onCreate() override;
     void onFrame() override;
 

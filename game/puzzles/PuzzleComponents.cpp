@@ -150,6 +150,17 @@ void declareChainNeeds(TypeBuilder<Remot>& remote) {
     }
 }
 
+// The chain's delays, for the docs, from the same rows the remote runs.
+void declareChainDelays(TypeBuilder<Remot>& remote) {
+    for (const RemoteChain::Box& row : RemoteChain::boxes()) {
+        const std::string box = "a '" + std::string(row.tag) + "' box";
+        remote.relies(row.delay, "from " + box + " coming within reach to its opening" +
+                                     (row.door.empty() ? std::string() : ", which opens \"" + std::string(row.door) + "\""));
+        if (!row.paint.empty())
+            remote.relies(row.paintAfter, "from " + box + " coming within reach to \"" + std::string(row.paint) + "\" painted red");
+    }
+}
+
 template <class Wheel>
 void registerWheel(ComponentRegistry& registry, std::string name, std::string_view tag) {
     // The fields live in the shared base, so their member types are given explicitly.
@@ -204,6 +215,7 @@ void registerPuzzleComponents(ComponentRegistry& registry) {
         .needsField("Animation1", {has::animatorParameter("play")}, "the indicator of a box in sight")
         .needsField("Animation2", {has::animatorParameter("play")}, "the indicator of a box in reach");
     declareChainNeeds(remote);
+    declareChainDelays(remote);
     registry.add<codepuzzlecam>("codepuzzlecam").describe("the lock zone: the player inside switches to the close-up camera")
         .field("cam", &codepuzzlecam::cam).about("the close-up camera it switches on")
         .field("camMain", &codepuzzlecam::camMain).about("the main camera it switches off")

@@ -234,4 +234,24 @@ TEST(ContentFormatDoc, ItsTablesNameEveryComponentTypeAndEachOfItsFields) {
     }
 }
 
+// The names and delays the code relies on come from the registry (the objects needs look up by
+// name, and what `relies` declares beside the constants the code uses): the docs list them all.
+TEST(ContentFormatDoc, ItsTableOfFixedNamesAndDelaysIsTheRegistrys) {
+    ComponentRegistry registry;
+    registerAllComponents(registry);
+    std::string expected;
+    for (const auto& [typeName, type] : registry.types())
+        for (const FixedValue& v : type.reliesOn()) expected += "| `" + typeName + "` | " + v.what + " | " + v.meaning + " |\n";
+    std::ifstream in(fs::path(HOLDPOINT_CONTENT_DIR).parent_path() / "docs" / "content-format.md");
+    ASSERT_TRUE(in);
+    const std::string heading = "### Names and delays the components rely on";
+    std::string listed;
+    bool inSection = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("#")) inSection = line == heading;
+        else if (inSection && line.starts_with("| `")) listed += line + "\n";
+    }
+    EXPECT_EQ(listed, expected) << "docs/content-format.md, the table under '" << heading << "', should read:\n" << expected;
+}
+
 }  // namespace

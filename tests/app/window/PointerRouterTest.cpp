@@ -12,7 +12,8 @@ namespace {
 
 using testing::ElementsAre;
 
-// A 1280 × 720 screen with the stick at its lower left and one button in its upper right.
+// A 1280 × 720 screen with the stick at its lower left, the hold buttons at its lower right and
+// one button in its upper right.
 class PointerRouterTest : public EngineFixture {
 protected:
     PointerRouterTest() {
@@ -23,11 +24,13 @@ protected:
         layout.build(scene(), {1280, 720});
         const UiRect r = layout.itemFor(pause.object())->rect;
         onButton = {r.x + r.width / 2, r.y + r.height / 2};
-        router.setScreen(layout, stick);
+        router.setScreen(layout, stick, holds);
     }
 
     UiLayout layout;
     const TouchStick stick = TouchStick::on({1280, 720});
+    const std::array<TouchHoldButton, 2> holds = TouchHoldButton::on({1280, 720});
+    const ScreenPoint onJump = holds[0].centre, onCrouch = holds[1].centre;
     ScreenPoint onButton;
     const ScreenPoint inWorld{640, 360};
     std::vector<std::string> lines;
@@ -49,6 +52,27 @@ TEST_F(PointerRouterTest, OneFingerWalksWhileAnotherTapsAndTheTapNeverSteers) {
     EXPECT_THAT(lines, ElementsAre("input move 1 0", "hold-pointer 640 360", "input move 0 1",
                                    "release-pointer", "input move 0 0"));
     EXPECT_FALSE(router.stickHeld());
+    EXPECT_FALSE(router.anyHeld());
+}
+
+// A thumb on the stick walks while another holds jump (to rise in the weightless room); the
+// action stays held while its key or any finger on its button is, wherever the finger slides.
+TEST_F(PointerRouterTest, AHoldButtonHoldsItsActionBesideTheStickUntilItsLastHolderLetsGo) {
+    router.down(1, {stick.centre.x, stick.centre.y - stick.radius});
+    router.down(2, onJump);
+    router.move(2, inWorld, game);
+    EXPECT_FLOAT_EQ(game.position().x, 0);
+    router.setKeyHeld(TouchHoldButton::Action::Jump, true);
+    EXPECT_TRUE(router.buttonHeld(TouchHoldButton::Action::Jump));
+    router.up(2, inWorld);
+    router.setKeyHeld(TouchHoldButton::Action::Jump, false);
+    router.down(3, onCrouch);
+    router.down(4, onCrouch);
+    router.up(3, onCrouch);
+    router.up(4, onCrouch);
+    router.up(1, stick.centre);
+    EXPECT_THAT(lines, ElementsAre("input move 0 1", "input jump on", "input jump off", "input crouch on",
+                                   "input crouch off", "input move 0 0"));
     EXPECT_FALSE(router.anyHeld());
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/window/TouchHoldButton.h"
 #include "app/window/TouchStick.h"
 #include "engine/Engine.h"
 #include "engine/ui/Panel.h"
@@ -65,6 +66,25 @@ TEST(TouchStickTest, GivesAxesInTenthsUpTheScreenForwardAndNoLongerThanOne) {
         EXPECT_FLOAT_EQ(axes.x, c.axes.x) << c.at.x << ", " << c.at.y;
         EXPECT_FALSE(std::signbit(axes.x) && axes.x == 0) << c.at.x << ", " << c.at.y;
         EXPECT_FLOAT_EQ(axes.y, c.axes.y) << c.at.x << ", " << c.at.y;
+    }
+}
+
+// Jump above crouch in the lower right, clear of each other and of the stick, on a wide screen
+// and a phone held upright.
+TEST(TouchStickTest, TheHoldButtonsSitApartInTheLowerRightCorner) {
+    for (const ScreenSize screen : {ScreenSize{1280, 720}, ScreenSize{450, 800}}) {
+        SCOPED_TRACE(screen.width);
+        const auto [jump, crouch] = TouchHoldButton::on(screen);
+        const TouchStick stick = TouchStick::on(screen);
+        EXPECT_EQ(jump.line(true), "input jump on");
+        EXPECT_EQ(crouch.line(false), "input crouch off");
+        EXPECT_GT(jump.centre.x, screen.width * 3 / 4);
+        EXPECT_LT(jump.centre.y, crouch.centre.y);
+        EXPECT_LT(crouch.centre.y + crouch.radius, screen.height);
+        EXPECT_FALSE(jump.grabs(crouch.centre));
+        EXPECT_FALSE(crouch.grabs({crouch.centre.x, crouch.centre.y - 1.2f * crouch.radius}));
+        EXPECT_FALSE(stick.grabs(crouch.centre));
+        EXPECT_FALSE(crouch.grabs(stick.centre));
     }
 }
 

@@ -163,4 +163,22 @@ TEST_F(MovementControllerTest, TheWalkerMovesRelativeToTheCameraFacesItsWayJumps
     EXPECT_NEAR(feet(player).y, 0, 0.02f);
 }
 
+// Under a ceiling the camera stops at its highest while the player goes on up, and follows the
+// player down again.
+TEST_F(MovementControllerTest, TheFollowingCameraGoesNoHigherThanItsHighest) {
+    floor();
+    SceneObject& camera = object("Camera", {0, 7, -6});
+    SceneObject& player = character({}, 4, &camera);
+    CameraFollow& follow = camera.add<CameraFollow>();
+    follow.target = &player;
+    follow.highest = 10;
+    frames(1);
+    player.setPosition({2, 8, 3});
+    frames(1);
+    expectNear(camera.position(), {2, 10, -3}, "held at its highest");
+    player.setPosition({2, 2, 3});
+    frames(1);
+    expectNear(camera.position() - player.position(), {0, 6, -6}, "back at its offset");
+}
+
 }  // namespace
