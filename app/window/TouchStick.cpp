@@ -8,26 +8,32 @@
 namespace {
 // The stick's radius at the least, in points (CSS pixels): a thumb's sweep on a phone.
 constexpr float kSmallestRadius = 56;
+// Space left between a lifted control and the UI above which it sits, as a share of its height.
+constexpr float kLiftGap = 0.08f;
 }  // namespace
+
+float liftAboveUi(const UiRect& area, const UiLayout& layout) {
+    // The UI takes presses first: a control under it would be out of reach.
+    UiRect r = area;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const UiItem& item : layout.items()) {
+            const UiRect& u = item.rect;
+            const bool across = r.x + r.width > u.x && r.x < u.x + u.width;
+            const bool over = r.y + r.height > u.y && r.y < u.y + u.height;
+            if (across && over) r.y = u.y - r.height - kLiftGap * r.height;
+        }
+    }
+    // Never off the top: a screen full of UI keeps the control in its corner.
+    return r.y < 0 ? 0 : area.y - r.y;
+}
 
 TouchStick TouchStick::on(const ScreenSize& screen, const UiLayout* layout) {
     const float shorter = std::min(screen.width, screen.height);
     const float radius = std::min(std::max(0.11f * shorter, kSmallestRadius * screen.pixelRatio), 0.2f * shorter);
     // Where the left thumb rests, clear of the bottom edge (a phone's gesture bar).
     TouchStick stick{{1.6f * radius, screen.height - 1.6f * radius}, radius};
-    if (!layout) return stick;
-    // The UI takes presses first, so the stick moves up above any of it that lies where it would.
     const float reach = 1.3f * radius;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const UiItem& item : layout->items()) {
-            const UiRect& r = item.rect;
-            const bool across = stick.centre.x + reach > r.x && stick.centre.x - reach < r.x + r.width;
-            const bool over = stick.centre.y + reach > r.y && stick.centre.y - reach < r.y + r.height;
-            if (across && over) stick.centre.y = r.y - reach - 0.2f * radius;
-        }
-    }
-    // Never off the top: a screen full of UI keeps the stick in its corner.
-    if (stick.centre.y - reach < 0) stick.centre.y = screen.height - 1.6f * radius;
+    if (layout) stick.centre.y -= liftAboveUi({stick.centre.x - reach, stick.centre.y - reach, 2 * reach, 2 * reach}, *layout);
     return stick;
 }
 

@@ -4,6 +4,11 @@
 #include "engine/input/Pointer.h"
 
 class UiLayout;
+struct UiRect;
+
+/// How far up an on-screen control covering `area` moves so that no UI lies under it (the UI
+/// takes presses first); 0 where none does, or where the top of the screen leaves no room.
+float liftAboveUi(const UiRect& area, const UiLayout& layout);
 
 /// The on-screen stick of a level: a circle in the lower left corner of the screen, where the left
 /// thumb rests, at least a thumb's sweep across; above any UI that lies in that corner. A press in

@@ -122,7 +122,7 @@ public:
         const TouchStick::Axes axes = router_.stickAxes();
         const ImVec2 knob(s.centre.x + axes.x * s.radius, s.centre.y - axes.y * s.radius);
         draw->AddCircleFilled(knob, s.radius * 0.4f, IM_COL32(255, 255, 255, router_.stickHeld() ? 200 : 110), 32);
-        for (const TouchHoldButton& b : TouchHoldButton::on(engine_.screen())) {
+        for (const TouchHoldButton& b : TouchHoldButton::on(engine_.screen(), &view_.layout())) {
             const ImVec2 c(b.centre.x, b.centre.y);
             const bool held = router_.buttonHeld(b.action);
             draw->AddCircleFilled(c, b.radius, IM_COL32(255, 255, 255, held ? 120 : 40), 40);
@@ -227,7 +227,7 @@ private:
     bool stickShown() const { return engine_.scene().buildIndex() >= kFirstLevel; }
     void route(const WindowEvent& e) {
         if (stickShown())
-            router_.setScreen(view_.layout(), TouchStick::on(engine_.screen(), &view_.layout()), TouchHoldButton::on(engine_.screen()));
+            router_.setScreen(view_.layout(), TouchStick::on(engine_.screen(), &view_.layout()), TouchHoldButton::on(engine_.screen(), &view_.layout()));
         else
             router_.setScreen(view_.layout(), std::nullopt);
         const ScreenPoint p{e.x, e.y};

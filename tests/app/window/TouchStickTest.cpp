@@ -21,9 +21,9 @@ TEST(TouchStickTest, SitsInTheLowerLeftCornerAndTakesPressesNearItOnly) {
     EXPECT_FALSE(stick.grabs({640, 360}));
 }
 
-// On a phone the stick is a thumb's sweep wide whatever the pixel density, and it keeps above a
-// panel that lies across the bottom of a portrait screen (a level's hint), where the UI would
-// take the thumb's presses.
+// On a phone the stick is a thumb's sweep wide whatever the pixel density, and it and the hold
+// buttons keep above a panel that lies across the bottom of a portrait screen (a level's hint),
+// where the UI would take the thumb's presses.
 TEST(TouchStickTest, OnAPhoneIsAThumbWideAndKeepsAboveTheUiInItsCorner) {
     EXPECT_GE(TouchStick::on({1170, 2532, 3}).radius, 56 * 3);
     Engine engine;
@@ -43,6 +43,12 @@ TEST(TouchStickTest, OnAPhoneIsAThumbWideAndKeepsAboveTheUiInItsCorner) {
     EXPECT_EQ(stick.centre.x, corner.centre.x);
     EXPECT_LT(stick.centre.y + 1.3f * stick.radius, hint.y);
     EXPECT_GT(stick.centre.y, phone.height / 2);
+    // The hold buttons in the other corner move up together, as a pair.
+    const auto [jump, crouch] = TouchHoldButton::on(phone, &layout);
+    const auto corner2 = TouchHoldButton::on(phone);
+    EXPECT_LT(corner2[1].centre.y - 1.1f * corner2[1].radius, hint.y + hint.height);
+    EXPECT_LT(crouch.centre.y + 1.1f * crouch.radius, hint.y);
+    EXPECT_FLOAT_EQ(crouch.centre.y - jump.centre.y, corner2[1].centre.y - corner2[0].centre.y);
 }
 
 TEST(TouchStickTest, GivesAxesInTenthsUpTheScreenForwardAndNoLongerThanOne) {
