@@ -16,6 +16,7 @@
 #endif
 
 #include "app/EventPrinter.h"
+#include "app/LiveContent.h"
 #include "app/PlaythroughRunner.h"
 #include "app/Script.h"
 #include "app/Startup.h"
@@ -48,6 +49,9 @@ constexpr int kNoWindow = 3;
 // through walls: longer frames are cut to this.
 constexpr float kLongestFrame = 0.05f;
 constexpr std::size_t kOverlayLines = 6;
+// How often the content folder is looked at for edits, in seconds of real time; a reload asked
+// for by F5 waits for the next look too, so a scene is always built before the next reload.
+constexpr float kWatchEvery = 0.5f;
 
 // The active, switched-on button bound to `operation` ("Pause", "Resume"), or nullptr.
 Button* buttonFor(Scene& scene, std::string_view operation) {
@@ -71,6 +75,8 @@ public:
 
     bool quit = false;
     bool overlay = false;
+    /// F5 asks for the content to be read again.
+    bool reloadAsked = false;
     /// While a script plays, it alone moves the game's hands: the window's pointer and keys
     /// would otherwise move the pointer under a scripted tap. Closing and the overlay still work.
     bool scripted = false;
@@ -147,6 +153,10 @@ private:
         }
         if (down && k == Key::F2) {
             toggleFly();
+            return;
+        }
+        if (down && k == Key::F5) {
+            reloadAsked = true;
             return;
         }
         // The keys are the character's input actions, as the playthrough's `input` lines set them.
@@ -378,7 +388,11 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     Script script_;
-    std::optional<GameContent> content_;
+    void reload();
+    void drawProblem() const;
+
+    std::optional<LiveContent> live_;
+    float sinceWatch_ = 0;
     OutputFile traceFile_;
     Engine engine_;
     std::optional<EventPrinter> diagnostics_;
@@ -417,7 +431,7 @@ std::optional<int> WindowSession::start() {
         if (options_.record) files.writes("--record", *options_.record);
         files.writesPicturesOf(script_);
         files.check();
-        content_ = GameContent::load(contentFolder);
+        live_.emplace(contentFolder);
     } catch (const std::exception& e) {
         err_ << e.what() << '\n';
         return kBadInput;
@@ -441,7 +455,7 @@ std::optional<int> WindowSession::start() {
     audio_.emplace(engine_.events(), contentFolder, err_);
     cues_.emplace(engine_, *audio_, *view_);
     runner_.emplace(engine_, script_);
-    runner_->useRegistry(content_->registry());
+    runner_->useRegistry(live_->content().registry());
     input_.emplace(engine_, *view_, *runner_);
     overlay_.emplace(engine_);
     adCards_.emplace(engine_.ads());
@@ -450,6 +464,7 @@ std::optional<int> WindowSession::start() {
         audio_->setMuted(engine_.store().getInt(SoundSwitch::kStoreKey) != 0);
         input_->drawTouchControls();
         if (input_->overlay) overlay_->draw(*view_, input_->pointer());
+        drawProblem();
         adCards_->draw(engine_.screen());
     });
     if (trace_) trace_->markExpected([this](const std::string& d) { return runner_->expects(d); });
@@ -463,7 +478,7 @@ std::optional<int> WindowSession::start() {
     }
 
     try {
-        startGame(engine_, *content_, settings);
+        startGame(engine_, live_->content(), settings);
     } catch (const std::exception& e) {
         err_ << e.what() << '\n';
         return kBadInput;
@@ -558,11 +573,46 @@ bool WindowSession::frame() {
     const float delta = std::clamp(std::chrono::duration<float>(now - last_).count(), 1e-4f, kLongestFrame);
     last_ = now;
     input_->fly(delta);
+    sinceWatch_ += delta;
+    if (sinceWatch_ >= kWatchEvery) {
+        sinceWatch_ = 0;
+        const bool asked = std::exchange(input_->reloadAsked, false);
+        if (live_->changed() || asked) reload();
+    }
     if (showAdCard(delta)) return true;
     input_->play("step " + scriptNumber(delta));
     overlay_->frameTook(delta, std::chrono::duration<double>(Clock::now() - now).count(), steps_.take());
     flushOutputs();
     return true;
+}
+
+// The scene is asked for again as a script line, so a recording replays the reload as a load.
+void WindowSession::reload() {
+    if (live_->reload(engine_, [this](int index) { input_->play("load " + std::to_string(index)); }))
+        runner_->useRegistry(live_->content().registry());
+}
+
+// A content error waits over the game, worded as `holdpoint check` words it, until a reload
+// takes the fixed files.
+void WindowSession::drawProblem() const {
+    if (!live_->problem()) return;
+    const PixelSize size = view_->window().drawableSize();
+    const float width = static_cast<float>(size.width) - 24;
+    ImGui::SetNextWindowPos(ImVec2(12, static_cast<float>(size.height) - 12), ImGuiCond_Always, ImVec2(0, 1));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(width, static_cast<float>(size.height) / 2));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(90, 10, 10, 230));
+    ImGui::Begin("Content error", nullptr,
+                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoFocusOnAppearing |
+                     ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs);
+    ImGui::SetWindowFontScale(0.35f);
+    // Long messages (a file's path, a "did you mean") wrap inside the window.
+    ImGui::PushTextWrapPos(width - 2 * ImGui::GetStyle().WindowPadding.x);
+    ImGui::TextUnformatted("Content error: the last good scene plays on. Save a fix, or press F5, to reload.");
+    ImGui::Separator();
+    ImGui::TextUnformatted(live_->problem()->c_str());
+    ImGui::PopTextWrapPos();
+    ImGui::End();
+    ImGui::PopStyleColor();
 }
 
 }  // namespace
