@@ -316,7 +316,7 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const Throw& c) {
     if (!object) return whyNot;
     RigidBody* body = object->find<RigidBody>();
     if (!body) return inQuotes(c.name) + " has no RigidBody";
-    if (body->isKinematic) return inQuotes(c.name) + " has a kinematic RigidBody, which only code moves";
+    if (body->isKinematic()) return inQuotes(c.name) + " has a kinematic RigidBody, which only code moves";
     body->setVelocity(c.velocity);
     return std::nullopt;
 }

@@ -161,7 +161,7 @@ void BodySync::compact() {
 void BodySync::sync() {
     state_.syncedFrame = state_.time.frame();
     state_.changed = false;
-    // Every body's settings are looked at each step (its object only when it noted a change);
+    // Every body is looked at each step (its object and settings only when they noted a change);
     // its record, then its component, are fetched a few ahead. The second stage reads a pointer
     // the first fetched, so neither waits for memory.
     auto& bodies = state_.bodies;
@@ -218,7 +218,7 @@ void BodySync::sync() {
 
 void BodySync::syncBody(BodyRecord& b) {
     RigidBody& rb = *b.component;
-    // The object is read only when it said it changed; the settings are plain fields, read always.
+    // The object and the settings are read only when they said they changed.
     const bool objectChanged = std::exchange(b.objectNoted, false);
     if (!objectChanged && !b.active) return;  // still inactive
     SceneObject& object = rb.object();
@@ -234,29 +234,7 @@ void BodySync::syncBody(BodyRecord& b) {
         b.active = b.dirty = true;
         ownersChanged_ = writeOrderChanged_ = true;
     }
-    if (rb.mass != b.mass) {
-        b.mass = rb.mass;
-        b.dirty = true;
-        if (!(rb.mass >= kMinimumMass))
-            state_.diagnostic(object.scene().file() + ": '" + object.path() + "' " + rb.typeName() + ": mass must be at least " +
-                               "1e-07 (got " + std::to_string(rb.mass) + "); simulating 1e-07 kg");
-    }
-    if (rb.isKinematic != b.kinematic || PhysicsAccess::configuredCenterOfMass(rb) != b.explicitCenter) b.dirty = true;
-    if (rb.useGravity != b.gravity || rb.freezeRotation != b.freezeRotation) {
-        b.gravity = rb.useGravity;
-        b.freezeRotation = rb.freezeRotation;
-        if (b.inWorld() && !b.dirty) {
-            b.body->setGravity(b.gravity && !b.kinematic ? toBullet(state_.gravity) : btVector3(0, 0, 0));
-            b.body->setAngularFactor(b.freezeRotation ? 0 : 1);
-            if (b.freezeRotation) b.body->setAngularVelocity({0, 0, 0});
-            if (!b.kinematic) b.body->activate(true);
-        }
-    }
-    if (rb.linearDamping != b.linearDamping || rb.angularDamping != b.angularDamping) {
-        b.linearDamping = rb.linearDamping;
-        b.angularDamping = rb.angularDamping;
-        if (b.inWorld()) b.body->setDamping(b.linearDamping, b.angularDamping);
-    }
+    if (std::exchange(b.settingsNoted, false)) syncSettings(b);
     if (!objectChanged) return;
     if (object.layer() != b.layer) {
         state_.layersChanged |= (1u << b.layer) | (1u << object.layer());
@@ -271,6 +249,35 @@ void BodySync::syncBody(BodyRecord& b) {
             b.depth = depth;
             writeOrderChanged_ = true;
         }
+    }
+}
+
+// Only after the component said its settings changed (they start noted).
+void BodySync::syncSettings(BodyRecord& b) {
+    const RigidBody& rb = *b.component;
+    const SceneObject& object = rb.object();
+    if (rb.mass() != b.mass) {
+        b.mass = rb.mass();
+        b.dirty = true;
+        if (!(rb.mass() >= kMinimumMass))
+            state_.diagnostic(object.scene().file() + ": '" + object.path() + "' " + rb.typeName() + ": mass must be at least " +
+                               "1e-07 (got " + std::to_string(rb.mass()) + "); simulating 1e-07 kg");
+    }
+    if (rb.isKinematic() != b.kinematic || PhysicsAccess::configuredCenterOfMass(rb) != b.explicitCenter) b.dirty = true;
+    if (rb.useGravity() != b.gravity || rb.freezeRotation() != b.freezeRotation) {
+        b.gravity = rb.useGravity();
+        b.freezeRotation = rb.freezeRotation();
+        if (b.inWorld() && !b.dirty) {
+            b.body->setGravity(b.gravity && !b.kinematic ? toBullet(state_.gravity) : btVector3(0, 0, 0));
+            b.body->setAngularFactor(b.freezeRotation ? 0 : 1);
+            if (b.freezeRotation) b.body->setAngularVelocity({0, 0, 0});
+            if (!b.kinematic) b.body->activate(true);
+        }
+    }
+    if (rb.linearDamping() != b.linearDamping || rb.angularDamping() != b.angularDamping) {
+        b.linearDamping = rb.linearDamping();
+        b.angularDamping = rb.angularDamping();
+        if (b.inWorld()) b.body->setDamping(b.linearDamping, b.angularDamping);
     }
 }
 
@@ -465,13 +472,13 @@ void BodySync::rebuild(BodyRecord& b) {
     SceneObject& object = rb.object();
     WorldPose pose = worldPose(object);
     b.appliedScale = pose.scale;
-    if (rb.isKinematic && !b.kinematic) b.keptVelocity = b.keptAngular = Vec3{};  // its moves give it speed from now on
-    b.kinematic = rb.isKinematic;
+    if (rb.isKinematic() && !b.kinematic) b.keptVelocity = b.keptAngular = Vec3{};  // its moves give it speed from now on
+    b.kinematic = rb.isKinematic();
     b.explicitCenter = PhysicsAccess::configuredCenterOfMass(rb);
-    b.gravity = rb.useGravity;
-    b.freezeRotation = rb.freezeRotation;
+    b.gravity = rb.useGravity();
+    b.freezeRotation = rb.freezeRotation();
     b.layer = object.layer();
-    float mass = rb.mass >= kMinimumMass ? rb.mass : kMinimumMass;
+    float mass = rb.mass() >= kMinimumMass ? rb.mass() : kMinimumMass;
 
     std::sort(b.solids.begin(), b.solids.end(), [](const ColliderRecord* x, const ColliderRecord* y) { return x->serial < y->serial; });
     Vec3 center;
@@ -522,8 +529,8 @@ void BodySync::rebuild(BodyRecord& b) {
         b.friction = b.solids.front()->friction;
         b.restitution = b.solids.front()->restitution;
     }
-    b.linearDamping = rb.linearDamping;
-    b.angularDamping = rb.angularDamping;
+    b.linearDamping = rb.linearDamping();
+    b.angularDamping = rb.angularDamping();
     info.m_friction = b.friction;
     info.m_restitution = b.restitution;
     // Slivers and balls rolling on an edge come to rest. Boxes cannot roll, and rolling friction
@@ -604,7 +611,7 @@ void BodySync::applyPending(BodyRecord& b) {
     }
     PendingForces p = PhysicsAccess::takePendingForces(rb);
     if (b.kinematic) return;
-    float mass = rb.mass >= kMinimumMass ? rb.mass : kMinimumMass;
+    float mass = rb.mass() >= kMinimumMass ? rb.mass() : kMinimumMass;
     btVector3 factor = body.getAngularFactor();
     body.applyCentralForce(toBullet(p.force + p.acceleration * mass));
     body.applyCentralImpulse(toBullet(p.impulse));
