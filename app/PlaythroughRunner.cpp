@@ -316,7 +316,7 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const Throw& c) {
     if (!object) return whyNot;
     RigidBody* body = object->find<RigidBody>();
     if (!body) return inQuotes(c.name) + " has no RigidBody";
-    if (body->isKinematic) return inQuotes(c.name) + " has a kinematic RigidBody, which only code moves";
+    if (body->isKinematic()) return inQuotes(c.name) + " has a kinematic RigidBody, which only code moves";
     body->setVelocity(c.velocity);
     return std::nullopt;
 }
@@ -585,6 +585,6 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const Step& c) {
 }
 
 PlaythroughRunner::Outcome PlaythroughRunner::execute(const Screen& c) {
-    engine_.screen() = {c.width, c.height};
+    engine_.screen() = {c.width, c.height, c.pixelRatio};
     return std::nullopt;
 }

@@ -180,7 +180,7 @@ struct BulletCrowd {
             for (const BoxCollider* box : o->all<BoxCollider>()) {
                 if (box->isTrigger()) continue;
                 const RigidBody* body = box->attachedBody();
-                if (body && !body->isKinematic) continue;
+                if (body && !body->isKinematic()) continue;
                 Vec3 scale = o->worldScale();
                 Vec3 half{std::fabs(box->size().x * scale.x) / 2, std::fabs(box->size().y * scale.y) / 2, std::fabs(box->size().z * scale.z) / 2};
                 Quat r = o->rotation();

@@ -7,13 +7,25 @@
 //                                        1/50 s; time per step over the whole drop
 //   PeerQueries_{Engine,Bullet}/N        a frame over N static unit boxes: one physics step, then
 //                                        1 000 rays of length 100 and 100 sphere overlaps of radius 3
-//   PeerStaticStep_{Engine,Bullet}/N     one step of a world of N static boxes
+//   PeerStaticStep_{Engine,Bullet}/N     one step of a world of N static boxes, 3 steps after the
+//                                        build: the old floor, taken while raw Bullet is still in
+//                                        its first hundred steps after a bulk load, 2-3x slower
+//                                        than it later runs
+//   PeerStaticStepSteady_{Engine,Bullet}/N the same in Bullet's steady state: both sides timed
+//                                        after a warm-up of 200 steps
 //   PeerBuildStatic_{Engine,Bullet}/N    building a scene of N static boxes and its first step
 //   PeerFrameHooks_{Engine,Plain}        10 000 objects with one frame hook each: a whole engine
-//                                        frame beside the same components called in a plain loop
+//                                        frame beside the same components, where the engine put
+//                                        them, called in a plain loop (the old floor: it pays the
+//                                        engine's scattered memory too)
+//   PeerFrameHooks_Compact               the floor: the same state and the same virtual call on
+//                                        10 000 plain objects side by side in one array
 //   PeerTimers_{EngineCalls,Callbacks}   100 000 one-shot delayed calls (delays uniform in 0..2 s)
 //   PeerTimers_{EngineRoutines,Coroutines} the same as timed routines; 60 frames a second until
-//                                        all have fired, the starts included
+//                                        all have fired, the starts included. These floors push
+//                                        their entries into the heap one at a time (the old ones)
+//   PeerTimers_{Callbacks,Coroutines}BuiltOnce the floors: the entries begun in a frame go into
+//                                        the heap with one build, as the engine's scheduler does
 
 #include <benchmark/benchmark.h>
 
@@ -236,6 +248,24 @@ void PeerStaticStep_Bullet(benchmark::State& state) {
     for (auto _ : state) scene.world.stepSimulation(kStep, 0, kStep);
 }
 
+// Raw Bullet steps a freshly loaded world 2-3x slower for its first hundred steps or so; from
+// then on both sides run as a level that has been playing a while.
+constexpr int kWarmUpSteps = 200;
+
+void PeerStaticStepSteady_Engine(benchmark::State& state) {
+    Engine engine;
+    engine.activate([&](Scene& scene) { buildBoxes(scene, field(static_cast<int>(state.range(0)))); });
+    PhysicsWorld& physics = engine.physics();
+    for (int i = 0; i < kWarmUpSteps; ++i) physics.step(kStep);
+    for (auto _ : state) physics.step(kStep);
+}
+
+void PeerStaticStepSteady_Bullet(benchmark::State& state) {
+    StaticBoxWorld scene(field(static_cast<int>(state.range(0))).boxes);
+    for (int i = 0; i < kWarmUpSteps; ++i) scene.world.stepSimulation(kStep, 0, kStep);
+    for (auto _ : state) scene.world.stepSimulation(kStep, 0, kStep);
+}
+
 // Building the scene and its first step, the scene's teardown untimed.
 void PeerBuildStatic_Engine(benchmark::State& state) {
     const Field& f = field(static_cast<int>(state.range(0)));
@@ -264,19 +294,26 @@ void PeerBuildStatic_Bullet(benchmark::State& state) {
 
 constexpr int kHookObjects = 10'000;
 
-// A little work on the component's own state, as a typical frame hook does.
-struct Spinner : Component {
+// A little work on the hook's own state, as a typical frame hook does; both sides do this.
+struct Spin {
     float angle = 0, speed = 0;
     std::uint32_t ticks = 0;
-    void onFrame() override {
+    void step() {
         angle += speed;
         if (angle >= 360.0f) angle -= 360.0f;
         ++ticks;
     }
 };
 
+float spinSpeed(int i) { return 0.5f + static_cast<float>(i % 7); }
+
+struct Spinner : Component {
+    Spin spin;
+    void onFrame() override { spin.step(); }
+};
+
 void buildHookScene(Scene& s) {
-    for (int i = 0; i < kHookObjects; ++i) s.createObject("Prop").add<Spinner>().speed = 0.5f + static_cast<float>(i % 7);
+    for (int i = 0; i < kHookObjects; ++i) s.createObject("Prop").add<Spinner>().spin.speed = spinSpeed(i);
 }
 
 // The whole frame: time, physics (an empty world), start, frame hooks, routines, end of frame.
@@ -298,6 +335,39 @@ void PeerFrameHooks_Plain(benchmark::State& state) {
         for (const auto& c : o->components()) components.push_back(c.get());
     for (auto _ : state)
         for (Component* c : components) c->onFrame();
+    state.SetItemsProcessed(state.iterations() * kHookObjects);
+}
+
+// What a plain C++ program would write: objects with one virtual hook, made in one array, and
+// called through their base in creation order.
+struct Hooked {
+    virtual ~Hooked() = default;
+    virtual void onFrame() = 0;
+};
+
+struct CompactSpinner final : Hooked {
+    Spin spin;
+    void onFrame() override { spin.step(); }
+};
+
+// The call stays virtual, as the engine's is: seeing the one type here, the compiler would
+// otherwise call (and inline) CompactSpinner::onFrame directly.
+[[gnu::noinline, gnu::optimize("no-devirtualize", "no-devirtualize-speculatively")]] void callHooks(const std::vector<Hooked*>& hooks) {
+    for (Hooked* h : hooks) h->onFrame();
+}
+
+void PeerFrameHooks_Compact(benchmark::State& state) {
+    std::vector<CompactSpinner> spinners(kHookObjects);
+    std::vector<Hooked*> hooks;
+    for (int i = 0; i < kHookObjects; ++i) {
+        spinners[static_cast<std::size_t>(i)].spin.speed = spinSpeed(i);
+        hooks.push_back(&spinners[static_cast<std::size_t>(i)]);
+    }
+    benchmark::DoNotOptimize(hooks.data());
+    for (auto _ : state) {
+        callHooks(hooks);
+        benchmark::ClobberMemory();
+    }
     state.SetItemsProcessed(state.iterations() * kHookObjects);
 }
 
@@ -351,16 +421,24 @@ void PeerTimers_EngineRoutines(benchmark::State& state) {
 }
 
 /// A binary heap of (due, order) entries, oldest first among equal due times; the frame loop
-/// runs the entries due by the frame's end.
+/// runs the entries due by the frame's end. Built once, the entries begun in a frame wait beside
+/// the heap and go in at the next frame with one heap build when they outnumber it, as the
+/// engine's scheduler takes them; otherwise each is pushed as it comes.
 template <typename Payload>
 class TimerHeap {
 public:
+    explicit TimerHeap(bool buildOnce = false) : buildOnce_(buildOnce) {}
     void add(double due, Payload payload) {
+        if (buildOnce_) {
+            begun_.push_back({due, order_++, std::move(payload)});
+            return;
+        }
         heap_.push_back({due, order_++, std::move(payload)});
         std::push_heap(heap_.begin(), heap_.end(), later);
     }
     template <typename Run>
     void runDue(double now, Run run) {
+        if (!begun_.empty()) takeBegun();
         while (!heap_.empty() && heap_.front().due <= now) {
             std::pop_heap(heap_.begin(), heap_.end(), later);
             Payload payload = std::move(heap_.back().payload);
@@ -368,7 +446,7 @@ public:
             run(payload);
         }
     }
-    bool empty() const { return heap_.empty(); }
+    bool empty() const { return heap_.empty() && begun_.empty(); }
 
 private:
     struct Entry {
@@ -377,13 +455,23 @@ private:
         Payload payload;
     };
     static bool later(const Entry& a, const Entry& b) { return a.due != b.due ? a.due > b.due : a.order > b.order; }
-    std::vector<Entry> heap_;
+    void takeBegun() {
+        const std::size_t before = heap_.size();
+        for (Entry& e : begun_) heap_.push_back(std::move(e));
+        begun_.clear();
+        if (heap_.size() - before > before)
+            std::make_heap(heap_.begin(), heap_.end(), later);
+        else
+            for (std::size_t i = before + 1; i <= heap_.size(); ++i) std::push_heap(heap_.begin(), heap_.begin() + static_cast<std::ptrdiff_t>(i), later);
+    }
+    bool buildOnce_;
+    std::vector<Entry> heap_, begun_;
     std::uint64_t order_ = 0;
 };
 
-void PeerTimers_Callbacks(benchmark::State& state) {
+void runCallbacks(benchmark::State& state, bool buildOnce) {
     for (auto _ : state) {
-        TimerHeap<std::function<void()>> heap;
+        TimerHeap<std::function<void()>> heap(buildOnce);
         std::uint64_t fired = 0;
         double now = 0;
         for (double d : timerDelays()) heap.add(now + d, [&fired] { ++fired; });
@@ -395,6 +483,9 @@ void PeerTimers_Callbacks(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kTimers);
 }
+
+void PeerTimers_Callbacks(benchmark::State& state) { runCallbacks(state, false); }
+void PeerTimers_CallbacksBuiltOnce(benchmark::State& state) { runCallbacks(state, true); }
 
 /// A plain coroutine that suspends into a heap of handles.
 struct PlainTask {
@@ -409,6 +500,7 @@ struct PlainTask {
 };
 
 struct PlainClock {
+    explicit PlainClock(bool buildOnce) : heap(buildOnce) {}
     double now = 0;
     TimerHeap<std::coroutine_handle<>> heap;
 };
@@ -426,9 +518,9 @@ PlainTask plainOnce(PlainClock& clock, double wait, std::uint64_t& fired) {
     ++fired;
 }
 
-void PeerTimers_Coroutines(benchmark::State& state) {
+void runCoroutines(benchmark::State& state, bool buildOnce) {
     for (auto _ : state) {
-        PlainClock clock;
+        PlainClock clock(buildOnce);
         std::uint64_t fired = 0;
         for (double d : timerDelays()) plainOnce(clock, d, fired);
         while (!clock.heap.empty()) {
@@ -443,6 +535,9 @@ void PeerTimers_Coroutines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kTimers);
 }
 
+void PeerTimers_Coroutines(benchmark::State& state) { runCoroutines(state, false); }
+void PeerTimers_CoroutinesBuiltOnce(benchmark::State& state) { runCoroutines(state, true); }
+
 void sizes(benchmark::internal::Benchmark* b) { b->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond); }
 
 }  // namespace
@@ -453,13 +548,18 @@ BENCHMARK(PeerQueries_Engine)->Apply(sizes)->ComputeStatistics("min", fastest);
 BENCHMARK(PeerQueries_Bullet)->Apply(sizes)->ComputeStatistics("min", fastest);
 BENCHMARK(PeerStaticStep_Engine)->Apply(sizes)->ComputeStatistics("min", fastest);
 BENCHMARK(PeerStaticStep_Bullet)->Apply(sizes)->ComputeStatistics("min", fastest);
+BENCHMARK(PeerStaticStepSteady_Engine)->Apply(sizes)->ComputeStatistics("min", fastest);
+BENCHMARK(PeerStaticStepSteady_Bullet)->Apply(sizes)->ComputeStatistics("min", fastest);
 BENCHMARK(PeerBuildStatic_Engine)->Arg(100000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 BENCHMARK(PeerBuildStatic_Bullet)->Arg(100000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 BENCHMARK(PeerFrameHooks_Engine)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 BENCHMARK(PeerFrameHooks_Plain)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(PeerFrameHooks_Compact)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 BENCHMARK(PeerTimers_EngineCalls)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 BENCHMARK(PeerTimers_Callbacks)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(PeerTimers_CallbacksBuiltOnce)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 BENCHMARK(PeerTimers_EngineRoutines)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 BENCHMARK(PeerTimers_Coroutines)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(PeerTimers_CoroutinesBuiltOnce)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/BoundCall.h"
@@ -167,6 +168,38 @@ template <class T>
 struct IsRef<Ref<T>> : std::true_type {
     using Target = T;
 };
+/// Gives the schema the range a `FieldRange` check holds a field to.
+template <class Check>
+void noteRange(FieldSpec& spec, const Check& check) {
+    if constexpr (std::is_same_v<Check, FieldRange>) {
+        spec.minimum = check.min;
+        spec.minimumExcluded = !check.minAllowed;
+        if (check.max < 1e6) spec.maximum = check.max;
+    }
+}
+/// The kind's name of a plain value type, as `FieldSpec::kind` gives it.
+template <class M>
+const char* plainKind() {
+    if constexpr (std::is_same_v<M, bool>) return "bool";
+    else if constexpr (std::is_same_v<M, int>) return "int";
+    else if constexpr (std::is_same_v<M, float>) return "float";
+    else if constexpr (std::is_same_v<M, std::string>) return "text";
+    else if constexpr (std::is_same_v<M, Vec3>) return "vector";
+    else if constexpr (std::is_same_v<M, Rgba>) return "colour";
+    else static_assert(sizeof(M) == 0, "not a plain field type");
+}
+/// Reads a plain value, or a mesh.
+template <class M>
+M readPlain(FieldReader& r) {
+    if constexpr (std::is_same_v<M, bool>) return r.readBool();
+    else if constexpr (std::is_same_v<M, int>) return r.readInt();
+    else if constexpr (std::is_same_v<M, float>) return r.readFloat();
+    else if constexpr (std::is_same_v<M, std::string>) return r.readText();
+    else if constexpr (std::is_same_v<M, Vec3>) return r.readVec3();
+    else if constexpr (std::is_same_v<M, Rgba>) return r.readRgba();
+    else if constexpr (std::is_same_v<M, std::shared_ptr<Mesh>>) return r.readMesh();
+    else static_assert(sizeof(M) == 0, "not a plain field type");
+}
 template <class T>
 struct IsSharedPtr : std::false_type {};
 template <class T>
@@ -186,11 +219,24 @@ public:
     /// the referenced object), std::vector<Ref<SceneObject>>, std::shared_ptr<Material>,
     /// std::shared_ptr<AudioClip>, std::shared_ptr<Mesh>, BoundCall, Curve.
     template <class M>
+        requires(!std::is_function_v<M>)
     TypeBuilder& field(std::string name, M T::*member);
     /// As above, and `problem(value)` checks the value read: a non-empty text refuses the content
     /// with that text ("must be a layer from 0 to 31").
     template <class M, class Check>
+        requires(!std::is_function_v<M>)
     TypeBuilder& field(std::string name, M T::*member, Check problem);
+    /// A configured field kept private by its type and read and written through its accessors
+    /// (`get` a const member function, `set` one taking the value), so that content and scripts
+    /// set it as code does and the component hears of it. Plain values: bool, int, float, text,
+    /// Vec3, Rgba, or a mesh.
+    template <class Get, class Set>
+        requires std::is_member_function_pointer_v<Get>
+    TypeBuilder& field(std::string name, Get get, Set set);
+    /// As above, and `problem(value)` checks the value before it is set.
+    template <class Get, class Set, class Check>
+        requires std::is_member_function_pointer_v<Get>
+    TypeBuilder& field(std::string name, Get get, Set set, Check problem);
     /// One line saying what the type does (the schema's documentation of it).
     TypeBuilder& describe(std::string description) {
         type_.description = std::move(description);
@@ -267,6 +313,7 @@ private:
 
 template <class T>
 template <class M>
+    requires(!std::is_function_v<M>)
 TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M T::*member) {
     FieldSpec spec;
     spec.name = name;
@@ -352,19 +399,47 @@ TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M T::*member) {
 
 template <class T>
 template <class M, class Check>
+    requires(!std::is_function_v<M>)
 TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M T::*member, Check problem) {
     field(std::move(name), member);
-    if constexpr (std::is_same_v<Check, FieldRange>) {
-        type_.fields.back().minimum = problem.min;
-        type_.fields.back().minimumExcluded = !problem.minAllowed;
-        if (problem.max < 1e6) type_.fields.back().maximum = problem.max;
-    }
+    field_kinds::noteRange(type_.fields.back(), problem);
     auto read = std::move(type_.fields.back().read);
     type_.fields.back().read = [read = std::move(read), member, problem](Component& c, FieldReader& r) {
         read(c, r);
         std::string refusal = problem(static_cast<const T&>(c).*member);
         if (!refusal.empty()) r.fail(refusal);
     };
+    return *this;
+}
+
+template <class T>
+template <class Get, class Set>
+    requires std::is_member_function_pointer_v<Get>
+TypeBuilder<T>& TypeBuilder<T>::field(std::string name, Get get, Set set) {
+    return field(std::move(name), get, set, [](const auto&) { return std::string(); });
+}
+
+template <class T>
+template <class Get, class Set, class Check>
+    requires std::is_member_function_pointer_v<Get>
+TypeBuilder<T>& TypeBuilder<T>::field(std::string name, Get get, Set set, Check problem) {
+    using M = std::remove_cvref_t<std::invoke_result_t<Get, const T&>>;
+    FieldSpec spec;
+    spec.name = std::move(name);
+    spec.read = [set, problem](Component& c, FieldReader& r) {
+        M value = field_kinds::readPlain<M>(r);
+        std::string refusal = problem(std::as_const(value));
+        if (!refusal.empty()) r.fail(refusal);
+        std::invoke(set, static_cast<T&>(c), std::move(value));
+    };
+    field_kinds::noteRange(spec, problem);
+    if constexpr (std::is_same_v<M, std::shared_ptr<Mesh>>) {
+        spec.kind = "mesh";
+    } else {
+        spec.kind = field_kinds::plainKind<M>();
+        spec.valueJson = [get](const Component& c) { return json_text::of(std::invoke(get, static_cast<const T&>(c))); };
+    }
+    type_.fields.push_back(std::move(spec));
     return *this;
 }
 

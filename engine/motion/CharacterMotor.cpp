@@ -232,7 +232,7 @@ void CharacterMotor::push(Vec3 walk) {
         Vec3 centre = body_.a + core * (static_cast<float>(i) / static_cast<float>(spheres - 1));
         for (Collider* collider : physics_->overlapSphere(centre, body_.radius + kPushReach, mask_)) {
             RigidBody* body = collider->attachedBody();
-            if (!body || body->isKinematic || isWithin(&body->object(), object())) continue;
+            if (!body || body->isKinematic() || isWithin(&body->object(), object())) continue;
             if (std::find(pushed.begin(), pushed.end(), body) != pushed.end()) continue;
             // Only what lies ahead of the walk is pushed; what it backs away from stays.
             auto bounds = collider->worldBounds();
@@ -241,7 +241,7 @@ void CharacterMotor::push(Vec3 walk) {
             if (dot(offset - u * dot(offset, u), along) <= 0) continue;
             pushed.push_back(body);
             float missing = speed - dot(body->velocity(), along);
-            if (missing > 0) body->addForce(along * (body->mass * missing), ForceMode::Impulse);
+            if (missing > 0) body->addForce(along * (body->mass() * missing), ForceMode::Impulse);
         }
     }
 }

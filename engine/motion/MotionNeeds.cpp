@@ -9,7 +9,7 @@ namespace has {
 Requirement movingBody() {
     return {"a CharacterMotor (or a RigidBody with isKinematic: true)", [](const Component&, const SceneObject& object) {
                 const RigidBody* rb = object.find<RigidBody>();
-                return object.find<CharacterMotor>() || (rb && rb->isKinematic);
+                return object.find<CharacterMotor>() || (rb && rb->isKinematic());
             }};
 }
 

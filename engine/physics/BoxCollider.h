@@ -17,7 +17,6 @@ public:
     ColliderShape shape() const override;
 
 private:
-    friend void registerPhysicsComponents(ComponentRegistry& registry);
     Vec3 center_;
     Vec3 size_ = Vec3::one();
 };

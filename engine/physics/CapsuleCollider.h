@@ -23,7 +23,6 @@ public:
     ColliderShape shape() const override;
 
 private:
-    friend void registerPhysicsComponents(ComponentRegistry& registry);
     Vec3 center_;
     float radius_ = 0.5f;
     float height_ = 2;

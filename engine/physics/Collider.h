@@ -10,7 +10,6 @@ class PhysicsWorld;
 class RigidBody;
 class ColliderLink;
 class PhysicsAccess;
-class ComponentRegistry;
 
 /// Base of the colliders: a shape on its object that takes part in contacts and queries while
 /// it is switched on and its object is active. It belongs to the nearest RigidBody on its own
@@ -71,7 +70,6 @@ protected:
 
 private:
     friend class PhysicsAccess;
-    friend void registerPhysicsComponents(ComponentRegistry& registry);
     PhysicsWorld* world_ = nullptr;
     ColliderLink* link_ = nullptr;
     bool characterBody_ = false;

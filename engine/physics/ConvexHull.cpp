@@ -139,19 +139,24 @@ float ConvexHull::distanceTo(Vec3 p) const {
     return best;
 }
 
+// In double: a ray from hundreds of units away crosses the planes at heights of hundreds of
+// units, whose float rounding alone (tens of micrometres), divided by a grazing ray's small
+// slope, moves its crossings by millimetres and lets it hit a hull it passes by.
 std::optional<std::pair<float, Vec3>> ConvexHull::raycast(Vec3 origin, Vec3 direction, float maxDistance) const {
     if (planes.empty()) return std::nullopt;  // segments and points have no area to hit
-    float enter = -std::numeric_limits<float>::infinity();
-    float exit = std::numeric_limits<float>::infinity();
+    double enter = -std::numeric_limits<double>::infinity();
+    double exit = std::numeric_limits<double>::infinity();
     Vec3 normal;
     for (const Plane& plane : planes) {
-        float along = dot(plane.normal, direction);
-        float height = dot(plane.normal, origin) - plane.offset;
+        const double along = double(plane.normal.x) * direction.x + double(plane.normal.y) * direction.y +
+                             double(plane.normal.z) * direction.z;
+        const double height = double(plane.normal.x) * origin.x + double(plane.normal.y) * origin.y +
+                              double(plane.normal.z) * origin.z - plane.offset;
         if (along == 0) {
             if (height > 0) return std::nullopt;
             continue;
         }
-        float t = -height / along;
+        const double t = -height / along;
         if (along < 0) {
             if (t > enter) {
                 enter = t;
@@ -161,9 +166,7 @@ std::optional<std::pair<float, Vec3>> ConvexHull::raycast(Vec3 origin, Vec3 dire
             exit = std::min(exit, t);
         }
     }
-    // A flat hull's two faces give the same t up to rounding, so its exit may fall a hair before
-    // its entry. A solid hull needs no slack: any would report hits on rays that pass it by.
-    float slack = flat ? 1e-5f * std::max(1.0f, std::fabs(enter)) : 0.0f;
-    if (enter > exit + slack || enter < 0 || enter > maxDistance) return std::nullopt;
-    return std::pair{enter, normal};
+    // A flat hull's two faces are one plane turned round: its entry and exit are the same t.
+    if (enter > exit || enter < 0 || enter > maxDistance) return std::nullopt;
+    return std::pair{static_cast<float>(enter), normal};
 }

@@ -19,6 +19,5 @@ public:
     ColliderShape shape() const override;
 
 private:
-    friend void registerPhysicsComponents(ComponentRegistry& registry);
     std::shared_ptr<Mesh> mesh_;
 };

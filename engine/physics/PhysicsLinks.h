@@ -50,6 +50,9 @@ public:
     /// The body's object or one of its parents moved, switched active or changed layer; the
     /// object is looked at again at the next synchronisation.
     virtual void objectChanged() = 0;
+    /// A setting of the body (mass, gravity, kind, rotation, damping, centre of mass) changed;
+    /// the settings are looked at again at the next synchronisation.
+    virtual void settingsChanged() = 0;
 
 protected:
     ~BodyLink() = default;

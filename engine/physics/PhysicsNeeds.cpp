@@ -22,7 +22,7 @@ Requirement body(bool kinematic) {
     return {kinematic ? "a RigidBody with isKinematic: true" : "a RigidBody",
             [kinematic](const Component&, const SceneObject& object) {
                 const RigidBody* rb = object.find<RigidBody>();
-                return rb && (!kinematic || rb->isKinematic);
+                return rb && (!kinematic || rb->isKinematic());
             }};
 }
 

@@ -40,7 +40,9 @@ Vec3 RigidBody::centerOfMass() const {
     return link_->automaticCenterOfMass().value_or(Vec3{});
 }
 
-void RigidBody::setCenterOfMass(Vec3 local) { centerOfMass_ = local; }
+void RigidBody::setCenterOfMass(Vec3 local) { change(centerOfMass_, std::optional<Vec3>(local)); }
+
+void RigidBody::resetCenterOfMass() { change(centerOfMass_, std::optional<Vec3>()); }
 
 void RigidBody::addForce(Vec3 force, ForceMode mode) {
     switch (mode) {

@@ -20,22 +20,11 @@ enum class ForceMode { Force, Impulse, Acceleration, VelocityChange };
 /// body keeps its offset to a parent that code moves). It takes part while its object is active;
 /// switching the component off does not stop it.
 ///
-/// The configured fields may be written directly: physics picks up changes before the next step.
-/// Forces and torques of every mode act in the next physics step.
+/// Its settings change through the setters, which tell the physics world: it takes them up
+/// before the next step, and an untouched body's settings cost a step nothing. Forces and
+/// torques of every mode act in the next physics step.
 class RigidBody : public Component {
 public:
-    /// Mass in kg; values below 1e-7 are raised to that and reported.
-    float mass = 1;
-    bool useGravity = true;
-    /// Moved only by code; pushes dynamic bodies and is not pushed.
-    bool isKinematic = false;
-    /// Physics does not turn it (code still may).
-    bool freezeRotation = false;
-    /// Share of the linear velocity lost per second, 0 to 1.
-    float linearDamping = 0;
-    /// Share of the angular velocity lost per second, 0 to 1.
-    float angularDamping = 0.05f;
-
     RigidBody() = default;
     /// Leaves the physics world; its colliders stay, as static ones, until they find another body.
     ~RigidBody() override;
@@ -43,14 +32,24 @@ public:
     /// Registers with the engine's physics world. A subclass that overrides it must call it.
     void onCreate() override;
 
-    /// Same as writing `mass`.
-    void setMass(float kilograms) { mass = kilograms; }
-    /// Same as writing `useGravity`; turning it on wakes the body at the next step.
-    void setUseGravity(bool on) { useGravity = on; }
-    /// Same as writing `isKinematic`.
-    void setKinematic(bool on) { isKinematic = on; }
-    /// Same as writing `freezeRotation`; freezing also stops any turning.
-    void setFreezeRotation(bool on) { freezeRotation = on; }
+    /// Mass in kg; values below 1e-7 are raised to that and reported.
+    float mass() const { return mass_; }
+    void setMass(float kilograms) { change(mass_, kilograms); }
+    /// Falls under the world's gravity; turning it on wakes the body at the next step.
+    bool useGravity() const { return useGravity_; }
+    void setUseGravity(bool on) { change(useGravity_, on); }
+    /// Moved only by code; pushes dynamic bodies and is not pushed.
+    bool isKinematic() const { return isKinematic_; }
+    void setKinematic(bool on) { change(isKinematic_, on); }
+    /// Physics does not turn it (code still may); freezing also stops any turning.
+    bool freezeRotation() const { return freezeRotation_; }
+    void setFreezeRotation(bool on) { change(freezeRotation_, on); }
+    /// Share of the linear velocity lost per second, 0 to 1.
+    float linearDamping() const { return linearDamping_; }
+    void setLinearDamping(float share) { change(linearDamping_, share); }
+    /// Share of the angular velocity lost per second, 0 to 1.
+    float angularDamping() const { return angularDamping_; }
+    void setAngularDamping(float share) { change(angularDamping_, share); }
 
     /// Linear velocity of the centre of mass, world space, m/s.
     Vec3 velocity() const;
@@ -72,7 +71,7 @@ public:
     /// Fixes the centre of mass, in the object's local space, until `resetCenterOfMass`.
     void setCenterOfMass(Vec3 local);
     /// Goes back to the automatic centre of mass.
-    void resetCenterOfMass() { centerOfMass_.reset(); }
+    void resetCenterOfMass();
 
     /// Pushes the centre of mass (no turning).
     void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
@@ -90,9 +89,21 @@ protected:
 private:
     friend class PhysicsAccess;
 
+    // Sets a setting and tells the physics world.
+    template <class T>
+    void change(T& field, T value) {
+        field = value;
+        if (link_) link_->settingsChanged();
+    }
+
     PhysicsWorld* world_ = nullptr;
     BodyLink* link_ = nullptr;
-    // Read every step beside the public settings above, so kept next to them.
+    float mass_ = 1;
+    bool useGravity_ = true;
+    bool isKinematic_ = false;
+    bool freezeRotation_ = false;
+    float linearDamping_ = 0;
+    float angularDamping_ = 0.05f;
     std::optional<Vec3> centerOfMass_;
     PendingForces pending_;
     // What code set before the body was simulated; the link keeps them after.

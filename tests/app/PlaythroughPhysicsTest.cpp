@@ -3,6 +3,8 @@
 #include "app/PlaythroughRunner.h"
 #include "engine/media/Camera.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/RigidBody.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -28,6 +30,7 @@ protected:
     std::optional<ScriptFailure> run(const std::string& text) {
         script = parseScript(text, "t.play");
         PlaythroughRunner runner(engine, script);
+        runner.useRegistry(registry);
         return runner.run();
     }
 
@@ -44,6 +47,11 @@ protected:
     }
 
     Script script;
+    ComponentRegistry registry = [] {
+        ComponentRegistry physics;
+        registerPhysicsComponents(physics);
+        return physics;
+    }();
 };
 
 TEST_F(PlaythroughPhysicsTest, AWalkFiresTheTriggersOnTheWayWhereAMoveJumpsThem) {
@@ -67,6 +75,26 @@ TEST_F(PlaythroughPhysicsTest, TapsTheCentreOfAnObjectsCollidersRatherThanItsPos
     EXPECT_NEAR(watcher.presses[0].x, expected.x, 0.5f);
     EXPECT_NEAR(watcher.presses[0].y, expected.y, 0.5f);
     EXPECT_GT(watcher.presses[0].x, 700);
+}
+
+// A script sets fields as content does, through the components' setters, so physics sees the
+// change at the next step: a collider's as well as a body's.
+TEST_F(PlaythroughPhysicsTest, SetFieldsReachThePhysicsWorld) {
+    emptyScene();
+    scene().createObject("Floor").add<BoxCollider>();  // 1 wide, its top at 0.5
+    auto crate = [&](const char* name, Vec3 at) -> SceneObject& {
+        SceneObject& o = scene().createObject(name);
+        o.setPosition(at);
+        o.add<BoxCollider>();
+        o.add<RigidBody>();
+        return o;
+    };
+    SceneObject& landing = crate("Landing", {5, 2, 0});
+    SceneObject& floating = crate("Floating", {-5, 5, 0});
+    auto failure = run("frames 1\nset Floor BoxCollider size 20 1 20\nset Floating RigidBody isKinematic true\nframes 90");
+    EXPECT_FALSE(failure) << failure->describe("t.play");
+    EXPECT_NEAR(landing.position().y, 1.0f, 0.05f);
+    EXPECT_NEAR(floating.position().y, 5.0f, 0.01f);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ public:
 private:
     void refilter();
     void syncBody(BodyRecord& body);
+    void syncSettings(BodyRecord& body);
     void syncCollider(ColliderRecord& record);
     void refreshCollider(ColliderRecord& record, const ColliderShape& shape, std::uint64_t stamp);
     void detach(ColliderRecord& record);

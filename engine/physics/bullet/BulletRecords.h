@@ -92,6 +92,7 @@ struct BodyRecord final : BodyLink {
     float linearDamping = 0, angularDamping = 0.05f;
     bool alive = true;
     bool objectNoted = true;  ///< its object changed since the last sync (see `objectChanged`)
+    bool settingsNoted = true;  ///< its component's settings changed since the last sync
     bool active = false;  ///< its object is active
     bool dirty = true;    ///< shape, mass or kind must be rebuilt
     bool poseDirty = true;
@@ -123,6 +124,7 @@ struct BodyRecord final : BodyLink {
     bool sleeping() const override;
     void wake() override;
     void objectChanged() override { objectNoted = true; }
+    void settingsChanged() override { settingsNoted = true; }
 };
 
 /// The proxy information a Bullet object carries; nullptr for none.

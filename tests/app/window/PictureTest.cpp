@@ -73,8 +73,8 @@ TEST_F(PictureTest, ThePausePanelChangesThePictureWhereItLiesAndNowhereElse) {
 }
 
 // Wherever the player stands in the lock's zone, up to its edge nearest the wheels, its body never
-// hides a wheel's digit; the view glides in rather than cutting, so the frame after the switch is
-// not the close-up yet.
+// hides a wheel's digit or the code's plaque; the view glides in rather than cutting, so the frame
+// after the switch is not the close-up yet.
 TEST_F(PictureTest, TheCodeLockCloseUpShowsEveryWheelsDigitWhereverThePlayerStands) {
     auto white = [](Picture::Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; };
     start(3);
@@ -110,6 +110,13 @@ TEST_F(PictureTest, TheCodeLockCloseUpShowsEveryWheelsDigitWhereverThePlayerStan
             EXPECT_GT(closeUp.count(area, white), 150);
             EXPECT_GT(closeUp.differenceIn(gliding, area), 20);
         }
+        // The code's plaque on the vault wall is in the close-up too, clear of the HUD.
+        const SceneObject* plaque = engine.scene().findAnywhere("Code Plaque/Code");
+        ASSERT_NE(plaque, nullptr);
+        const auto code = camera->worldToScreen(plaque->position(), engine.screen());
+        ASSERT_TRUE(code);
+        EXPECT_GT(code->y, 120);
+        EXPECT_GT(closeUp.count(around(*code, 30), white), 100);
     }
 }
 

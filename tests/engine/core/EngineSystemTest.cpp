@@ -61,7 +61,7 @@ protected:
                  box.setSize({4, 4, 4});
                  volume.add<HookRecorder>(trace);
                  SceneObject& crate = s.createObject("Crate");
-                 crate.add<RigidBody>().useGravity = false;
+                 crate.add<RigidBody>().setUseGravity(false);
                  crate.add<BoxCollider>();
              }},
             {"second", [](Scene&) {}},

@@ -164,7 +164,7 @@ TEST_F(CharacterMotorTest, PushesTheDynamicBodiesItWalksIntoAheadOfItWhateverThe
         emptyScene();
         floor();
         SceneObject& crateObject = crate("Crate", {0, 0.25f, c.startZ}, {0.5f, 0.5f, 0.5f});
-        crateObject.get<RigidBody>().mass = c.mass;
+        crateObject.get<RigidBody>().setMass(c.mass);
         SceneObject& player = character({0, 0, 0});
         hold(0, 1);
         run(1.5, 1.0f / 60);
@@ -183,8 +183,8 @@ TEST_F(CharacterMotorTest, LeavesTheBodiesItCarriesWhereTheyHang) {
     floor();
     SceneObject& player = character({0, 0, 0});
     SceneObject& held = crate("Held", {0, 1.2f, 0.9f}, {0.5f, 0.5f, 0.5f}, &player);
-    held.get<RigidBody>().useGravity = false;
-    held.get<RigidBody>().freezeRotation = true;
+    held.get<RigidBody>().setUseGravity(false);
+    held.get<RigidBody>().setFreezeRotation(true);
     hold(0, 1);
     run(1, 1.0f / 60);
     EXPECT_LT(distance(held.position() - player.position(), {0, 0.2f, 0.9f}), 0.02f) << "at its offset";

@@ -141,7 +141,7 @@ TEST_F(NavigationTest, AnAgentWithAKinematicBodyRaisesTheTriggersItWalksInto) {
     volume.setPosition({4, 1, 0});
     volume.add<BoxCollider>().setTrigger(true);
     NavAgent& a = agent({0, 1, 0});
-    a.object().add<RigidBody>().isKinematic = true;
+    a.object().add<RigidBody>().setKinematic(true);
     a.object().add<BoxCollider>();
     auto& counter = a.object().add<EnterCounter>();
     a.setDestination({8, 1, 0});

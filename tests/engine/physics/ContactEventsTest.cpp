@@ -154,7 +154,7 @@ TEST_F(ContactEventsTest, AStaticColliderMovedByCodeMeetsVisitorsThatStandStill)
         SceneObject& moved = c.movedIsTrigger ? volume("Zone", {0, 0, -5}, {2, 2, 2}) : wall("Zone", {0, 0, -5}, {2, 2, 2});
         logHooks(moved);
         step(3);  // long enough for a dynamic body to fall asleep
-        if (RigidBody* body = visitor.find<RigidBody>(); body && !body->isKinematic) ASSERT_TRUE(body->isSleeping());
+        if (RigidBody* body = visitor.find<RigidBody>(); body && !body->isKinematic()) ASSERT_TRUE(body->isSleeping());
         for (int i = 1; i <= 10; ++i) moveTo(moved, {0, 0, -5 + 0.5f * i});
         EXPECT_EQ(hooks.size(), c.reported ? 1u : 0u) << c.visitor;
     }

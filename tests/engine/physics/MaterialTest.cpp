@@ -60,7 +60,7 @@ TEST_F(MaterialTest, DampingSlowsAFreeBodyAndTakesEffectWhenChangedInPlay) {
     body.setVelocity({10, 0, 0});
     step(1);
     EXPECT_NEAR(body.velocity().x, 10, 0.01f) << "no linear damping by default";
-    body.linearDamping = 0.5f;
+    body.setLinearDamping(0.5f);
     step(1);
     EXPECT_LT(body.velocity().x, 6);
     EXPECT_GT(body.velocity().x, 3);

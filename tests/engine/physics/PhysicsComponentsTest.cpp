@@ -73,12 +73,12 @@ TEST_F(PhysicsContentTest, LevelContentSetsEachColliderAndBodyFieldToItsOwnMembe
     ASSERT_TRUE(hull.mesh());
     EXPECT_EQ(hull.mesh()->vertices.size(), 8u);
     const auto& crate = scene().require("Crate").get<RigidBody>();
-    EXPECT_EQ(crate.mass, 3.5f);
-    EXPECT_EQ(crate.linearDamping, 0.125f);
-    EXPECT_EQ(crate.angularDamping, 0.375f);
-    EXPECT_FALSE(crate.useGravity);
-    EXPECT_TRUE(crate.isKinematic);
-    EXPECT_TRUE(crate.freezeRotation);
+    EXPECT_EQ(crate.mass(), 3.5f);
+    EXPECT_EQ(crate.linearDamping(), 0.125f);
+    EXPECT_EQ(crate.angularDamping(), 0.375f);
+    EXPECT_FALSE(crate.useGravity());
+    EXPECT_TRUE(crate.isKinematic());
+    EXPECT_TRUE(crate.freezeRotation());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The engine's ray cast against a brute-force answer computed independently, in double
 // precision, over every collider: rotated and scaled boxes, spheres, capsules along every axis,
 // random convex hulls and flat triangles, static and on bodies, on their own objects and on
-// children.
+// children; a dozen seeded scenes, with rays among the shapes and rays of up to 1 000 units
+// from hundreds of units away.
 
 #include <gmock/gmock.h>
 
@@ -222,9 +223,9 @@ Truth truthOf(Collider& c) {
     return {&c, {}, {}};
 }
 
-class RayAccuracyTest : public PhysicsFixture, public RandomGeometry {
+class RayAccuracyTest : public PhysicsFixture, public RandomGeometry, public testing::WithParamInterface<std::uint32_t> {
 protected:
-    RayAccuracyTest() : RandomGeometry(20261229) {}
+    RayAccuracyTest() : RandomGeometry(GetParam()) {}
 
     std::shared_ptr<Mesh> cloud(int count) {
         auto mesh = std::make_shared<Mesh>();
@@ -299,6 +300,23 @@ protected:
     }
 };
 
+const Truth& truthFor(const Collider* collider, const std::vector<Truth>& truths) {
+    return *std::find_if(truths.begin(), truths.end(), [&](const Truth& t) { return t.collider == collider; });
+}
+
+/// Whether the ray misses the shape from some origin within `graze` of `o` (the corners, edges
+/// and faces of a cube around it): a hit that close to the shape's outline is a graze.
+bool grazes(const Truth& truth, D3 o, D3 d, double graze) {
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            for (int z = -1; z <= 1; ++z) {
+                D3 step(x, y, z);
+                if (x == 0 && y == 0 && z == 0) continue;
+                if (truth.ray(o + step * (graze / lengthD(step)), d) == kNone) return true;
+            }
+    return false;
+}
+
 /// Where the rays of one run start: among the shapes, or hundreds of units away with a long reach.
 struct RaySource {
     const char* name;
@@ -307,7 +325,7 @@ struct RaySource {
     int minHits;
 };
 
-TEST_F(RayAccuracyTest, RayCastsAgreeWithTheBruteForceAnswerOnEveryRay) {
+TEST_P(RayAccuracyTest, RayCastsAgreeWithTheBruteForceAnswerOnEveryRay) {
     buildScene();
     std::vector<Truth> truths;
     for (SceneObject* o : scene().objectsInOrder())
@@ -334,9 +352,7 @@ TEST_F(RayAccuracyTest, RayCastsAgreeWithTheBruteForceAnswerOnEveryRay) {
                 if (double at = t.ray(o, d); at <= source.reach && at < best) best = at, expected = t.collider;
 
             auto hit = physics().raycast({origin, dir}, source.reach, kAllLayers);
-            auto truthOfHit = [&] {
-                return std::find_if(truths.begin(), truths.end(), [&](const Truth& t) { return t.collider == hit->collider; });
-            };
+            auto truthOfHit = [&] { return &truthFor(hit->collider, truths); };
             if (!expected) {
                 if (hit) {
                     EXPECT_LE(truthOfHit()->outside(o + d * hit->distance), graze)
@@ -345,7 +361,13 @@ TEST_F(RayAccuracyTest, RayCastsAgreeWithTheBruteForceAnswerOnEveryRay) {
                 continue;
             }
             ++hits;
-            ASSERT_TRUE(hit) << "ray " << i << " missed " << expected->object().path() << " at " << best;
+            if (!hit) {
+                // Only a graze within the origin's rounding may be missed.
+                EXPECT_TRUE(grazes(truthFor(expected, truths), o, d, graze))
+                    << "ray " << i << " missed " << expected->object().path() << " at " << best;
+                ++ties;
+                continue;
+            }
             if (hit->collider != expected) {
                 // Only a genuine tie, or a graze within the origin's rounding, may pick another collider.
                 auto other = truthOfHit();
@@ -365,5 +387,8 @@ TEST_F(RayAccuracyTest, RayCastsAgreeWithTheBruteForceAnswerOnEveryRay) {
         EXPECT_LT(ties, 5);
     }
 }
+
+// Each seed is another scene and other rays.
+INSTANTIATE_TEST_SUITE_P(Seeds, RayAccuracyTest, testing::Values(20261229u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u));
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST_F(SimulationTest, NothingMovesWhileTheTimeScaleIsZero) {
 TEST_F(SimulationTest, ACollisionReportsTheImpulseThatStoppedTheBodyToBothSides) {
     floor();
     SceneObject& prop = crate("Prop", {0, 3.5f, 0});
-    prop.get<RigidBody>().mass = 2;
+    prop.get<RigidBody>().setMass(2);
     HookLog& propHooks = logHooks(prop);
     HookLog& floorHooks = logHooks(scene().require("Floor"));
 
@@ -235,7 +235,7 @@ TEST_F(SimulationTest, ForcesOfEveryModeChangeTheVelocityByTheExpectedAmount) {
         SceneObject& prop = crate("Prop", {0, 0, 0});
         auto& body = prop.get<RigidBody>();
         body.setUseGravity(false);
-        body.mass = 2;
+        body.setMass(2);
         frames(1);
         body.addForce({10, 0, 0}, c.mode);
         frames(1);
@@ -360,7 +360,7 @@ TEST_F(SimulationTest, InvalidGeometryIsReportedByFileObjectAndFieldAndTakesNoPa
 
 TEST_F(SimulationTest, AMassBelowTheMinimumIsReportedOnceAndTheBodyStillFalls) {
     SceneObject& prop = crate("Prop", {0, 5, 0});
-    prop.get<RigidBody>().mass = 0;
+    prop.get<RigidBody>().setMass(0);
     frames(10);
     EXPECT_THAT(recorder.diagnostics(), ElementsAre(testing::HasSubstr("'Prop' RigidBody: mass must be at least 1e-07 (got 0")));
     EXPECT_LT(prop.position().y, 5);

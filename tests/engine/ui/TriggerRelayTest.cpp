@@ -27,7 +27,7 @@ protected:
                                   },
                                   &zone, "Bell/Doorbell.Ring"};
         SceneObject& visitor = crate("Visitor", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
-        visitor.get<RigidBody>().useGravity = false;
+        visitor.get<RigidBody>().setUseGravity(false);
         visitor.setTag(visitorTag);
         return relay;
     }

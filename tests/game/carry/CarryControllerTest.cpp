@@ -14,8 +14,8 @@ TEST_F(CarryController, RemotePickUpAttachesItAndWakesTheDroneAndSpheres) {
     EXPECT_LT(distance(remote.position(), holdPoint->position()), 1e-5f);
     EXPECT_LT(distance(remote.forward(), holdPoint->forward()), 1e-5f);
     EXPECT_FALSE(remote.get<BoxCollider>().enabled());
-    EXPECT_FALSE(remote.get<RigidBody>().useGravity);
-    EXPECT_TRUE(remote.get<RigidBody>().freezeRotation);
+    EXPECT_FALSE(remote.get<RigidBody>().useGravity());
+    EXPECT_TRUE(remote.get<RigidBody>().freezeRotation());
     EXPECT_TRUE(remote.get<MeshRenderer>().enabled()) << "the remote stays drawn";
     EXPECT_EQ(plays(remote), 1);
     EXPECT_TRUE(scene().require("Drone100 (1)").get<Animator>().enabled());
@@ -66,7 +66,7 @@ TEST_F(CarryController, PropsWithTooFewBoxCollidersAreLeftUntouched) {
                 p.get<PickUpController>().PickUpCake();
         });
         EXPECT_EQ(p.parent(), nullptr);
-        EXPECT_TRUE(p.get<RigidBody>().useGravity);
+        EXPECT_TRUE(p.get<RigidBody>().useGravity());
         EXPECT_TRUE(p.get<BoxCollider>().enabled());
         EXPECT_EQ(plays(p), 0);
     }
@@ -102,7 +102,7 @@ TEST_F(CarryController, ReleasingAPropThatIsNotHeldOnlyRestoresGravityAndItsFirs
     card.get<PickUpController>().DropCake();
     egg.get<PickUpEgg>().DropCake();
     EXPECT_EQ(card.position(), (Vec3{2, 0.5f, 0}));
-    EXPECT_TRUE(card.get<RigidBody>().useGravity);
+    EXPECT_TRUE(card.get<RigidBody>().useGravity());
     EXPECT_TRUE(card.get<BoxCollider>(0).enabled());
     EXPECT_TRUE(PickUpController::check);
     EXPECT_TRUE(PickUpEgg::check);
@@ -116,7 +116,7 @@ TEST_F(CarryController, ReleaseDetachesButLeavesTheRestOfThePickUp) {
     hammer.get<PickUpController>().DropCake();
     EXPECT_EQ(hammer.parent(), nullptr);
     EXPECT_LT(distance(hammer.position(), at), 1e-5f);
-    EXPECT_TRUE(hammer.get<RigidBody>().freezeRotation);
+    EXPECT_TRUE(hammer.get<RigidBody>().freezeRotation());
     EXPECT_FALSE(hammer.get<BoxCollider>(1).enabled());
     EXPECT_FALSE(hammer.get<MeshRenderer>().enabled());
 }

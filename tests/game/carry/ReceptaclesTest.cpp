@@ -154,8 +154,8 @@ TEST_F(Receptacles, HammerBreaksTheBarrierAndStaysInTheLevel) {
     hammer.get<PickUpController>().PickUpCake();
     barrier.get<Wood>().onTriggerEnter(hammer.get<BoxCollider>());
     EXPECT_FALSE(barrier.get<BoxCollider>().enabled());
-    EXPECT_TRUE(barrier.child(0).get<RigidBody>().useGravity);
-    EXPECT_TRUE(barrier.child(1).get<RigidBody>().useGravity);
+    EXPECT_TRUE(barrier.child(0).get<RigidBody>().useGravity());
+    EXPECT_TRUE(barrier.child(1).get<RigidBody>().useGravity());
     EXPECT_EQ(hammer.parent(), nullptr);
     EXPECT_TRUE(hammer.activeSelf());
     EXPECT_EQ(plays(barrier), 1);

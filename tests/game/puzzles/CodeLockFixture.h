@@ -86,7 +86,7 @@ protected:
             player.setTag("Player");
             player.setPosition({0, 0, -40});
             player.add<BoxCollider>();
-            player.add<RigidBody>().isKinematic = true;
+            player.add<RigidBody>().setKinematic(true);
 
             SceneObject& lock = s.createObject("Lock");
             auto& checker = lock.add<ButtonLockManager>();

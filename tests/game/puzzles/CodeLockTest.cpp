@@ -248,7 +248,7 @@ TEST_F(CameraZone, ThePlayerEnteringSwitchesToTheCloseUpAndLeavingSwitchesBack) 
     SceneObject& crate = scene().createObject("Crate");
     crate.setPosition({0, 0, 40});
     crate.add<BoxCollider>();
-    crate.add<RigidBody>().isKinematic = true;
+    crate.add<RigidBody>().setKinematic(true);
     frames(1);
 
     walk("Crate", {0, 0, -20});
