@@ -1,15 +1,29 @@
 #include "app/window/UiPainter.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <imgui.h>
 
 namespace {
 
 ImU32 rgba(Rgba c) { return ImGui::GetColorU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
-void centredText(ImDrawList& draw, const UiRect& r, const std::string& text, float pixels, ImU32 color) {
-    if (text.empty()) return;
+// A label's text may run over its rectangle, above and below, to this many times its height
+// (the hints of the levels are a few lines on a one-line label); past that it is drawn smaller.
+constexpr float kLabelOverflow = 3.5f;
+// Text is never drawn smaller than this, in pixels.
+constexpr float kSmallestText = 9;
+
+// Text wrapped to the rectangle's width and centred in it, made smaller until it fits `room`
+// pixels high and its longest word fits the width, so nothing of it leaves the screen.
+void centredText(ImDrawList& draw, const UiRect& r, const std::string& text, float pixels, float room, ImU32 color) {
+    if (text.empty() || r.width <= 0) return;
     ImFont* font = ImGui::GetFont();
-    ImVec2 size = font->CalcTextSizeA(pixels, r.width, r.width, text.c_str());
+    ImVec2 size = font->CalcTextSizeA(pixels, FLT_MAX, r.width, text.c_str());
+    while ((size.y > room || size.x > r.width) && pixels > kSmallestText) {
+        pixels = std::max(pixels * 0.9f, kSmallestText);
+        size = font->CalcTextSizeA(pixels, FLT_MAX, r.width, text.c_str());
+    }
     ImVec2 at(r.x + (r.width - size.x) / 2, r.y + (r.height - size.y) / 2);
     draw.AddText(font, pixels, at, color, text.c_str(), nullptr, r.width);
 }
@@ -18,7 +32,7 @@ void centredText(ImDrawList& draw, const UiRect& r, const std::string& text, flo
 
 void UiPainter::paint(const UiLayout& layout, std::optional<ScreenPoint> pointer, bool held) {
     ImDrawList& draw = *ImGui::GetBackgroundDrawList();
-    const float scale = ImGui::GetIO().DisplaySize.y / UiLayout::kReferenceHeight;
+    const float scale = layout.scale();
     Button* hovered = pointer ? layout.buttonAt(*pointer) : nullptr;
     for (const UiItem& item : layout.items()) {
         const UiRect& r = item.rect;
@@ -27,8 +41,8 @@ void UiPainter::paint(const UiLayout& layout, std::optional<ScreenPoint> pointer
             case UiItem::Kind::Panel:
                 draw.AddRectFilled(min, max, rgba(item.color), 14 * scale);
                 draw.AddRect(min, max, rgba({1, 1, 1, 0.18f}), 14 * scale, 0, 2 * scale);
-                centredText(draw, UiRect{r.x, r.y + 12 * scale, r.width, 56 * scale}, item.text, 34 * scale,
-                            rgba({1, 1, 1, 1}));
+                centredText(draw, UiRect{r.x, r.y + 12 * scale, r.width, 56 * scale}, item.text, item.textSize,
+                            56 * scale, rgba({1, 1, 1, 1}));
                 break;
             case UiItem::Kind::Button: {
                 const bool over = item.button == hovered;
@@ -37,7 +51,7 @@ void UiPainter::paint(const UiLayout& layout, std::optional<ScreenPoint> pointer
                 draw.AddRectFilled(ImVec2(min.x, min.y + 4 * scale), ImVec2(max.x, max.y + 4 * scale),
                                    rgba({0.05f, 0.2f, 0.4f, 1}), 10 * scale);
                 draw.AddRectFilled(min, max, rgba(face), 10 * scale);
-                centredText(draw, r, item.text, 26 * scale, rgba({1, 1, 1, 1}));
+                centredText(draw, r, item.text, item.textSize, r.height, rgba({1, 1, 1, 1}));
                 break;
             }
             case UiItem::Kind::Slider: {
@@ -51,16 +65,14 @@ void UiPainter::paint(const UiLayout& layout, std::optional<ScreenPoint> pointer
                 break;
             }
             case UiItem::Kind::Label:
-                // Text fills most of the label's height.
-                centredText(draw, r, item.text, r.height * 0.7f, rgba(item.color));
+                centredText(draw, r, item.text, item.textSize, r.height * kLabelOverflow, rgba(item.color));
                 break;
         }
     }
 }
 
-void UiPainter::paintFlash(ScreenPoint at, float age, bool refused) {
+void UiPainter::paintFlash(ScreenPoint at, float age, bool refused, float scale) {
     ImDrawList& draw = *ImGui::GetForegroundDrawList();
-    const float scale = ImGui::GetIO().DisplaySize.y / UiLayout::kReferenceHeight;
     const float fade = 1 - age;
     const Rgba fill = refused ? Rgba{1, 0.3f, 0.25f, 0.4f * fade} : Rgba{1, 1, 0.85f, 0.35f * fade};
     const Rgba ring = refused ? Rgba{1, 0.2f, 0.15f, 0.9f * fade} : Rgba{1, 1, 1, 0.9f * fade};

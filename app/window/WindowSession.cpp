@@ -115,14 +115,14 @@ public:
     /// Draws the on-screen stick and hold buttons of a level, for touch screens and mice alike.
     void drawTouchControls() const {
         if (!stickShown()) return;
-        const TouchStick s = TouchStick::on(engine_.screen());
+        const TouchStick s = TouchStick::on(engine_.screen(), &view_.layout());
         ImDrawList* draw = ImGui::GetForegroundDrawList();
         draw->AddCircleFilled(ImVec2(s.centre.x, s.centre.y), s.radius, IM_COL32(255, 255, 255, 40), 48);
-        draw->AddCircle(ImVec2(s.centre.x, s.centre.y), s.radius, IM_COL32(255, 255, 255, 140), 48, 3);
+        draw->AddCircle(ImVec2(s.centre.x, s.centre.y), s.radius, IM_COL32(255, 255, 255, 140), 48, 3 * view_.layout().scale());
         const TouchStick::Axes axes = router_.stickAxes();
         const ImVec2 knob(s.centre.x + axes.x * s.radius, s.centre.y - axes.y * s.radius);
         draw->AddCircleFilled(knob, s.radius * 0.4f, IM_COL32(255, 255, 255, router_.stickHeld() ? 200 : 110), 32);
-        for (const TouchHoldButton& b : TouchHoldButton::on(engine_.screen())) {
+        for (const TouchHoldButton& b : TouchHoldButton::on(engine_.screen(), &view_.layout())) {
             const ImVec2 c(b.centre.x, b.centre.y);
             const bool held = router_.buttonHeld(b.action);
             draw->AddCircleFilled(c, b.radius, IM_COL32(255, 255, 255, held ? 120 : 40), 40);
@@ -227,7 +227,7 @@ private:
     bool stickShown() const { return engine_.scene().buildIndex() >= kFirstLevel; }
     void route(const WindowEvent& e) {
         if (stickShown())
-            router_.setScreen(view_.layout(), TouchStick::on(engine_.screen()), TouchHoldButton::on(engine_.screen()));
+            router_.setScreen(view_.layout(), TouchStick::on(engine_.screen(), &view_.layout()), TouchHoldButton::on(engine_.screen(), &view_.layout()));
         else
             router_.setScreen(view_.layout(), std::nullopt);
         const ScreenPoint p{e.x, e.y};
@@ -409,6 +409,7 @@ private:
     bool writeFailed_ = false;
     Clock::time_point last_;
     PixelSize screen_{};
+    float ratio_ = 1;
 };
 
 std::optional<int> WindowSession::start() {
@@ -566,9 +567,13 @@ bool WindowSession::frame() {
     }
     // The game's screen is the window's drawable, whatever size the player gives it.
     const PixelSize size = view_->window().drawableSize();
-    if ((size.width != screen_.width || size.height != screen_.height) && size.width >= 16 && size.height >= 16)
-        input_->play("screen " + std::to_string(size.width) + " " + std::to_string(size.height));
+    const float ratio = view_->window().pixelRatio();
+    if ((size.width != screen_.width || size.height != screen_.height || ratio != ratio_) && size.width >= 16 &&
+        size.height >= 16)
+        input_->play("screen " + std::to_string(size.width) + " " + std::to_string(size.height) +
+                     (ratio != 1 ? " " + scriptNumber(ratio) : ""));
     screen_ = size;
+    ratio_ = ratio;
     const Clock::time_point now = Clock::now();
     const float delta = std::clamp(std::chrono::duration<float>(now - last_).count(), 1e-4f, kLongestFrame);
     last_ = now;

@@ -22,6 +22,12 @@ Camera* firstLiveCamera(const SceneObject& o) {
 }
 }  // namespace
 
+float Camera::verticalFieldOfView(float degrees, float aspect) {
+    if (!(aspect > 0) || aspect >= kFramedAspect) return degrees;
+    const float t = tanHalfFov(degrees) * kFramedAspect / aspect;
+    return std::atan(t) * 360.0f / std::numbers::pi_v<float>;
+}
+
 Camera* Camera::main(const Scene& scene) {
     for (const SceneObject* root : scene.roots())
         if (Camera* found = firstLiveCamera(*root)) return found;
@@ -30,7 +36,7 @@ Camera* Camera::main(const Scene& scene) {
 
 Ray Camera::screenRay(ScreenPoint point, const ScreenSize& screen) const {
     float aspect = screen.width / screen.height;
-    float t = tanHalfFov(fieldOfView);
+    float t = tanHalfFov(verticalFieldOfView(aspect));
     float ndcX = (point.x / screen.width) * 2.0f - 1.0f;
     float ndcY = 1.0f - (point.y / screen.height) * 2.0f;
     Vec3 local{ndcX * t * aspect, ndcY * t, 1.0f};
@@ -43,7 +49,7 @@ std::optional<ScreenPoint> Camera::worldToScreen(Vec3 world, const ScreenSize& s
     Vec3 local = o.rotation().inverse() * (world - o.position());
     if (local.z <= 0) return std::nullopt;
     float aspect = screen.width / screen.height;
-    float t = tanHalfFov(fieldOfView);
+    float t = tanHalfFov(verticalFieldOfView(aspect));
     float ndcX = local.x / (local.z * t * aspect);
     float ndcY = local.y / (local.z * t);
     return ScreenPoint{(ndcX + 1.0f) * 0.5f * screen.width, (1.0f - ndcY) * 0.5f * screen.height};

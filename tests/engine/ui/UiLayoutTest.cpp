@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/EngineFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
@@ -58,6 +60,66 @@ TEST_F(UiLayoutTest, ElementsWithoutAnchorsStackDownTheMiddleOfTheirPanel) {
     // Default button 240 × 56, a gap of 14, then the 100 high one: 170 in all, centred in the panel.
     EXPECT_EQ(a, (UiRect{200, 160 + 115, 240, 56}));
     EXPECT_EQ(b, (UiRect{200, 160 + 115 + 70, 240, 100}));
+}
+
+// On a phone held either way the content's 1280 × 720 sizes no longer fit: what is too wide is
+// cut to the screen, an anchored button is moved in from the edge and clear of a panel before
+// it, and a stack too tall for its panel flows into columns of a wider panel.
+TEST_F(UiLayoutTest, APhoneScreenKeepsEveryElementOnItAndClearOfItsNeighbours) {
+    emptyScene();
+    Panel& goal = element<Panel>("GoalPanel");
+    goal.anchorX = 0.5f;
+    goal.anchorY = 0.07f;
+    goal.width = 780;
+    goal.height = 60;
+    Button& pause = element<Button>("PauseButton");
+    pause.anchorX = 0.92f;
+    pause.anchorY = 0.07f;
+    pause.width = 160;
+    Panel& levels = element<Panel>("LevelsPanel");
+    levels.width = 520;
+    levels.height = 640;
+    levels.title = "Levels";
+    std::vector<Button*> rows;
+    for (int i = 0; i < 7; ++i) rows.push_back(&element<Button>("Level" + std::to_string(i), &levels.object()));
+    for (Button* b : rows) b->width = 400;
+
+    struct Case {
+        ScreenSize screen;
+        std::size_t columns;
+    };
+    for (const Case& c : {Case{{390, 844}, 1}, Case{{844, 390}, 2}, Case{{1170, 2532, 3}, 1}}) {
+        SCOPED_TRACE(std::to_string(int(c.screen.width)) + "x" + std::to_string(int(c.screen.height)));
+        layout.build(scene(), c.screen);
+        const UiRect screen{0, 0, c.screen.width, c.screen.height};
+        for (const UiItem& item : layout.items()) {
+            const UiRect& r = item.rect;
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.width && r.y + r.height <= screen.height)
+                << item.object->name();
+        }
+        const UiRect g = rectOf(goal.object()), p = rectOf(pause.object());
+        EXPECT_GE(p.y, g.y + g.height) << "the pause button lies below the goal, not on it";
+        EXPECT_GE(p.height, UiLayout::kThumbPoints * c.screen.pixelRatio);
+        std::vector<float> lefts;
+        for (Button* b : rows) {
+            const UiRect r = rectOf(b->object());
+            if (std::find(lefts.begin(), lefts.end(), r.x) == lefts.end()) lefts.push_back(r.x);
+            EXPECT_TRUE(r.y >= 0 && r.y + r.height <= c.screen.height);
+        }
+        EXPECT_EQ(lefts.size(), c.columns);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j) {
+                const UiRect a = rectOf(rows[i]->object()), b = rectOf(rows[j]->object());
+                EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height);
+            }
+    }
+    // Where everything fits, nothing moves: the desktop's layout is the content's own.
+    layout.build(scene(), {1280, 720});
+    const UiRect p = rectOf(pause.object());
+    EXPECT_NEAR(p.x, 0.92f * 1280 - 80, 1e-3f);
+    EXPECT_NEAR(p.y, 0.07f * 720 - 28, 1e-3f);
+    EXPECT_EQ(p.width, 160);
+    EXPECT_EQ(rectOf(goal.object()).width, 780);
 }
 
 TEST_F(UiLayoutTest, InactiveAndSwitchedOffElementsAreNotPlacedAndSlidersShowTheirFill) {
