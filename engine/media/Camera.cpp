@@ -2,11 +2,24 @@
 
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
 #include "engine/core/Scene.h"
 
 namespace {
 float tanHalfFov(float degrees) { return std::tan(degrees * std::numbers::pi_v<float> / 360.0f); }
+
+// Scene order, depth first. The view looks this up every frame, so it walks no inactive subtree
+// (nothing under an inactive object is active), builds no list and tests each component's type
+// by its type id (Camera is final) rather than a cast.
+Camera* firstLiveCamera(const SceneObject& o) {
+    if (!o.activeInHierarchy()) return nullptr;
+    for (const auto& c : o.components())
+        if (typeid(*c) == typeid(Camera) && c->enabled() && !c->removed()) return static_cast<Camera*>(c.get());
+    for (const SceneObject* child : o.children())
+        if (Camera* found = firstLiveCamera(*child)) return found;
+    return nullptr;
+}
 }  // namespace
 
 float Camera::verticalFieldOfView(float degrees, float aspect) {
@@ -16,11 +29,8 @@ float Camera::verticalFieldOfView(float degrees, float aspect) {
 }
 
 Camera* Camera::main(const Scene& scene) {
-    for (SceneObject* o : scene.objectsInOrder()) {
-        if (!o->activeInHierarchy()) continue;
-        for (Camera* c : o->all<Camera>())
-            if (c->enabled()) return c;
-    }
+    for (const SceneObject* root : scene.roots())
+        if (Camera* found = firstLiveCamera(*root)) return found;
     return nullptr;
 }
 

@@ -9,7 +9,7 @@
 class Scene;
 
 /// A perspective camera looking along its object's forward (+z).
-class Camera : public Component {
+class Camera final : public Component {
 public:
     /// Vertical field of view in degrees, on screens at least as wide as `kFramedAspect`.
     float fieldOfView = 60;
