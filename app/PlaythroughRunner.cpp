@@ -585,6 +585,6 @@ PlaythroughRunner::Outcome PlaythroughRunner::execute(const Step& c) {
 }
 
 PlaythroughRunner::Outcome PlaythroughRunner::execute(const Screen& c) {
-    engine_.screen() = {c.width, c.height};
+    engine_.screen() = {c.width, c.height, c.pixelRatio};
     return std::nullopt;
 }

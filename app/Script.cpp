@@ -312,7 +312,9 @@ const std::map<std::string, CommandParser, std::less<>>& plainCommands() {
          [](ArgumentReader& r) {
              double w = r.number("width"), h = r.number("height");
              if (w < 16 || h < 16 || w > 8192 || h > 8192) r.fail("a screen is 16 to 8192 pixels each way");
-             return Command{Screen{static_cast<float>(w), static_cast<float>(h)}};
+             double ratio = r.atEnd() ? 1 : r.number("pixel ratio");
+             if (!(ratio >= 0.5 && ratio <= 8)) r.fail("a pixel ratio is 0.5 to 8 pixels a point");
+             return Command{Screen{static_cast<float>(w), static_cast<float>(h), static_cast<float>(ratio)}};
          }},
         {"set", fieldLine<SetField>},
         {"call",

@@ -105,7 +105,7 @@ struct Shot { std::filesystem::path file; };
 /// One frame of `seconds` of unscaled time (a recorded frame of the window).
 struct Step { float seconds; };
 /// The screen's size in pixels from now on (a recorded window's size).
-struct Screen { float width; float height; };
+struct Screen { float width; float height; float pixelRatio = 1; };
 
 using Command = std::variant<Wait, Frames, UntilScene, Press, Tap, TapScreen, HoldPointer, ReleasePointer, Move,
                              Walk, Throw, SetAds, SetAdsOnScreen, CloseAd, SetTimeScale, LoadScene, ExpectScene, ExpectTimeScale, ExpectActive,

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <string_view>
 
 #include "app/EventPrinter.h"
 
@@ -58,7 +59,8 @@ public:
         body_ += "<g class=\"" + cls + "\"><title>" + escaped(title) + "</title><rect x=\"" + num(left) + "\" y=\"" +
                  num(rowTop(row) + 3) + "\" width=\"" + num(width) + "\" height=\"" + num(kRow - 6) + "\" fill=\"" + fill +
                  "\"/>";
-        if (!text.empty())
+        // A bar too narrow for its text (a scene left at once) keeps it in its tooltip.
+        if (!text.empty() && width >= 8.0 * static_cast<double>(text.size()) + 8)
             body_ += "<text x=\"" + num(left + 4) + "\" y=\"" + num(rowTop(row) + kRow * 0.65) + "\">" + escaped(text) + "</text>";
         body_ += "</g>\n";
     }
@@ -69,7 +71,7 @@ public:
     void raw(const std::string& text) { body_ += text; }
 
     std::string finish(const std::string& name, int rows) const {
-        const double height = rowTop(rows) + 40;
+        const double height = rowTop(rows) + 64;
         std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(kWidth) + "\" height=\"" + num(height) +
                           "\" font-family=\"sans-serif\" font-size=\"12\">\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
                           "<text x=\"10\" y=\"22\" font-size=\"15\">" + escaped(name) + "</text>\n";
@@ -78,6 +80,17 @@ public:
             out += "<line x1=\"" + num(x(t)) + "\" y1=\"" + num(kTop) + "\" x2=\"" + num(x(t)) + "\" y2=\"" + num(rowTop(rows)) +
                    "\" stroke=\"#ddd\"/><text x=\"" + num(x(t)) + "\" y=\"" + num(rowTop(rows) + 16) +
                    "\" text-anchor=\"middle\">" + num(t) + " s</text>\n";
+        }
+        // What the marks' colours say.
+        const std::pair<const char*, const char*> key[] = {
+            {"#2a6fdb", "tap"},        {"#999", "tap on nothing"}, {"#1a9e3a", "win"},         {"#d7301f", "loss, attack, diagnostic"},
+            {"#8a3ffc", "teleport"},   {"#17a2b8", "break"},       {"#f28e2b", "chase, warning"}, {"#b5a642", "patrol"},
+            {"#aaa", "expected diagnostic"}, {"#666", "log, sound"}};
+        double at = 10;
+        for (const auto& [fill, text] : key) {
+            out += "<circle cx=\"" + num(at + 5) + "\" cy=\"" + num(height - 14) + "\" r=\"5\" fill=\"" + fill + "\"/><text x=\"" +
+                   num(at + 14) + "\" y=\"" + num(height - 10) + "\">" + text + "</text>\n";
+            at += 24 + 6.5 * static_cast<double>(std::string_view(text).size());
         }
         return out + body_ + "</svg>\n";
     }

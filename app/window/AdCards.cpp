@@ -14,7 +14,7 @@ constexpr const char* kWatched = "ads watched";
 
 // The rewarded video's Close control, top right, in pixels of this screen.
 UiRect closeControl(const ScreenSize& screen) {
-    const float scale = screen.height / UiLayout::kReferenceHeight;
+    const float scale = UiLayout::scaleFor(screen);
     return {screen.width - 250 * scale, 30 * scale, 220 * scale, 60 * scale};
 }
 
@@ -55,7 +55,7 @@ std::optional<std::string> AdCards::tap(ScreenPoint p, const ScreenSize& screen)
 void AdCards::draw(const ScreenSize& screen) const {
     if (!up()) return;
     ImDrawList& draw = *ImGui::GetForegroundDrawList();
-    const float scale = screen.height / UiLayout::kReferenceHeight;
+    const float scale = UiLayout::scaleFor(screen);
     const float w = screen.width, h = screen.height;
     const bool video = ads_.shown() == AdService::Card::RewardedVideo;
     draw.AddRectFilled(ImVec2(0, 0), ImVec2(w, h), video ? rgba(0.06f, 0.05f, 0.12f, 1) : rgba(0.05f, 0.09f, 0.14f, 1));

@@ -29,7 +29,7 @@ void GameView::frame(Scene&) {
 
 void GameView::layOut() {
     PixelSize size = window_.drawableSize();
-    ScreenSize screen{static_cast<float>(size.width), static_cast<float>(size.height)};
+    ScreenSize screen{static_cast<float>(size.width), static_cast<float>(size.height), engine_.screen().pixelRatio};
     drawList_.build(engine_.scene(), screen);
     if (eye_) {
         const float aspect = screen.height > 0 ? screen.width / screen.height : 1.0f;
@@ -51,7 +51,7 @@ void GameView::drawScene(std::optional<ScreenPoint> pointer, bool held) {
     if (uiShown_) UiPainter::paint(layout_, pointer, held);
     const double now = engine_.time().unscaledTime();
     std::erase_if(flashes_, [&](const Flash& f) { return now - f.when > kFlashSeconds; });
-    for (const Flash& f : flashes_) UiPainter::paintFlash(f.at, static_cast<float>((now - f.when) / kFlashSeconds), f.refused);
+    for (const Flash& f : flashes_) UiPainter::paintFlash(f.at, static_cast<float>((now - f.when) / kFlashSeconds), f.refused, layout_.scale());
 }
 
 void GameView::finishUi() { window_.endUi(); }

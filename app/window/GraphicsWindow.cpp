@@ -1,6 +1,8 @@
 #include "app/window/GraphicsWindow.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <imgui.h>
 
@@ -16,10 +18,12 @@ constexpr const char* kUiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bol
 constexpr int kGlProfile = SDL_GL_CONTEXT_PROFILE_ES;
 constexpr int kGlMinorVersion = 0;
 constexpr const char* kGlslVersion = "#version 300 es";
+constexpr bool kPagePacesFrames = true;
 #else
 constexpr int kGlProfile = SDL_GL_CONTEXT_PROFILE_CORE;
 constexpr int kGlMinorVersion = 3;
 constexpr const char* kGlslVersion = "#version 330 core";
+constexpr bool kPagePacesFrames = false;
 #endif
 // The UI font is rasterised once at this size and scaled with the window.
 constexpr float kUiFontPixels = 64;
@@ -119,6 +123,9 @@ GraphicsWindow::GraphicsWindow(const WindowSettings& settings) : impl_(std::make
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
     if (settings.offscreen) {
         SDL_GL_SetSwapInterval(0);
+    } else if (kPagePacesFrames) {
+        // The page's animation frames run the game once a display refresh; a wait here would
+        // only spin the phone's processor (a page's sleep is a busy loop).
     } else {
         // Adaptive vsync where the driver has it (a late frame tears rather than waits a whole
         // period), else plain vsync; either way present() never runs faster than the display.
@@ -145,6 +152,15 @@ PixelSize GraphicsWindow::drawableSize() const {
     PixelSize size;
     SDL_GL_GetDrawableSize(impl_->window, &size.width, &size.height);
     return size;
+}
+
+float GraphicsWindow::pixelRatio() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    const PixelSize size = drawableSize();
+    if (w <= 0 || size.width <= 0) return 1;
+    // Quarters: a recording's screen line stays short.
+    return std::clamp(std::round(4.0f * static_cast<float>(size.width) / static_cast<float>(w)) / 4.0f, 0.5f, 8.0f);
 }
 
 bool GraphicsWindow::nextEvent(WindowEvent& event) {
@@ -201,6 +217,12 @@ bool GraphicsWindow::nextEvent(WindowEvent& event) {
 void GraphicsWindow::beginUi() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The UI is laid out and touched in drawable pixels; ImGui's SDL back end would measure the
+    // screen in window points, which on a phone's page are a third as many.
+    ImGuiIO& io = ImGui::GetIO();
+    const PixelSize size = drawableSize();
+    io.DisplaySize = ImVec2(static_cast<float>(size.width), static_cast<float>(size.height));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
     ImGui::NewFrame();
 }
 

@@ -49,6 +49,9 @@ public:
     GraphicsWindow& operator=(const GraphicsWindow&) = delete;
 
     PixelSize drawableSize() const;
+    /// Drawable pixels per point of the window (2 or 3 on a phone's page, 1 on most desktops),
+    /// in steps of a quarter.
+    float pixelRatio() const;
     /// Takes the next pending event (ImGui sees it too); false when there is none.
     bool nextEvent(WindowEvent& event);
 

@@ -3,8 +3,16 @@
 #include "engine/Engine.h"
 #include "engine/input/Pointer.h"
 
-/// The on-screen stick of a level: a circle in the lower left corner of the screen. A press in it
-/// (or a little outside its rim) steers the player instead of tapping the game.
+class UiLayout;
+struct UiRect;
+
+/// How far up an on-screen control covering `area` moves so that no UI lies under it (the UI
+/// takes presses first); 0 where none does, or where the top of the screen leaves no room.
+float liftAboveUi(const UiRect& area, const UiLayout& layout);
+
+/// The on-screen stick of a level: a circle in the lower left corner of the screen, where the left
+/// thumb rests, at least a thumb's sweep across; above any UI that lies in that corner. A press in
+/// it (or a little outside its rim) steers the player instead of tapping the game.
 struct TouchStick {
     /// The stick's movement axes: x to the right, y forward (up the screen), in tenths, length
     /// at most 1.
@@ -16,8 +24,8 @@ struct TouchStick {
     ScreenPoint centre;
     float radius = 0;
 
-    /// Where the stick sits on a screen of this size.
-    static TouchStick on(const ScreenSize& screen);
+    /// Where the stick sits on a screen of this size with this UI on it.
+    static TouchStick on(const ScreenSize& screen, const UiLayout* layout = nullptr);
     /// Whether a press at `p` takes hold of the stick.
     bool grabs(ScreenPoint p) const;
     /// The axes for the pointer at `p` while the stick is held.

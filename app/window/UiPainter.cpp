@@ -1,37 +1,43 @@
 #include "app/window/UiPainter.h"
 
+#include <algorithm>
 #include <cfloat>
-#include <utility>
-#include <vector>
-
 #include <imgui.h>
 
 namespace {
 
 ImU32 rgba(Rgba c) { return ImGui::GetColorU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
-// Wrapped to the rectangle's width, each line centred on its own, the block centred in height.
-void centredText(ImDrawList& draw, const UiRect& r, const std::string& text, float pixels, ImU32 color) {
-    if (text.empty()) return;
+// A label's text may run over its rectangle, above and below, to this many times its height
+// (the hints of the levels are a few lines on a one-line label); past that it is drawn smaller.
+constexpr float kLabelOverflow = 3.5f;
+// Text is never drawn smaller than this, in pixels.
+constexpr float kSmallestText = 9;
+
+// Text wrapped to the rectangle's width and centred in it, made smaller until it fits `room`
+// pixels high and its longest word fits the width, so nothing of it leaves the screen.
+void centredText(ImDrawList& draw, const UiRect& r, const std::string& text, float pixels, float room, ImU32 color) {
+    if (text.empty() || r.width <= 0) return;
     ImFont* font = ImGui::GetFont();
+    ImVec2 size = font->CalcTextSizeA(pixels, FLT_MAX, r.width, text.c_str());
+    while ((size.y > room || size.x > r.width) && pixels > kSmallestText) {
+        pixels = std::max(pixels * 0.9f, kSmallestText);
+        size = font->CalcTextSizeA(pixels, FLT_MAX, r.width, text.c_str());
+    }
+    // Each wrapped line centred on its own.
     const float scale = pixels / font->FontSize;
-    std::vector<std::pair<const char*, const char*>> lines;
     const char* end = text.c_str() + text.size();
+    float y = r.y + (r.height - size.y) / 2;
     for (const char* from = text.c_str(); from < end;) {
         const char* cut = font->CalcWordWrapPositionA(scale, from, end, r.width);
         if (cut == from) ++cut;  // a word wider than the line still moves on
         const char* lineEnd = cut;
         while (lineEnd > from && (lineEnd[-1] == ' ' || lineEnd[-1] == '\n')) --lineEnd;
-        lines.emplace_back(from, lineEnd);
+        const float width = font->CalcTextSizeA(pixels, FLT_MAX, 0, from, lineEnd).x;
+        draw.AddText(font, pixels, ImVec2(r.x + (r.width - width) / 2, y), color, from, lineEnd);
+        y += pixels;
         from = cut;
         while (from < end && (*from == ' ' || *from == '\n')) ++from;
-    }
-    const float lineHeight = pixels;
-    float y = r.y + (r.height - lineHeight * static_cast<float>(lines.size())) / 2;
-    for (const auto& [from, to] : lines) {
-        const float width = font->CalcTextSizeA(pixels, FLT_MAX, 0, from, to).x;
-        draw.AddText(font, pixels, ImVec2(r.x + (r.width - width) / 2, y), color, from, to);
-        y += lineHeight;
     }
 }
 
@@ -39,7 +45,7 @@ void centredText(ImDrawList& draw, const UiRect& r, const std::string& text, flo
 
 void UiPainter::paint(const UiLayout& layout, std::optional<ScreenPoint> pointer, bool held) {
     ImDrawList& draw = *ImGui::GetBackgroundDrawList();
-    const float scale = ImGui::GetIO().DisplaySize.y / UiLayout::kReferenceHeight;
+    const float scale = layout.scale();
     Button* hovered = pointer ? layout.buttonAt(*pointer) : nullptr;
     for (const UiItem& item : layout.items()) {
         const UiRect& r = item.rect;
@@ -48,8 +54,8 @@ void UiPainter::paint(const UiLayout& layout, std::optional<ScreenPoint> pointer
             case UiItem::Kind::Panel:
                 draw.AddRectFilled(min, max, rgba(item.color), 14 * scale);
                 draw.AddRect(min, max, rgba({1, 1, 1, 0.18f}), 14 * scale, 0, 2 * scale);
-                centredText(draw, UiRect{r.x, r.y + 12 * scale, r.width, 56 * scale}, item.text, 34 * scale,
-                            rgba({1, 1, 1, 1}));
+                centredText(draw, UiRect{r.x, r.y + 12 * scale, r.width, 56 * scale}, item.text, item.textSize,
+                            56 * scale, rgba({1, 1, 1, 1}));
                 break;
             case UiItem::Kind::Button: {
                 if (item.plain) break;
@@ -59,7 +65,7 @@ void UiPainter::paint(const UiLayout& layout, std::optional<ScreenPoint> pointer
                 draw.AddRectFilled(ImVec2(min.x, min.y + 4 * scale), ImVec2(max.x, max.y + 4 * scale),
                                    rgba({0.05f, 0.2f, 0.4f, 1}), 10 * scale);
                 draw.AddRectFilled(min, max, rgba(face), 10 * scale);
-                centredText(draw, r, item.text, 26 * scale, rgba({1, 1, 1, 1}));
+                centredText(draw, r, item.text, item.textSize, r.height, rgba({1, 1, 1, 1}));
                 break;
             }
             case UiItem::Kind::Slider: {
@@ -73,16 +79,14 @@ void UiPainter::paint(const UiLayout& layout, std::optional<ScreenPoint> pointer
                 break;
             }
             case UiItem::Kind::Label:
-                // Text fills most of the label's height.
-                centredText(draw, r, item.text, r.height * 0.7f, rgba(item.color));
+                centredText(draw, r, item.text, item.textSize, r.height * kLabelOverflow, rgba(item.color));
                 break;
         }
     }
 }
 
-void UiPainter::paintFlash(ScreenPoint at, float age, bool refused) {
+void UiPainter::paintFlash(ScreenPoint at, float age, bool refused, float scale) {
     ImDrawList& draw = *ImGui::GetForegroundDrawList();
-    const float scale = ImGui::GetIO().DisplaySize.y / UiLayout::kReferenceHeight;
     const float fade = 1 - age;
     const Rgba fill = refused ? Rgba{1, 0.3f, 0.25f, 0.4f * fade} : Rgba{1, 1, 0.85f, 0.35f * fade};
     const Rgba ring = refused ? Rgba{1, 0.2f, 0.15f, 0.9f * fade} : Rgba{1, 1, 1, 0.9f * fade};

@@ -13,6 +13,6 @@ public:
     /// `pointer`: where the pointer is, if it is over the window; `held`: whether it is down.
     static void paint(const UiLayout& layout, std::optional<ScreenPoint> pointer, bool held);
     /// A tap's flash at `at`: a ring that widens and fades as `age` goes from 0 to 1; red when
-    /// the tap was refused.
-    static void paintFlash(ScreenPoint at, float age, bool refused);
+    /// the tap was refused; `scale`: the layout's pixels per reference pixel.
+    static void paintFlash(ScreenPoint at, float age, bool refused, float scale);
 };

@@ -115,14 +115,14 @@ public:
     /// Draws the on-screen stick and hold buttons of a level, for touch screens and mice alike.
     void drawTouchControls() const {
         if (!stickShown()) return;
-        const TouchStick s = TouchStick::on(engine_.screen());
+        const TouchStick s = TouchStick::on(engine_.screen(), &view_.layout());
         ImDrawList* draw = ImGui::GetForegroundDrawList();
         draw->AddCircleFilled(ImVec2(s.centre.x, s.centre.y), s.radius, IM_COL32(255, 255, 255, 40), 48);
-        draw->AddCircle(ImVec2(s.centre.x, s.centre.y), s.radius, IM_COL32(255, 255, 255, 140), 48, 3);
+        draw->AddCircle(ImVec2(s.centre.x, s.centre.y), s.radius, IM_COL32(255, 255, 255, 140), 48, 3 * view_.layout().scale());
         const TouchStick::Axes axes = router_.stickAxes();
         const ImVec2 knob(s.centre.x + axes.x * s.radius, s.centre.y - axes.y * s.radius);
         draw->AddCircleFilled(knob, s.radius * 0.4f, IM_COL32(255, 255, 255, router_.stickHeld() ? 200 : 110), 32);
-        for (const TouchHoldButton& b : TouchHoldButton::on(engine_.screen())) {
+        for (const TouchHoldButton& b : TouchHoldButton::on(engine_.screen(), &view_.layout())) {
             const ImVec2 c(b.centre.x, b.centre.y);
             const bool held = router_.buttonHeld(b.action);
             draw->AddCircleFilled(c, b.radius, IM_COL32(255, 255, 255, held ? 120 : 40), 40);
@@ -227,7 +227,7 @@ private:
     bool stickShown() const { return engine_.scene().buildIndex() >= kFirstLevel; }
     void route(const WindowEvent& e) {
         if (stickShown())
-            router_.setScreen(view_.layout(), TouchStick::on(engine_.screen()), TouchHoldButton::on(engine_.screen()));
+            router_.setScreen(view_.layout(), TouchStick::on(engine_.screen(), &view_.layout()), TouchHoldButton::on(engine_.screen(), &view_.layout()));
         else
             router_.setScreen(view_.layout(), std::nullopt);
         const ScreenPoint p{e.x, e.y};
@@ -395,13 +395,14 @@ private:
     float sinceWatch_ = 0;
     OutputFile traceFile_;
     Engine engine_;
-    std::optional<EventPrinter> diagnostics_;
     std::optional<TraceWriter> trace_;
     GameView* view_ = nullptr;
     StepTimer steps_;
     std::optional<AudioPlayer> audio_;
     std::optional<FeedbackCues> cues_;
     std::optional<PlaythroughRunner> runner_;
+    // After the runner, whose expectations it asks, so that it goes first.
+    std::optional<EventPrinter> diagnostics_;
     std::optional<WindowInput> input_;
     std::optional<DebugOverlay> overlay_;
     std::optional<AdCards> adCards_;
@@ -409,6 +410,7 @@ private:
     bool writeFailed_ = false;
     Clock::time_point last_;
     PixelSize screen_{};
+    float ratio_ = 1;
 };
 
 std::optional<int> WindowSession::start() {
@@ -432,23 +434,24 @@ std::optional<int> WindowSession::start() {
         files.writesPicturesOf(script_);
         files.check();
         live_.emplace(contentFolder);
+        checkStartScene(live_->content(), options_.scene, "--scene");
     } catch (const std::exception& e) {
         err_ << e.what() << '\n';
         return kBadInput;
     }
-    if (!traceFile_.open(options_.trace, out_, err_, "the trace")) return kBadInput;
-    std::ostream* traceOut = traceFile_.stream();
-
     // A script sees the screen it was written for, whatever the window's size.
     if (!options_.script) engine_.screen() = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
     diagnostics_.emplace(engine_.events(), nullptr, err_, [this](const std::string& d) { return runner_ && runner_->expects(d); });
-    if (traceOut) trace_.emplace(engine_.events(), *traceOut);
     try {
         view_ = &GameView::addTo(engine_, WindowSettings{options_.width, options_.height, false, "Holdpoint"});
     } catch (const WindowError& e) {
         err_ << "holdpoint: no window can be opened here: " << e.what() << '\n';
         return kNoWindow;
     }
+    // The outputs are opened (and emptied) only once the session can run.
+    if (!traceFile_.open(options_.trace, out_, err_, "the trace")) return kBadInput;
+    if (traceFile_.stream()) trace_.emplace(engine_.events(), *traceFile_.stream());
+    if (options_.record && !recording_.open(*options_.record, out_, err_, options_.scene, options_.seed)) return kBadInput;
     view_->setLive(true);
     engine_.addSystem(std::make_unique<StepTimer::Mark>(steps_, true), StepPlace::BeforePhysics);
     engine_.addSystem(std::make_unique<StepTimer::Mark>(steps_, false), StepPlace::AfterPhysics);
@@ -472,10 +475,7 @@ std::optional<int> WindowSession::start() {
     // The player's hands are script lines too, traced as commands under the numbers the
     // recording gives them (after its two lines of header), so the replay's trace is the session's.
     runner_->numberPlayedLinesFrom(3);
-    if (options_.record) {
-        if (!recording_.open(*options_.record, out_, err_, options_.scene, options_.seed)) return kBadInput;
-        runner_->recordWith([this](const std::string& line) { recording_.line(line); });
-    }
+    if (options_.record) runner_->recordWith([this](const std::string& line) { recording_.line(line); });
 
     try {
         startGame(engine_, live_->content(), settings);
@@ -566,9 +566,13 @@ bool WindowSession::frame() {
     }
     // The game's screen is the window's drawable, whatever size the player gives it.
     const PixelSize size = view_->window().drawableSize();
-    if ((size.width != screen_.width || size.height != screen_.height) && size.width >= 16 && size.height >= 16)
-        input_->play("screen " + std::to_string(size.width) + " " + std::to_string(size.height));
+    const float ratio = view_->window().pixelRatio();
+    if ((size.width != screen_.width || size.height != screen_.height || ratio != ratio_) && size.width >= 16 &&
+        size.height >= 16)
+        input_->play("screen " + std::to_string(size.width) + " " + std::to_string(size.height) +
+                     (ratio != 1 ? " " + scriptNumber(ratio) : ""));
     screen_ = size;
+    ratio_ = ratio;
     const Clock::time_point now = Clock::now();
     const float delta = std::clamp(std::chrono::duration<float>(now - last_).count(), 1e-4f, kLongestFrame);
     last_ = now;

@@ -1,6 +1,9 @@
 #include "engine/content/ContentSchema.h"
 
+#include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/core/Mesh.h"
 
@@ -68,17 +71,23 @@ std::string describe(const FieldSpec& field) {
     else if (field.kind == "material" || field.kind == "clip" || field.kind == "mesh") what = "the name of a " + field.kind;
     else if (field.kind == "curve") what = "a curve";
     else if (field.kind == "call") what = "a call of an operation";
-    else if (!field.valueJson) what = "a reference to an object with a " + field.kind;
+    else if (!field.valueJson) what = std::string("a reference to an object with ") + (std::string_view("AEIOU").find(field.kind.front()) == std::string_view::npos ? "a " : "an ") + field.kind;
     if (what.empty()) return text;
     return text.empty() ? what : text + "; " + what;
+}
+
+// A bound as JSON: a whole number without a fraction, as an int field's would be written.
+json bound(double value) {
+    if (value == std::floor(value)) return static_cast<std::int64_t>(value);
+    return value;
 }
 
 // The range a field's check holds its value to; a vector's holds each coordinate.
 void addRange(const FieldSpec& field, json& schema) {
     if (!field.minimum && !field.maximum) return;
     json range;
-    if (field.minimum) range[field.minimumExcluded ? "exclusiveMinimum" : "minimum"] = *field.minimum;
-    if (field.maximum) range["maximum"] = *field.maximum;
+    if (field.minimum) range[field.minimumExcluded ? "exclusiveMinimum" : "minimum"] = bound(*field.minimum);
+    if (field.maximum) range["maximum"] = bound(*field.maximum);
     if (field.kind == "vector") schema["items"] = range;
     else schema.update(range);
 }

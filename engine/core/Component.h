@@ -46,6 +46,8 @@ public:
 
     /// Switched on: start and frame hooks run (on an active object).
     bool enabled() const { return enabled_; }
+    /// Removed from its object: it goes at the end of the frame.
+    bool removed() const { return removed_; }
     void setEnabled(bool on);
 
     SceneObject& object() const { return *object_; }

@@ -1,7 +1,6 @@
 #include "engine/core/ComponentRegistry.h"
 
 #include <algorithm>
-
 #include <cstdio>
 
 #include "engine/core/Text.h"

@@ -8,6 +8,9 @@ struct ScreenPoint {
 /// Size of the screen in pixels; camera rays and taps use it.
 struct ScreenSize {
     float width = 1280, height = 720;
+    /// Pixels per point (a CSS pixel in a browser): 1 on most desktops, 2 or 3 on phones. The UI
+    /// keeps its touch targets at least a thumb wide in points.
+    float pixelRatio = 1;
 };
 
 /// The primary pointer (mouse button 0 or the first touch). The front end feeds it before a

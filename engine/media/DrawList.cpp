@@ -99,7 +99,8 @@ void DrawList::build(const Scene& scene, const ScreenSize& screen) {
         view_.eye = pose.position;
         view_.view = Matrix4::view(view_.eye, pose.rotation);
         float aspect = screen.height > 0 ? screen.width / screen.height : 1.0f;
-        view_.projection = Matrix4::perspective(pose.fieldOfView, aspect, camera_->nearPlane, camera_->farPlane);
+        view_.projection = Matrix4::perspective(Camera::verticalFieldOfView(pose.fieldOfView, aspect), aspect,
+                                                camera_->nearPlane, camera_->farPlane);
         view_.sky = camera_->background;
     }
 }

@@ -55,3 +55,4 @@ void PhysicsWorld::removeCollider(Collider& collider) { bullet_->remove(collider
 void PhysicsWorld::addBody(RigidBody& body) { bullet_->add(body); }
 void PhysicsWorld::removeBody(RigidBody& body) { bullet_->remove(body); }
 std::size_t PhysicsWorld::activeColliderCount() const { return bullet_->activeColliderCount(); }
+std::vector<std::string> PhysicsWorld::invariantProblems() const { return bullet_->invariantProblems(); }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -137,6 +138,9 @@ public:
 
     /// Colliders taking part in contacts and queries now (for tests and diagnostics).
     std::size_t activeColliderCount() const;
+    /// What is inconsistent in the physics layer's own books (its counts of what is in Bullet's
+    /// world, its lists of moving colliders and of bodies' children); empty when sound. For tests.
+    std::vector<std::string> invariantProblems() const;
 
 private:
     std::unique_ptr<BulletWorld> bullet_;

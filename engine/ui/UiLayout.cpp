@@ -11,10 +11,16 @@
 namespace {
 
 constexpr std::size_t kScreen = static_cast<std::size_t>(-1);
-// Reference pixels between stacked elements.
+// Reference pixels between stacked elements, and kept between elements and the screen's edge.
 constexpr float kGap = 14;
-// Reference pixels at the top of a panel that its title takes; what is stacked on it goes below.
-constexpr float kTitleBand = 76;
+constexpr float kEdge = 8;
+// Reference pixels high of a panel's title and a button's caption; a label's text fills this
+// much of its height.
+constexpr float kTitleText = 34;
+constexpr float kCaptionText = 26;
+constexpr float kLabelText = 0.7f;
+// Reference pixels at the top of a panel that its title takes.
+constexpr float kTitleBand = 72;
 
 struct Defaults {
     float width, height;
@@ -60,7 +66,14 @@ void UiLayout::build(const Scene& scene, const ScreenSize& screen) {
     items_.clear();
     pending_.clear();
     for (const SceneObject* root : scene.roots()) collect(*root, kScreen);
-    place(screen.height / kReferenceHeight, UiRect{0, 0, screen.width, screen.height});
+    scale_ = scaleFor(screen);
+    place(UiRect{0, 0, screen.width, screen.height});
+}
+
+float UiLayout::scaleFor(const ScreenSize& screen) {
+    const float fitted = std::min(screen.height / kReferenceHeight, screen.width / kNarrowestWidth);
+    const float thumb = kThumbPoints * std::max(screen.pixelRatio, 0.0f) / defaultSize(UiItem::Kind::Button).height;
+    return std::max(fitted, thumb);
 }
 
 void UiLayout::collect(const SceneObject& object, std::size_t parent) {
@@ -75,42 +88,145 @@ void UiLayout::collect(const SceneObject& object, std::size_t parent) {
     for (const SceneObject* child : object.children()) collect(*child, childParent);
 }
 
-void UiLayout::place(float scale, const UiRect& screenRect) {
-    // Stacked elements share their parent's middle: first the height of each stack, then its rows.
-    std::vector<float> stackHeight(pending_.size() + 1, 0), stackCursor(pending_.size() + 1, 0);
-    auto slot = [&](std::size_t parent) { return parent == kScreen ? pending_.size() : parent; };
+namespace {
 
-    items_.reserve(pending_.size());
-    std::vector<Defaults> sizes;
-    sizes.reserve(pending_.size());
-    for (const Pending& p : pending_) {
-        items_.push_back(describe(*p.element));
-        Defaults d = defaultSize(items_.back().kind);
-        sizes.push_back({(p.element->width > 0 ? p.element->width : d.width) * scale,
-                         (p.element->height > 0 ? p.element->height : d.height) * scale});
-        if (!p.element->anchored()) {
-            float& h = stackHeight[slot(p.parent)];
-            h += (h > 0 ? kGap * scale : 0) + sizes.back().height;
-        }
-    }
-    for (std::size_t i = 0; i < pending_.size(); ++i) {
+// What an element may fill of its parent: the screen less a margin all round; a panel less a
+// margin at the sides (content pads panels' rows itself).
+UiRect inner(const UiRect& parent, bool screen, float scale) {
+    const float x = kEdge * scale, y = screen ? kEdge * scale : 0;
+    return {parent.x + x, parent.y + y, std::max(parent.width - 2 * x, 0.0f), std::max(parent.height - 2 * y, 0.0f)};
+}
+
+// Moves `r` as little as it takes to lie inside `area` (its top left corner wins where it cannot).
+void moveInside(UiRect& r, const UiRect& area) {
+    r.x = std::max(std::min(r.x, area.x + area.width - r.width), area.x);
+    r.y = std::max(std::min(r.y, area.y + area.height - r.height), area.y);
+}
+
+bool overlap(const UiRect& a, const UiRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+}  // namespace
+
+UiRect UiLayout::sized(std::size_t i, const UiRect& parent) const {
+    const UiElement& e = *pending_[i].element;
+    const Defaults d = defaultSize(items_[i].kind);
+    const UiRect room = inner(parent, pending_[i].parent == kScreen, scale_);
+    return {0, 0, std::min((e.width > 0 ? e.width : d.width) * scale_, room.width),
+            std::min((e.height > 0 ? e.height : d.height) * scale_, room.height)};
+}
+
+void UiLayout::place(const UiRect& screenRect) {
+    const std::size_t count = pending_.size();
+    items_.reserve(count);
+    for (const Pending& p : pending_) items_.push_back(describe(*p.element));
+    stacked_.assign(count, UiRect{});
+    if (stacks_.size() < count + 1) stacks_.resize(count + 1);
+    for (std::size_t s = 0; s <= count; ++s) stacks_[s].clear();
+    for (std::size_t i = 0; i < count; ++i)
+        if (!pending_[i].element->anchored()) stacks_[pending_[i].parent == kScreen ? count : pending_[i].parent].push_back(i);
+    UiRect screenArea = screenRect;
+    stack(count, screenArea, screenRect);
+
+    // Parents come before their children, so each parent is in its final place when they are placed.
+    for (std::size_t i = 0; i < count; ++i) {
         const Pending& p = pending_[i];
-        const UiRect& parent = p.parent == kScreen ? screenRect : items_[p.parent].rect;
-        float w = sizes[i].width, h = sizes[i].height;
-        float cx, top;
-        if (p.element->anchored()) {
-            cx = parent.x + p.element->anchorX * parent.width;
-            top = parent.y + p.element->anchorY * parent.height - h / 2;
+        const UiElement& e = *p.element;
+        UiItem& item = items_[i];
+        if (e.anchored()) {
+            const UiRect& parent = p.parent == kScreen ? screenRect : items_[p.parent].rect;
+            UiRect r = sized(i, parent);
+            r.x = parent.x + e.anchorX * parent.width - r.width / 2;
+            r.y = parent.y + e.anchorY * parent.height - r.height / 2;
+            const UiRect room = inner(parent, p.parent == kScreen, scale_);
+            moveInside(r, room);
+            item.rect = r;
+            // A plain button lies over what it is a tap area for.
+            if (item.kind == UiItem::Kind::Button && !item.plain) keepClear(i, room);
         } else {
-            std::size_t s = slot(p.parent);
-            const bool titled = p.parent != kScreen && items_[p.parent].kind == UiItem::Kind::Panel && !items_[p.parent].text.empty();
-            const float band = titled ? kTitleBand * scale : 0;
-            cx = parent.x + parent.width / 2;
-            top = parent.y + band + std::max(0.0f, (parent.height - band - stackHeight[s]) / 2) + stackCursor[s];
-            stackCursor[s] += h + kGap * scale;
+            item.rect = stacked_[i];
         }
-        items_[i].rect = {cx - w / 2, top, w, h};
+        if (item.kind == UiItem::Kind::Panel) stack(i, item.rect, screenRect);
+        switch (item.kind) {
+            case UiItem::Kind::Panel: item.textSize = kTitleText * scale_; break;
+            case UiItem::Kind::Button: item.textSize = kCaptionText * scale_; break;
+            case UiItem::Kind::Label: item.textSize = item.rect.height * kLabelText; break;
+            case UiItem::Kind::Slider: break;
+        }
     }
+}
+
+void UiLayout::stack(std::size_t parent, UiRect& area, const UiRect& screenRect) {
+    const std::vector<std::size_t>& rows = stacks_[parent];
+    if (rows.empty()) return;
+    const bool onScreen = parent == pending_.size();
+    const float gap = kGap * scale_;
+    for (std::size_t k : rows) stacked_[k] = sized(k, area);
+    // The fewest columns whose tallest fits the parent, filled one after the other.
+    const std::size_t n = rows.size();
+    auto tallest = [&](std::size_t columns) {
+        const std::size_t perColumn = (n + columns - 1) / columns;
+        float most = 0;
+        for (std::size_t first = 0; first < n; first += perColumn) {
+            float h = 0;
+            for (std::size_t k = first; k < std::min(first + perColumn, n); ++k) h += (h > 0 ? gap : 0) + stacked_[rows[k]].height;
+            most = std::max(most, h);
+        }
+        return most;
+    };
+    // A panel's title keeps the top of it.
+    const float title = !onScreen && !items_[parent].text.empty() ? kTitleBand * scale_ : 0;
+    std::size_t columns = 1;
+    while (columns < n && tallest(columns) > inner(area, onScreen, scale_).height - title) ++columns;
+    float columnWidth = 0;
+    for (std::size_t k : rows) columnWidth = std::max(columnWidth, stacked_[k].width);
+    if (columns > 1) {
+        if (!onScreen) {
+            // The panel widens for its columns, as far as the screen has room, about its centre.
+            const UiRect screenRoom = inner(screenRect, true, scale_);
+            const float wanted = static_cast<float>(columns) * (columnWidth + gap) - gap + 2 * kEdge * scale_;
+            const float width = std::min(std::max(area.width, wanted), screenRoom.width);
+            area.x -= (width - area.width) / 2;
+            area.width = width;
+            moveInside(area, screenRoom);
+        }
+        const float room = (inner(area, onScreen, scale_).width - static_cast<float>(columns - 1) * gap) / static_cast<float>(columns);
+        columnWidth = std::min(columnWidth, room);
+        for (std::size_t k : rows) stacked_[k].width = std::min(stacked_[k].width, columnWidth);
+    }
+    const std::size_t perColumn = (n + columns - 1) / columns;
+    float top = area.y + (area.height - tallest(columns)) / 2;
+    if (top < area.y + title) top = area.y + title + (area.height - title - tallest(columns)) / 2;
+    const float middle = area.x + area.width / 2;
+    float y = top;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t column = k / perColumn;
+        if (k % perColumn == 0) y = top;
+        UiRect& r = stacked_[rows[k]];
+        const float cx = middle + (static_cast<float>(column) - static_cast<float>(columns - 1) / 2) * (columnWidth + gap);
+        r.x = cx - r.width / 2;
+        r.y = y;
+        y += r.height + gap;
+    }
+}
+
+void UiLayout::keepClear(std::size_t i, const UiRect& room) {
+    UiRect& r = items_[i].rect;
+    const std::size_t parent = pending_[i].parent;
+    const float gap = kGap * scale_;
+    for (std::size_t j = 0; j < i; ++j) {
+        const UiItem& other = items_[j];
+        if (pending_[j].parent != parent || other.kind == UiItem::Kind::Label || other.kind == UiItem::Kind::Slider) continue;
+        // Half a gap apart at the least, so two controls never touch.
+        const UiRect& near = other.rect;
+        if (!overlap(r, {near.x - gap / 2, near.y - gap / 2, near.width + gap, near.height + gap})) continue;
+        // Away from the nearer edge of the screen: down in the top half, up in the bottom half.
+        if (pending_[i].element->anchorY <= 0.5f) r.y = near.y + near.height + gap;
+        else r.y = near.y - gap - r.height;
+    }
+    // Where there is no room left, the edge wins: it stays on the screen, if over another.
+    moveInside(r, room);
 }
 
 const UiItem* UiLayout::itemFor(const SceneObject& object) const {

@@ -34,18 +34,37 @@ struct UiItem {
     float fill = 0;
     /// A button drawn as nothing of its own (a tap area).
     bool plain = false;
+    /// Height in pixels of the item's text (a panel's title, a button's caption, a label).
+    float textSize = 0;
     Rgba color{1, 1, 1, 1};
 };
 
 /// The scene's UI placed on a screen: every switched-on panel, button, slider and text label of
 /// an active object, parents before children (so later items lie on top).
+///
+/// Content gives sizes for a 1280 × 720 screen; they scale with the screen's height, but no
+/// further than keeps `kNarrowestWidth` of them across a narrow (portrait) screen, and never so
+/// far down that a button is less than `kThumbPoints` high. Whatever the aspect, every element
+/// stays inside its parent (and so on the screen): one too big is cut to fit, an anchored one
+/// is moved in from the edge, an anchored button is moved clear of the buttons and panels placed
+/// before it beside it, and a stack taller than its panel flows into columns side by side,
+/// widening the panel as far as the screen allows.
 class UiLayout {
 public:
     /// Size of the screen the content's pixel sizes are given for; they scale with its height.
     static constexpr float kReferenceHeight = 720;
+    /// Reference pixels that a narrow screen keeps across it.
+    static constexpr float kNarrowestWidth = 480;
+    /// Height in points (CSS pixels) that a default button keeps at the least: a thumb's width.
+    static constexpr float kThumbPoints = 44;
 
     void build(const Scene& scene, const ScreenSize& screen);
+    /// Pixels per reference pixel on a screen: what `build` scales the content's sizes by, for
+    /// whatever else is drawn over the game (the ad cards).
+    static float scaleFor(const ScreenSize& screen);
 
+    /// Pixels per reference pixel on the screen of the last build.
+    float scale() const { return scale_; }
     const std::vector<UiItem>& items() const { return items_; }
     /// The topmost item drawn for `object`, or nullptr.
     const UiItem* itemFor(const SceneObject& object) const;
@@ -60,8 +79,16 @@ private:
         std::size_t parent;  // index into placed_, or npos for the screen
     };
     void collect(const SceneObject& object, std::size_t parent);
-    void place(float scale, const UiRect& screenRect);
+    void place(const UiRect& screenRect);
+    UiRect sized(std::size_t i, const UiRect& parent) const;
+    void stack(std::size_t parent, UiRect& area, const UiRect& screenRect);
+    void keepClear(std::size_t i, const UiRect& room);
 
     std::vector<UiItem> items_;
     std::vector<Pending> pending_;
+    float scale_ = 1;
+    // Per pending element: its place in its parent's stack; per parent (the screen last): the
+    // indices of its stacked children.
+    std::vector<UiRect> stacked_;
+    std::vector<std::vector<std::size_t>> stacks_;
 };

@@ -202,7 +202,7 @@ TEST(ContentSchema, DescribesEveryFieldOfEveryTypeWithItsUnitRangeAndDefault) {
     EXPECT_EQ(remote.at("BoxOpen").at("format"), "layer-mask");
     EXPECT_NE(remote.at("BoxOpen").at("description").get<std::string>().find("layer 9 is 512"), std::string::npos);
     EXPECT_NE(defs.at("component.characterControls").at("properties").at("player").at("description").get<std::string>().find(
-                  "a reference to an object with a Animator"),
+                  "a reference to an object with an Animator"),
               std::string::npos);
 }
 

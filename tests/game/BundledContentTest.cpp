@@ -14,6 +14,9 @@
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/UiLayout.h"
 #include "game/GameComponents.h"
 #include "support/TemporaryFolder.h"
 
@@ -86,6 +89,65 @@ TEST_F(BundledContent, EveryEnemyCatchesOnlyWithinTheClearanceItsNavigationKeeps
         }
     }
     EXPECT_GE(enemies, 4);
+    resetGameStatics();
+}
+
+// The panel a UI element is placed in: its nearest ancestor with a panel, or none (the screen).
+const SceneObject* panelOf(const SceneObject& o) {
+    for (const SceneObject* p = o.parent(); p; p = p->parent())
+        if (p->find<Panel>()) return p;
+    return nullptr;
+}
+
+bool overlap(const UiRect& a, const UiRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// Phones held either way, from 9:21 to 21:9, a high-density one, and the desktop's screens: with
+// the scene as it starts and with each of its panels shown, every element lies on the screen,
+// every button is a thumb high, and no button covers another beside it or a panel placed before it.
+TEST_F(BundledContent, EveryScreenOfEverySceneFitsPortraitAndLandscapePhones) {
+    auto library = ContentLibrary::load(HOLDPOINT_CONTENT_DIR, registry);
+    const ScreenSize screens[] = {{390, 844}, {844, 390}, {360, 840}, {840, 360}, {1170, 2532, 3},
+                                  {405, 720}, {960, 540}, {1280, 720}, {1680, 720}};
+    for (int index = 0; index < library->sceneCount(); ++index) {
+        Engine engine;
+        library->installInto(engine);
+        engine.activate(index);
+        engine.frame(1.0f / 60);
+        std::vector<SceneObject*> panels{nullptr};
+        for (SceneObject* o : engine.scene().objectsInOrder())
+            if (o->find<Panel>() && !o->activeSelf()) panels.push_back(o);
+        for (SceneObject* shown : panels) {
+            if (shown) shown->setActive(true);
+            for (const ScreenSize& screen : screens) {
+                SCOPED_TRACE(library->sceneFile(index) + (shown ? " with " + shown->path() : "") + " on " +
+                             std::to_string(int(screen.width)) + "x" + std::to_string(int(screen.height)));
+                UiLayout layout;
+                layout.build(engine.scene(), screen);
+                const auto& items = layout.items();
+                for (std::size_t i = 0; i < items.size(); ++i) {
+                    const UiRect& r = items[i].rect;
+                    const std::string name = items[i].object->path();
+                    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.width + 0.01f &&
+                                r.y + r.height <= screen.height + 0.01f)
+                        << name << " at " << r.x << ", " << r.y << " size " << r.width << " x " << r.height;
+                    if (items[i].kind != UiItem::Kind::Button) continue;
+                    EXPECT_GE(r.height, UiLayout::kThumbPoints * screen.pixelRatio - 0.01f) << name;
+                    for (std::size_t j = 0; j < i; ++j) {
+                        const bool beside = panelOf(*items[j].object) == panelOf(*items[i].object);
+                        const bool blocks = items[j].kind == UiItem::Kind::Button || items[j].kind == UiItem::Kind::Panel;
+                        // A plain button is the tap area of what lies under it on its own object.
+                        if (items[i].plain && items[j].object == items[i].object) continue;
+                        EXPECT_FALSE(beside && blocks && items[j].object != panelOf(*items[i].object) &&
+                                     overlap(r, items[j].rect))
+                            << name << " covers " << items[j].object->path();
+                    }
+                }
+            }
+            if (shown) shown->setActive(false);
+        }
+    }
     resetGameStatics();
 }
 

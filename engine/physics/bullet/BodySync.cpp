@@ -83,48 +83,37 @@ Vec3 shapeCentroid(const ShapeGeometry& g) {
 }  // namespace
 
 void BodySync::add(Collider& collider) {
-    ++state_.pairsVersion;
     auto record = std::make_unique<ColliderRecord>();
     record->collider = &collider;
     record->own = &collider.object();
-    record->serial = state_.nextSerial++;
     record->changes = &changed_;
     record->changed();
-    PhysicsAccess::setLink(collider, record.get());
-    state_.colliders.push_back(std::move(record));
-    state_.changed = true;
+    PhysicsAccess::setLink(collider, &state_.adopt(std::move(record)));
 }
 
 void BodySync::remove(Collider& collider) {
     auto* record = static_cast<ColliderRecord*>(PhysicsAccess::link(collider));
     if (!record) return;
-    ++state_.pairsVersion;
     detach(*record);
     record->alive = false;
     record->active = false;
     record->collider = nullptr;
     PhysicsAccess::setLink(collider, nullptr);
-    state_.hasDead = true;
-    state_.changed = true;
+    state_.retired();
 }
 
 void BodySync::add(RigidBody& body) {
-    ++state_.pairsVersion;
     auto record = std::make_unique<BodyRecord>();
     record->component = &body;
-    record->serial = state_.nextSerial++;
     record->compound = std::make_unique<btCompoundShape>();
     record->keptVelocity = PhysicsAccess::startVelocity(body);
     record->keptAngular = PhysicsAccess::startAngularVelocity(body);
-    PhysicsAccess::setLink(body, record.get());
-    state_.bodies.push_back(std::move(record));
-    state_.changed = true;
+    PhysicsAccess::setLink(body, &state_.adopt(std::move(record)));
 }
 
 void BodySync::remove(RigidBody& body) {
     auto* record = static_cast<BodyRecord*>(PhysicsAccess::link(body));
     if (!record) return;
-    ++state_.pairsVersion;
     takeOut(*record);
     for (ColliderRecord* solid : record->solids) {
         solid->childIndex = -1;
@@ -134,37 +123,32 @@ void BodySync::remove(RigidBody& body) {
     // Its triggers, on objects of their own, are placed again at the next sync. Only moving
     // colliders can belong to a body, so a level's unload does not look at every collider per body.
     std::vector<ColliderRecord*> triggers;
-    for (ColliderRecord* c : state_.movingColliders)
+    for (ColliderRecord* c : state_.movingColliders())
         if (c->body == record) triggers.push_back(c);
     for (ColliderRecord* c : triggers) detach(*c);
     record->alive = false;
     record->active = false;
     record->component = nullptr;
     PhysicsAccess::setLink(body, nullptr);
-    state_.hasDead = true;
-    state_.changed = true;
+    state_.retired();
     ownersChanged_ = true;
     writeOrderChanged_ = true;
 }
 
 void BodySync::compact() {
-    if (!state_.hasDead || state_.delivering) return;
-    ++state_.pairsVersion;
+    if (!state_.canCompact()) return;
     std::erase_if(movedBodies_, [](BodyRecord* b) { return !b->alive; });
     std::erase_if(changed_, [](ColliderRecord* c) { return !c->alive; });
     std::erase_if(writeOrder_, [](BodyRecord* b) { return !b->alive; });
-    std::erase_if(state_.colliders, [](const auto& c) { return !c->alive; });
-    std::erase_if(state_.bodies, [](const auto& b) { return !b->alive; });
-    state_.hasDead = false;
+    state_.compact();
 }
 
 void BodySync::sync() {
-    state_.syncedFrame = state_.time.frame();
-    state_.changed = false;
+    state_.synced(state_.time.frame());
     // Every body is looked at each step (its object and settings only when they noted a change);
     // its record, then its component, are fetched a few ahead. The second stage reads a pointer
     // the first fetched, so neither waits for memory.
-    auto& bodies = state_.bodies;
+    const auto& bodies = state_.bodies();
     const std::size_t n = bodies.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 16 < n) prefetch(bodies[i + 16].get());
@@ -176,7 +160,7 @@ void BodySync::sync() {
     syncing_.swap(changed_);
     for (ColliderRecord* c : syncing_) c->noted = false;
     if (ownersChanged_) {
-        for (auto& c : state_.colliders)
+        for (const auto& c : state_.colliders())
             if (c->alive) syncCollider(*c);
     } else {
         for (ColliderRecord* c : syncing_)
@@ -186,9 +170,9 @@ void BodySync::sync() {
     ownersChanged_ = false;
     // First, so that bodies built below are made under the new table (a pane that breaks switches
     // its splinters' layer off itself as they are made).
-    if (state_.layersChanged) refilter();
+    if (state_.layersPending()) refilter();
     std::size_t rebuilt = 0;
-    for (auto& body : state_.bodies) {
+    for (const auto& body : state_.bodies()) {
         if (!body->active) continue;
         if (body->dirty) {
             if (++rebuilt == kBulkBodies) state_.broadphase().beginBulk();
@@ -198,17 +182,17 @@ void BodySync::sync() {
         }
     }
     if (rebuilt >= kBulkBodies) state_.broadphase().endBulk();
-    if (state_.layersChanged) refilter();
+    if (state_.layersPending()) refilter();
     state_.wakePending();
     // A scene load adds its colliders one by one, which leaves the broadphase trees lopsided;
     // queries walk them far more often than steps reshape them.
-    if (insertions_ > 256 && insertions_ * 4 > state_.colliders.size())
+    if (insertions_ > 256 && insertions_ * 4 > state_.colliders().size())
         for (int layer = 0; layer < LayeredBroadphase::kTrees; ++layer)
             if (btDbvtBroadphase* trees = state_.broadphase().tree(layer)) settleStatics(*trees);
     insertions_ = 0;
     if (writeOrderChanged_) {
         writeOrder_.clear();
-        for (auto& body : state_.bodies)
+        for (const auto& body : state_.bodies())
             if (body->active) writeOrder_.push_back(body.get());
         std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
                          [](const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; });
@@ -237,7 +221,7 @@ void BodySync::syncBody(BodyRecord& b) {
     if (std::exchange(b.settingsNoted, false)) syncSettings(b);
     if (!objectChanged) return;
     if (object.layer() != b.layer) {
-        state_.layersChanged |= (1u << b.layer) | (1u << object.layer());
+        state_.layerMoved(b.layer, object.layer());
         b.layer = b.proxy.layer = object.layer();
     }
     std::uint64_t stamp = chainStamp(object);
@@ -268,7 +252,7 @@ void BodySync::syncSettings(BodyRecord& b) {
         b.gravity = rb.useGravity();
         b.freezeRotation = rb.freezeRotation();
         if (b.inWorld() && !b.dirty) {
-            b.body->setGravity(b.gravity && !b.kinematic ? toBullet(state_.gravity) : btVector3(0, 0, 0));
+            b.body->setGravity(b.gravity && !b.kinematic ? toBullet(state_.gravity()) : btVector3(0, 0, 0));
             b.body->setAngularFactor(b.freezeRotation ? 0 : 1);
             if (b.freezeRotation) b.body->setAngularVelocity({0, 0, 0});
             if (!b.kinematic) b.body->activate(true);
@@ -330,7 +314,7 @@ void BodySync::refreshCollider(ColliderRecord& record, const ColliderShape& shap
         }
         record.problem.clear();
         record.geometry = std::move(result.geometry);
-        record.shape = state_.shapes.shapeFor(*record.geometry);
+        record.shape = state_.shapes().shapeFor(*record.geometry);
     }
     if (!record.geometry) return;
 
@@ -381,30 +365,18 @@ void BodySync::refreshCollider(ColliderRecord& record, const ColliderShape& shap
 }
 
 void BodySync::detach(ColliderRecord& record) {
-    ++state_.pairsVersion;
     if (record.solidChild()) {
         BodyRecord& body = *record.body;
-        int index = record.childIndex;
         // The body simulates this collider's own shape: it leaves the world until it is rebuilt.
         if (body.direct) {
             takeOut(body);
             body.direct = false;
         }
-        // Bullet removes by swapping the last child in; mirror that.
-        body.compound->removeChildShapeByIndex(index);
-        std::swap(body.solids[index], body.solids.back());
-        body.solids.pop_back();
-        if (static_cast<std::size_t>(index) < body.solids.size()) body.solids[index]->childIndex = index;
-        body.dirty = true;
+        state_.dropChild(body, record.childIndex);
         record.childIndex = -1;
     }
     if (record.object) {
-        state_.wakeAround(*record.object);
-        state_.world().removeCollisionObject(record.object.get());
-        if (record.proxy.moving) {
-            --state_.movingObjects;
-            std::erase(state_.movingColliders, &record);
-        }
+        state_.leave(record);
         record.object.reset();
         if (record.body) --record.body->riders;
     }
@@ -422,7 +394,6 @@ void BodySync::placeStandalone(ColliderRecord& record) {
         state_.world().updateSingleAabb(record.object.get());
         return;
     }
-    ++state_.pairsVersion;
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(record.shape.get());
     object->setWorldTransform(toBullet(record.placement));
@@ -435,38 +406,25 @@ void BodySync::placeStandalone(ColliderRecord& record) {
     object->setRestitution(record.restitution);
     record.proxy = ProxyInfo{nullptr, &record, record.body, record.layer, record.trigger, moving, false};
     object->setUserPointer(&record.proxy);
-    // Two static objects never pair, so with nothing moving in the world Bullet's search for the
-    // new object's pairs would find none: a scene load skips it for its static colliders.
-    state_.broadphase().searchDeferred = !moving && state_.movingObjects == 0;
-    state_.world().addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    state_.broadphase().searchDeferred = false;
-    ++insertions_;
     record.object = std::move(object);
+    state_.enter(record);
+    ++insertions_;
     if (record.body) ++record.body->riders;
-    if (moving) {
-        ++state_.movingObjects;
-        state_.movingColliders.push_back(&record);
-    }
     state_.wakeAround(*record.object);
 }
 
 void BodySync::takeOut(BodyRecord& b) {
     if (!b.inWorld()) return;
-    ++state_.pairsVersion;
     // A kinematic body's speed in Bullet comes from its moves; made dynamic, it starts with what
     // code last set (a prop let go by the hand that moved it does not fly on at walking speed).
     if (!b.kinematic) {
         b.keptVelocity = fromBullet(b.body->getLinearVelocity());
         b.keptAngular = fromBullet(b.body->getAngularVelocity());
     }
-    state_.wakeAround(*b.body);
-    state_.world().removeRigidBody(b.body.get());
-    --state_.movingObjects;
-    if (!b.kinematic) --state_.dynamicBodies;
+    state_.leave(b);
 }
 
 void BodySync::rebuild(BodyRecord& b) {
-    ++state_.pairsVersion;
     takeOut(b);
     RigidBody& rb = *b.component;
     SceneObject& object = rb.object();
@@ -555,14 +513,13 @@ void BodySync::rebuild(BodyRecord& b) {
         body->setAngularVelocity(b.freezeRotation ? btVector3(0, 0, 0) : toBullet(b.keptAngular));
     }
     body->setAngularFactor(b.freezeRotation ? 0 : 1);
-    state_.world().addRigidBody(body.get());
-    ++state_.movingObjects;
-    if (!b.kinematic) ++state_.dynamicBodies;
+    body->setGravity(b.gravity && !b.kinematic ? toBullet(state_.gravity()) : btVector3(0, 0, 0));
+    std::unique_ptr<btRigidBody> oldBody = std::exchange(b.body, std::move(body));
+    std::unique_ptr<btCompoundShape> oldCompound = std::exchange(b.compound, std::move(compound));
+    state_.enter(b);
     ++insertions_;
-    body->setGravity(b.gravity && !b.kinematic ? toBullet(state_.gravity) : btVector3(0, 0, 0));
-
-    b.body = std::move(body);  // the old body, out of the world, goes before its compound
-    b.compound = std::move(compound);
+    oldBody.reset();  // out of the world; it goes before its compound
+    oldCompound.reset();
     b.dirty = b.poseDirty = false;
     for (ColliderRecord* s : b.solids) s->placement = pose.placement * s->relative;
     state_.wakeAround(*b.body);
@@ -583,16 +540,14 @@ void BodySync::placeBody(BodyRecord& b) {
 
 void BodySync::refilter() {
     state_.wakePending();  // static objects moved in this sync are paired before their proxies are made again
-    ++state_.pairsVersion;
-    std::uint32_t affected = state_.layersChanged;
-    state_.layersChanged = 0;
+    const std::uint32_t affected = state_.takeChangedLayers();
     auto hit = [&](int layer) { return (affected >> layer) & 1u; };
-    for (auto& b : state_.bodies)
+    for (const auto& b : state_.bodies())
         if (b->inWorld() && hit(b->layer)) {
             state_.world().refreshBroadphaseProxy(b->body.get());
             b->body->activate(true);
         }
-    for (auto& c : state_.colliders)
+    for (const auto& c : state_.colliders())
         if (c->object && hit(c->layer)) {
             state_.world().refreshBroadphaseProxy(c->object.get());
             state_.wakeAround(*c->object);
@@ -679,7 +634,7 @@ void BodySync::refreshMoved() {
 }
 
 void BodySync::applyForces() {
-    auto& bodies = state_.bodies;
+    const auto& bodies = state_.bodies();
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         if (i + 8 < bodies.size())
             if (const btRigidBody* ahead = bodies[i + 8]->body.get()) bulletLayout::prefetchActivation(*ahead);
@@ -694,9 +649,8 @@ void BodySync::applyForces() {
 }
 
 void BodySync::setGravity(Vec3 gravity) {
-    state_.gravity = gravity;
-    state_.world().setGravity(toBullet(gravity));
-    for (auto& b : state_.bodies)
+    state_.setGravity(gravity);
+    for (const auto& b : state_.bodies())
         if (b->inWorld() && b->gravity && !b->kinematic) {
             b->body->setGravity(toBullet(gravity));
             b->body->activate(true);
@@ -705,26 +659,13 @@ void BodySync::setGravity(Vec3 gravity) {
 
 std::size_t BodySync::activeColliderCount() const {
     return static_cast<std::size_t>(
-        std::count_if(state_.colliders.begin(), state_.colliders.end(), [](const auto& c) { return c->alive && c->inWorld(); }));
+        std::count_if(state_.colliders().begin(), state_.colliders().end(), [](const auto& c) { return c->alive && c->inWorld(); }));
 }
 
 void BodySync::clear() {
-    ++state_.pairsVersion;
-    for (auto& c : state_.colliders)
-        if (c->alive) PhysicsAccess::setLink(*c->collider, nullptr);
-    for (auto& b : state_.bodies)
-        if (b->alive) PhysicsAccess::setLink(*b->component, nullptr);
-    if (state_.delivering) {  // the hooks running now still hold records
-        for (auto& c : state_.colliders) state_.graveyard.push_back(std::move(c));
-        for (auto& b : state_.bodies) state_.bodyGraveyard.push_back(std::move(b));
-    }
-    state_.colliders.clear();
-    state_.bodies.clear();
-    state_.movingColliders.clear();
+    state_.clearRecords();
     changed_.clear();
     writeOrder_.clear();
     movedBodies_.clear();
-    state_.hasDead = ownersChanged_ = writeOrderChanged_ = false;
-    state_.dynamicBodies = state_.movingObjects = 0;
-    state_.changed = true;
+    ownersChanged_ = writeOrderChanged_ = false;
 }

@@ -32,7 +32,7 @@ float inverse(float d) {
 
 bool BulletQueries::queryable(const ColliderRecord& r, int layerMask) const {
     return r.active && r.geometry && r.inWorld() && ((static_cast<std::uint32_t>(layerMask) >> r.layer) & 1u) &&
-           (!r.trigger || state_.queriesHitTriggers);
+           (!r.trigger || state_.queriesHitTriggers());
 }
 
 std::optional<RayHit> BulletQueries::raycast(const Ray& ray, float maxDistance, int layerMask) {

@@ -1,10 +1,12 @@
 #include "engine/physics/bullet/BulletState.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Events.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsAccess.h"
 
 struct BulletState::Simulation {
     struct Filter : btOverlapFilterCallback {
@@ -16,11 +18,11 @@ struct BulletState::Simulation {
         }
     };
 
-    explicit Simulation(const BulletState& owner) : broadphase(owner.layerMasks) {
+    explicit Simulation(const BulletState& owner) : broadphase(owner.layerMasks_) {
         filter.state = &owner;
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false);
-        world.setGravity(toBullet(owner.gravity));
+        world.setGravity(toBullet(owner.gravity_));
     }
 
     btDefaultCollisionConfiguration configuration;
@@ -31,25 +33,205 @@ struct BulletState::Simulation {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
 
-BulletState::BulletState(const Time& clock, EventBus& bus) : time(clock), events(bus) {
-    layerMasks.fill(~0u);
+BulletState::BulletState(const Time& clock, EventBus& bus) : time(clock), events_(bus) {
+    layerMasks_.fill(~0u);
     resetSimulation();
 }
 
 // Bullet's world first: it refers to the records' objects.
-BulletState::~BulletState() { sim.reset(); }
+BulletState::~BulletState() { sim_.reset(); }
 
 void BulletState::resetSimulation() {
     noted_.clear();
     movedNoted_ = 0;
-    movingColliders.clear();
-    sim.reset();
-    sim = std::make_unique<Simulation>(*this);
+    movingColliders_.clear();
+    movingObjects_ = dynamicBodies_ = 0;
+    ++pairsVersion_;
+    sim_.reset();
+    sim_ = std::make_unique<Simulation>(*this);
 }
 
-btDiscreteDynamicsWorld& BulletState::world() { return sim->world; }
-btCollisionDispatcher& BulletState::dispatcher() { return sim->dispatcher; }
-LayeredBroadphase& BulletState::broadphase() { return sim->broadphase; }
+btDiscreteDynamicsWorld& BulletState::world() { return sim_->world; }
+btCollisionDispatcher& BulletState::dispatcher() { return sim_->dispatcher; }
+LayeredBroadphase& BulletState::broadphase() { return sim_->broadphase; }
+
+ColliderRecord& BulletState::adopt(std::unique_ptr<ColliderRecord> record) {
+    record->serial = nextSerial_++;
+    colliders_.push_back(std::move(record));
+    ++pairsVersion_;
+    changed_ = true;
+    return *colliders_.back();
+}
+
+BodyRecord& BulletState::adopt(std::unique_ptr<BodyRecord> record) {
+    record->serial = nextSerial_++;
+    bodies_.push_back(std::move(record));
+    ++pairsVersion_;
+    changed_ = true;
+    return *bodies_.back();
+}
+
+void BulletState::retired() {
+    hasDead_ = true;
+    changed_ = true;
+    ++pairsVersion_;
+}
+
+void BulletState::compact() {
+    if (!canCompact()) return;
+    std::erase_if(colliders_, [](const auto& c) { return !c->alive; });
+    std::erase_if(bodies_, [](const auto& b) { return !b->alive; });
+    hasDead_ = false;
+    ++pairsVersion_;
+}
+
+void BulletState::clearRecords() {
+    for (auto& c : colliders_)
+        if (c->alive) PhysicsAccess::setLink(*c->collider, nullptr);
+    for (auto& b : bodies_)
+        if (b->alive) PhysicsAccess::setLink(*b->component, nullptr);
+    if (delivering_) {  // the hooks running now still hold records
+        for (auto& c : colliders_) graveyard_.push_back(std::move(c));
+        for (auto& b : bodies_) bodyGraveyard_.push_back(std::move(b));
+    }
+    colliders_.clear();
+    bodies_.clear();
+    movingColliders_.clear();
+    hasDead_ = false;
+    dynamicBodies_ = movingObjects_ = 0;
+    changed_ = true;
+    ++pairsVersion_;
+    ++epoch_;
+}
+
+void BulletState::enter(ColliderRecord& record) {
+    // Two static objects never pair, so with nothing moving in the world Bullet's search for the
+    // new object's pairs would find none: a scene load skips it for its static colliders.
+    const bool moving = record.proxy.moving;
+    broadphase().searchDeferred = !moving && movingObjects_ == 0;
+    world().addCollisionObject(record.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    broadphase().searchDeferred = false;
+    if (moving) {
+        ++movingObjects_;
+        movingColliders_.push_back(&record);
+    }
+    ++pairsVersion_;
+}
+
+void BulletState::leave(ColliderRecord& record) {
+    wakeAround(*record.object);
+    world().removeCollisionObject(record.object.get());
+    if (record.proxy.moving) {
+        --movingObjects_;
+        std::erase(movingColliders_, &record);
+    }
+    ++pairsVersion_;
+}
+
+void BulletState::enter(BodyRecord& b) {
+    world().addRigidBody(b.body.get());
+    ++movingObjects_;
+    if (!b.kinematic) ++dynamicBodies_;
+    ++pairsVersion_;
+}
+
+void BulletState::leave(BodyRecord& b) {
+    wakeAround(*b.body);
+    world().removeRigidBody(b.body.get());
+    --movingObjects_;
+    if (!b.kinematic) --dynamicBodies_;
+    ++pairsVersion_;
+}
+
+void BulletState::dropChild(BodyRecord& body, int index) {
+    body.compound->removeChildShapeByIndex(index);
+    std::swap(body.solids[index], body.solids.back());
+    body.solids.pop_back();
+    if (static_cast<std::size_t>(index) < body.solids.size()) body.solids[index]->childIndex = index;
+    body.dirty = true;
+    ++pairsVersion_;
+}
+
+void BulletState::setLayersCollide(int a, int b, bool collide) {
+    if (collide) {
+        layerMasks_[a] |= 1u << b;
+        layerMasks_[b] |= 1u << a;
+    } else {
+        layerMasks_[a] &= ~(1u << b);
+        layerMasks_[b] &= ~(1u << a);
+    }
+    layerMoved(a, b);
+}
+
+void BulletState::layerMoved(int from, int to) {
+    layersChanged_ |= (1u << from) | (1u << to);
+    ++pairsVersion_;
+    changed_ = true;
+}
+
+std::uint32_t BulletState::takeChangedLayers() {
+    ++pairsVersion_;
+    return std::exchange(layersChanged_, 0u);
+}
+
+void BulletState::setGravity(Vec3 gravity) {
+    gravity_ = gravity;
+    world().setGravity(toBullet(gravity));
+}
+
+void BulletState::synced(std::int64_t frame) {
+    syncedFrame_ = frame;
+    changed_ = false;
+}
+
+std::uint64_t BulletState::beginDelivery() {
+    delivering_ = true;
+    return epoch_;
+}
+
+void BulletState::endDelivery() {
+    delivering_ = false;
+    graveyard_.clear();
+    bodyGraveyard_.clear();
+}
+
+std::vector<std::string> BulletState::invariantProblems() const {
+    std::vector<std::string> problems;
+    auto expect = [&](bool holds, std::string what) {
+        if (!holds) problems.push_back(std::move(what));
+    };
+    int moving = 0, dynamic = 0, standaloneMoving = 0;
+    const btCollisionObjectArray& objects = sim_->world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const ProxyInfo* info = infoOf(objects[i]);
+        expect(info != nullptr, "an object in Bullet's world carries no record");
+        if (!info) continue;
+        moving += info->moving;
+        dynamic += info->dynamic;
+        if (info->collider && info->moving) ++standaloneMoving;
+    }
+    expect(moving == movingObjects_, "moving objects counted " + std::to_string(movingObjects_) + ", in the world " + std::to_string(moving));
+    expect(dynamic == dynamicBodies_, "dynamic bodies counted " + std::to_string(dynamicBodies_) + ", in the world " + std::to_string(dynamic));
+    expect(standaloneMoving == static_cast<int>(movingColliders_.size()), "moving colliders listed " +
+               std::to_string(movingColliders_.size()) + ", in the world " + std::to_string(standaloneMoving));
+    for (const ColliderRecord* c : movingColliders_)
+        expect(c->object && c->object->getBroadphaseHandle() != nullptr, "a listed moving collider is not in the world");
+    bool dead = false;
+    std::uint32_t lastSerial = 0;
+    for (const auto& c : colliders_) {
+        dead = dead || !c->alive;
+        expect(c->serial > lastSerial && c->serial < nextSerial_, "collider serials out of order");
+        lastSerial = c->serial;
+        expect(!c->object || !c->solidChild(), "a collider is both an object and a body's child");
+        if (c->solidChild())
+            expect(c->body && c->body->solids.size() > static_cast<std::size_t>(c->childIndex) &&
+                       c->body->solids[static_cast<std::size_t>(c->childIndex)] == c.get(),
+                   "a collider's child place is not its body's");
+    }
+    for (const auto& b : bodies_) dead = dead || !b->alive;
+    expect(!dead || hasDead_, "dead records wait unnoted");
+    return problems;
+}
 
 namespace {
 
@@ -66,7 +248,7 @@ const btDbvtVolume& leafOf(const btBroadphaseProxy& proxy) { return static_cast<
 }  // namespace
 
 void BulletState::wakeAround(const btCollisionObject& object) {
-    if (dynamicBodies == 0) return;
+    if (dynamicBodies_ == 0) return;
     btVector3 min, max;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
     Noted box;
@@ -92,7 +274,7 @@ void BulletState::moveStatic(btCollisionObject& object, const btTransform& to) {
     world().updateSingleAabb(&object);
     tree.leafReach = 0;
     tree.searchDeferred = false;
-    if (movingObjects == 0) return;
+    if (movingObjects_ == 0) return;
     shape.getAabb(to, move.wakeMin[1], move.wakeMax[1]);
     move.min = move.wakeMin[0];
     move.max = move.wakeMax[0];
@@ -123,7 +305,7 @@ void BulletState::wakePending() {
     if (noted_.empty()) return;
     const bool pairs = movedNoted_ > 0;
     movedNoted_ = 0;
-    if (dynamicBodies == 0 && !pairs) {
+    if (dynamicBodies_ == 0 && !pairs) {
         noted_.clear();
         return;
     }
@@ -136,7 +318,7 @@ void BulletState::wakePending() {
     auto movedOnly = [](const Noted& n) { return n.proxy != nullptr; };
 
     nearby_.clear();
-    for (const auto& b : bodies)
+    for (const auto& b : bodies_)
         if (b->inWorld() && !b->kinematic && !b->body->isActive()) addNearby(*b->body);
     sweep(allNoted, [](const Noted& n, const Nearby& c) {
         if (c.object != n.source &&
@@ -145,9 +327,9 @@ void BulletState::wakePending() {
     });
     if (pairs) {
         nearby_.clear();
-        for (const auto& b : bodies)
+        for (const auto& b : bodies_)
             if (b->inWorld()) addNearby(*b->body);
-        for (ColliderRecord* c : movingColliders) addNearby(*c->object);
+        for (ColliderRecord* c : movingColliders_) addNearby(*c->object);
         btOverlappingPairCache& pairCache = *broadphase().getOverlappingPairCache();
         // The pair Bullet's own walk would have found; its filter still decides.
         sweep(movedOnly, [&](const Noted& n, const Nearby& c) {
@@ -205,10 +387,10 @@ bool BulletState::pairAllowed(const ProxyInfo& a, const ProxyInfo& b) const {
 
 bool BulletState::layersCollide(int a, int b) const {
     if (a < 0 || a > 31 || b < 0 || b > 31) return false;
-    return (layerMasks[a] >> b) & 1u;
+    return (layerMasks_[a] >> b) & 1u;
 }
 
-void BulletState::diagnostic(const std::string& line) const { events.publish(EventKind::Diagnostic, line); }
+void BulletState::diagnostic(const std::string& line) const { events_.publish(EventKind::Diagnostic, line); }
 
 void BulletState::report(const ColliderRecord& record, const std::string& problem) const {
     const Collider& c = *record.collider;

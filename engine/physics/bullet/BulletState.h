@@ -18,8 +18,11 @@ class Time;
 
 /// Bullet's world and every record of the current scene, with the process-wide settings: what
 /// the synchronisation (BodySync), the contacts (ContactEvents) and the queries (BulletQueries)
-/// share. Each of those owns its own steps; none reaches into another.
-struct BulletState {
+/// share. Each of those owns its own steps; none reaches into another. Its books (the records,
+/// what is in Bullet's world, the counts and the version of the pairs) change only through the
+/// operations below, which keep them consistent: `invariantProblems` says what is not.
+class BulletState {
+public:
     BulletState(const Time& time, EventBus& events);
     ~BulletState();
     BulletState(const BulletState&) = delete;
@@ -30,6 +33,88 @@ struct BulletState {
 
     /// Drops Bullet's world (first: it refers to the records' objects) and makes a fresh one.
     void resetSimulation();
+
+    // --- Records ------------------------------------------------------------------------------
+
+    /// Takes a new record and gives it the next serial.
+    ColliderRecord& adopt(std::unique_ptr<ColliderRecord> record);
+    BodyRecord& adopt(std::unique_ptr<BodyRecord> record);
+    /// Notes a record marked dead (`alive` false): it goes at the next `compact`.
+    void retired();
+    /// Whether dead records wait and may be dropped now (no hooks are running).
+    bool canCompact() const { return hasDead_ && !delivering_; }
+    /// Drops the dead records; whoever else points at them must have let go first.
+    void compact();
+    /// Forgets every record (the hooks running now keep theirs until they return), unlinking the
+    /// components; the caller has reset the simulation first.
+    void clearRecords();
+    const std::vector<std::unique_ptr<ColliderRecord>>& colliders() const { return colliders_; }
+    const std::vector<std::unique_ptr<BodyRecord>>& bodies() const { return bodies_; }
+    /// Colliders on objects of their own that move with a body or a character (bodies' triggers,
+    /// character bodies): what a moved static object may pair with besides the bodies.
+    const std::vector<ColliderRecord*>& movingColliders() const { return movingColliders_; }
+
+    // --- Bullet's world -----------------------------------------------------------------------
+
+    /// Puts a collider's own object (made, placed and flagged) into the world.
+    void enter(ColliderRecord& record);
+    /// Takes it out, waking the bodies around it; the object stays with the record.
+    void leave(ColliderRecord& record);
+    /// Puts a body's Bullet body into the world.
+    void enter(BodyRecord& body);
+    /// Takes it out, waking the bodies around it.
+    void leave(BodyRecord& body);
+    /// Takes child `index` out of a body's compound shape (Bullet swaps the last one in).
+    void dropChild(BodyRecord& body, int index);
+    /// Bodies and moving colliders in the world; with none, a static one meets nothing.
+    int movingObjects() const { return movingObjects_; }
+    /// Dynamic bodies in the world; with none, nothing can need waking.
+    int dynamicBodies() const { return dynamicBodies_; }
+
+    /// Moves on whenever records or Bullet objects change in a way that may change which pair of
+    /// colliders a contact manifold stands for (objects made or dropped, children, layers).
+    std::uint64_t pairsVersion() const { return pairsVersion_; }
+
+    // --- Layers and settings ------------------------------------------------------------------
+
+    /// The layer-collision table: a change reaches Bullet's pairs at the next sync. False for a
+    /// layer outside 0..31.
+    void setLayersCollide(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+    /// An object went from layer `from` to `to`: both layers' pairs are filtered again.
+    void layerMoved(int from, int to);
+    /// The layers whose pairs must be filtered again, which are then forgotten.
+    std::uint32_t takeChangedLayers();
+    bool layersPending() const { return layersChanged_ != 0; }
+    /// The broadphase filter's rule for two Bullet objects.
+    bool pairAllowed(const ProxyInfo& a, const ProxyInfo& b) const;
+    Vec3 gravity() const { return gravity_; }
+    /// Gravity for the world (the bodies' own settings are the caller's).
+    void setGravity(Vec3 gravity);
+    bool queriesHitTriggers() const { return queriesHitTriggers_; }
+    void setQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
+
+    // --- Sync and delivery --------------------------------------------------------------------
+
+    /// Something queries must see changed since the last sync.
+    void noteChanged() { changed_ = true; }
+    /// Whether queries in frame `frame` need a sync first.
+    bool needsSync(std::int64_t frame) const { return changed_ || syncedFrame_ != frame; }
+    /// A sync in frame `frame` brought everything up to date.
+    void synced(std::int64_t frame);
+    /// Hooks begin to run (records must outlive them); returns the epoch to compare with.
+    std::uint64_t beginDelivery();
+    /// The hooks are done: records dropped meanwhile go now.
+    void endDelivery();
+    bool delivering() const { return delivering_; }
+    /// Counts clears, so delivery notices one made by a hook.
+    std::uint64_t epoch() const { return epoch_; }
+
+    /// What is inconsistent in the books above (the counts against Bullet's world, the moving
+    /// colliders, the records' places); empty when sound. For tests.
+    std::vector<std::string> invariantProblems() const;
+
+    // --- Broadphase ---------------------------------------------------------------------------
 
     /// Calls `visit(info, object)` for every broadphase leaf whose box meets [min, max] until it
     /// returns false.
@@ -48,10 +133,6 @@ struct BulletState {
     /// objects must still be in the world with the proxies they had.
     void wakePending();
 
-    /// The broadphase filter's rule for two Bullet objects.
-    bool pairAllowed(const ProxyInfo& a, const ProxyInfo& b) const;
-    /// False for a layer outside 0..31.
-    bool layersCollide(int a, int b) const;
     /// Writes a line to the engine's diagnostic channel.
     void diagnostic(const std::string& line) const;
     /// Reports a collider that cannot take part, naming its scene file, object and type.
@@ -60,36 +141,34 @@ struct BulletState {
     btDiscreteDynamicsWorld& world();
     btCollisionDispatcher& dispatcher();
     LayeredBroadphase& broadphase();
+    /// Bullet's shapes of the colliders' geometry, one for each size.
+    ShapeCache& shapes() { return shapes_; }
 
     const Time& time;
-    EventBus& events;
-    std::unique_ptr<Simulation> sim;
-
-    ShapeCache shapes;  ///< Bullet's shapes of the colliders' geometry, one for each size
-    std::vector<std::unique_ptr<ColliderRecord>> colliders;
-    std::vector<std::unique_ptr<BodyRecord>> bodies;
-    /// Colliders on objects of their own that move with a body or a character (bodies' triggers,
-    /// character bodies): what a moved static object may pair with besides the bodies.
-    std::vector<ColliderRecord*> movingColliders;
-    std::array<std::uint32_t, 32> layerMasks;
-    std::uint32_t layersChanged = 0;  ///< layers whose pairs must be filtered again
-    Vec3 gravity{0, -9.81f, 0};
-    bool queriesHitTriggers = false;
-    std::uint32_t nextSerial = 1;
-    int dynamicBodies = 0;     ///< in the world; with none, nothing can need waking
-    int movingObjects = 0;     ///< bodies and moving colliders in the world; with none, a static one meets nothing
-    std::uint64_t epoch = 0;   ///< counts clears, so delivery notices one made by a hook
-    /// Changes whenever records or Bullet objects change in a way that may change which pair of
-    /// colliders a contact manifold stands for (objects made or dropped, roles, bodies, layers).
-    std::uint64_t pairsVersion = 0;
-    std::int64_t syncedFrame = -1;
-    bool changed = true;       ///< something queries must see changed since the last sync
-    bool hasDead = false;      ///< records of removed components wait to be dropped
-    bool delivering = false;   ///< hooks are running; records must outlive them
-    std::vector<std::unique_ptr<ColliderRecord>> graveyard;
-    std::vector<std::unique_ptr<BodyRecord>> bodyGraveyard;
 
 private:
+    EventBus& events_;
+    std::unique_ptr<Simulation> sim_;
+    ShapeCache shapes_;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    std::vector<std::unique_ptr<BodyRecord>> bodies_;
+    std::vector<ColliderRecord*> movingColliders_;
+    std::array<std::uint32_t, 32> layerMasks_;
+    std::uint32_t layersChanged_ = 0;
+    Vec3 gravity_{0, -9.81f, 0};
+    bool queriesHitTriggers_ = false;
+    std::uint32_t nextSerial_ = 1;
+    int dynamicBodies_ = 0;
+    int movingObjects_ = 0;
+    std::uint64_t epoch_ = 0;
+    std::uint64_t pairsVersion_ = 0;
+    std::int64_t syncedFrame_ = -1;
+    bool changed_ = true;
+    bool hasDead_ = false;
+    bool delivering_ = false;
+    std::vector<std::unique_ptr<ColliderRecord>> graveyard_;
+    std::vector<std::unique_ptr<BodyRecord>> bodyGraveyard_;
+
     // A box to wake around, or a static object moved: bodies meeting its old or new box wake,
     // and it is paired with what its broadphase leaf meets.
     struct Noted {

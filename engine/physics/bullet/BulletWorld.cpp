@@ -12,11 +12,10 @@ void BulletWorld::clear() {
     state_.resetSimulation();  // first: the old Bullet world still refers to the records' objects
     bodies_.clear();
     contacts_.clear();
-    ++state_.epoch;
 }
 
 void BulletWorld::sync() {
-    if (state_.hasDead && !state_.delivering) {
+    if (state_.canCompact()) {
         contacts_.dropDead();
         bodies_.compact();
     }
@@ -32,7 +31,7 @@ void BulletWorld::step(float dt) {
 }
 
 void BulletWorld::prepareQueries() {
-    if (state_.changed || state_.syncedFrame != state_.time.frame()) sync();
+    if (state_.needsSync(state_.time.frame())) sync();
     if (bodies_.bodiesMoved()) bodies_.refreshMoved();
 }
 
@@ -43,14 +42,5 @@ void BulletWorld::setLayersCollide(int a, int b, bool collide) {
         return;
     }
     if (layersCollide(a, b) == collide) return;
-    if (collide) {
-        state_.layerMasks[a] |= 1u << b;
-        state_.layerMasks[b] |= 1u << a;
-    } else {
-        state_.layerMasks[a] &= ~(1u << b);
-        state_.layerMasks[b] &= ~(1u << a);
-    }
-    state_.layersChanged |= (1u << a) | (1u << b);
-    ++state_.pairsVersion;
-    state_.changed = true;
+    state_.setLayersCollide(a, b, collide);
 }

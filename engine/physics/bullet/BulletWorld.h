@@ -59,13 +59,15 @@ public:
     void setLayersCollide(int a, int b, bool collide);
     bool layersCollide(int a, int b) const { return state_.layersCollide(a, b); }
     /// The project's query setting.
-    void setQueriesHitTriggers(bool hit) { state_.queriesHitTriggers = hit; }
-    bool queriesHitTriggers() const { return state_.queriesHitTriggers; }
+    void setQueriesHitTriggers(bool hit) { state_.setQueriesHitTriggers(hit); }
+    bool queriesHitTriggers() const { return state_.queriesHitTriggers(); }
     /// Gravity for every body that uses it.
     void setGravity(Vec3 gravity) { bodies_.setGravity(gravity); }
-    Vec3 gravity() const { return state_.gravity; }
+    Vec3 gravity() const { return state_.gravity(); }
     /// Colliders with a Bullet object or compound child now.
     std::size_t activeColliderCount() const { return bodies_.activeColliderCount(); }
+    /// As `BulletState::invariantProblems`.
+    std::vector<std::string> invariantProblems() const { return state_.invariantProblems(); }
 
 private:
     void prepareQueries();

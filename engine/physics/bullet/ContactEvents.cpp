@@ -66,9 +66,9 @@ void ContactEvents::clear() {
 
 void ContactEvents::collect() {
     seenCount_ = 0;
-    if (readingsVersion_ != state_.pairsVersion) {
+    if (readingsVersion_ != state_.pairsVersion()) {
         readings_.clear();
-        readingsVersion_ = state_.pairsVersion;
+        readingsVersion_ = state_.pairsVersion();
     }
     const btCollisionDispatcher& dispatcher = state_.dispatcher();
     auto manifolds = static_cast<std::size_t>(dispatcher.getNumManifolds());
@@ -332,12 +332,11 @@ void ContactEvents::deliver() {
     for (const Contact& c : began_)
         if (!c.trigger) events.push_back({Hook::Collide, c});
 
-    state_.delivering = true;
-    const std::uint64_t epoch = state_.epoch;
+    const std::uint64_t epoch = state_.beginDelivery();
     auto sendTo = [&](SceneObject& target, Hook hook, auto&& call) {
         if (!target.activeInHierarchy() || target.destroyed()) return;
         for (Component* component : target.all<Component>()) {
-            if (epoch != state_.epoch) return;
+            if (epoch != state_.epoch()) return;
             target.scene().guarded(*component, hookName(hook), [&] { call(*component); });
         }
     };
@@ -361,13 +360,13 @@ void ContactEvents::deliver() {
         SceneObject& own = self.collider->object();
         SceneObject* bodyObject = self.body ? &self.body->component->object() : nullptr;
         sendTo(own, e.hook, call);
-        if (bodyObject && bodyObject != &own && epoch == state_.epoch) sendTo(*bodyObject, e.hook, call);
+        if (bodyObject && bodyObject != &own && epoch == state_.epoch()) sendTo(*bodyObject, e.hook, call);
     };
     auto takingPart = [](const ColliderRecord& r) {
         return r.alive && r.collider->enabled() && r.collider->object().activeInHierarchy();
     };
     for (const Event& e : events) {
-        if (epoch != state_.epoch) break;
+        if (epoch != state_.epoch()) break;
         const ColliderRecord& a = *e.contact.a;
         const ColliderRecord& b = *e.contact.b;
         if (!a.alive || !b.alive) continue;
@@ -378,9 +377,7 @@ void ContactEvents::deliver() {
             continue;
         }
         side(e, a, b, e.contact.impulseOnA);
-        if (epoch == state_.epoch && a.alive && b.alive) side(e, b, a, -e.contact.impulseOnA);
+        if (epoch == state_.epoch() && a.alive && b.alive) side(e, b, a, -e.contact.impulseOnA);
     }
-    state_.delivering = false;
-    state_.graveyard.clear();
-    state_.bodyGraveyard.clear();
+    state_.endDelivery();
 }

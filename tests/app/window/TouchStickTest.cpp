@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/window/TouchHoldButton.h"
 #include "app/window/TouchStick.h"
+#include "engine/Engine.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/UiLayout.h"
 
 namespace {
 
@@ -14,6 +19,36 @@ TEST(TouchStickTest, SitsInTheLowerLeftCornerAndTakesPressesNearItOnly) {
     EXPECT_TRUE(stick.grabs({stick.centre.x + 1.2f * stick.radius, stick.centre.y}));
     EXPECT_FALSE(stick.grabs({stick.centre.x + 1.4f * stick.radius, stick.centre.y}));
     EXPECT_FALSE(stick.grabs({640, 360}));
+}
+
+// On a phone the stick is a thumb's sweep wide whatever the pixel density, and it and the hold
+// buttons keep above a panel that lies across the bottom of a portrait screen (a level's hint),
+// where the UI would take the thumb's presses.
+TEST(TouchStickTest, OnAPhoneIsAThumbWideAndKeepsAboveTheUiInItsCorner) {
+    EXPECT_GE(TouchStick::on({1170, 2532, 3}).radius, 56 * 3);
+    Engine engine;
+    engine.activate([](Scene& scene) {
+        Panel& hint = scene.createObject("Hint").add<Panel>();
+        hint.anchorX = 0.5f;
+        hint.anchorY = 0.87f;
+        hint.width = 820;
+        hint.height = 112;
+    });
+    const ScreenSize phone{390, 844};
+    UiLayout layout;
+    layout.build(engine.scene(), phone);
+    const UiRect hint = layout.items().at(0).rect;
+    const TouchStick corner = TouchStick::on(phone), stick = TouchStick::on(phone, &layout);
+    EXPECT_TRUE(hint.contains(corner.centre));
+    EXPECT_EQ(stick.centre.x, corner.centre.x);
+    EXPECT_LT(stick.centre.y + 1.3f * stick.radius, hint.y);
+    EXPECT_GT(stick.centre.y, phone.height / 2);
+    // The hold buttons in the other corner move up together, as a pair.
+    const auto [jump, crouch] = TouchHoldButton::on(phone, &layout);
+    const auto corner2 = TouchHoldButton::on(phone);
+    EXPECT_LT(corner2[1].centre.y - 1.1f * corner2[1].radius, hint.y + hint.height);
+    EXPECT_LT(crouch.centre.y + 1.1f * crouch.radius, hint.y);
+    EXPECT_FLOAT_EQ(crouch.centre.y - jump.centre.y, corner2[1].centre.y - corner2[0].centre.y);
 }
 
 TEST(TouchStickTest, GivesAxesInTenthsUpTheScreenForwardAndNoLongerThanOne) {
@@ -30,10 +65,12 @@ TEST(TouchStickTest, GivesAxesInTenthsUpTheScreenForwardAndNoLongerThanOne) {
         {{103, 603}, {0, 0}},      // a shaky thumb near the centre rounds to nothing
         {{500, 600}, {1, 0}},      // far beyond the rim: full right, not five times
         {{300, 400}, {0.7f, 0.7f}},  // a diagonal beyond the rim keeps unit length
+        {{98, 520}, {0, 1}},        // a hair to the left is no left at all, not -0
     };
     for (const Case& c : cases) {
         const TouchStick::Axes axes = stick.axesAt(c.at);
         EXPECT_FLOAT_EQ(axes.x, c.axes.x) << c.at.x << ", " << c.at.y;
+        EXPECT_FALSE(std::signbit(axes.x) && axes.x == 0) << c.at.x << ", " << c.at.y;
         EXPECT_FLOAT_EQ(axes.y, c.axes.y) << c.at.x << ", " << c.at.y;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/EngineFixture.h"
 #include "engine/media/BlobShadow.h"
 #include "engine/media/Camera.h"
@@ -40,24 +42,45 @@ protected:
     ScreenSize screen{1280, 720};
 };
 
-// Where the picture shows a point must be where taps find it: the same projection both ways.
+// Where the picture shows a point must be where taps find it: the same projection both ways, on
+// a landscape screen and on a portrait one.
 TEST_F(DrawListTest, PointsAppearWhereTheCameraProjectsTaps) {
     emptyScene();
     Camera& cam = camera("Main Camera", {0, 24, -20}, {50, 10, 0}).get<Camera>();
     cam.fieldOfView = 55;
     drawn("Prop", {0, 0, 0});
-    list.build(scene(), screen);
-    ASSERT_TRUE(list.view().hasCamera);
-    const Matrix4 clip = list.view().projection * list.view().view;
-    for (Vec3 p : {Vec3{0, 0, 0}, Vec3{-9, 0.25f, -6}, Vec3{10, 1, 3}, Vec3{3, 4, 11}}) {
-        const Vec3 c = clip.transformPoint(p);
-        const float w = clip.at(3, 0) * p.x + clip.at(3, 1) * p.y + clip.at(3, 2) * p.z + clip.at(3, 3);
-        ASSERT_GT(w, 0);
-        const ScreenPoint expected = *cam.worldToScreen(p, screen);
-        EXPECT_NEAR((c.x / w + 1) * 0.5f * screen.width, expected.x, 0.05f);
-        EXPECT_NEAR((1 - c.y / w) * 0.5f * screen.height, expected.y, 0.05f);
-        EXPECT_GT(c.z / w, -1);
-        EXPECT_LT(c.z / w, 1);
+    for (const ScreenSize screen : {ScreenSize{1280, 720}, ScreenSize{405, 720}}) {
+        list.build(scene(), screen);
+        ASSERT_TRUE(list.view().hasCamera);
+        const Matrix4 clip = list.view().projection * list.view().view;
+        for (Vec3 p : {Vec3{0, 0, 0}, Vec3{-9, 0.25f, -6}, Vec3{10, 1, 3}, Vec3{3, 4, 11}}) {
+            const Vec3 c = clip.transformPoint(p);
+            const float w = clip.at(3, 0) * p.x + clip.at(3, 1) * p.y + clip.at(3, 2) * p.z + clip.at(3, 3);
+            ASSERT_GT(w, 0);
+            const ScreenPoint expected = *cam.worldToScreen(p, screen);
+            EXPECT_NEAR((c.x / w + 1) * 0.5f * screen.width, expected.x, 0.05f) << screen.width;
+            EXPECT_NEAR((1 - c.y / w) * 0.5f * screen.height, expected.y, 0.05f) << screen.width;
+            EXPECT_GT(c.z / w, -1);
+            EXPECT_LT(c.z / w, 1);
+            const Ray tap = cam.screenRay(expected, screen);
+            EXPECT_NEAR(length(cross(tap.direction, normalized(p - tap.origin))), 0, 1e-4f) << screen.width;
+        }
+    }
+}
+
+// A level framed for landscape keeps its width in view in portrait: a point sits at the same
+// fraction across both screens, and the portrait one sees more above and below instead.
+TEST_F(DrawListTest, APortraitScreenShowsTheWidthALandscapeOneShows) {
+    emptyScene();
+    Camera& cam = camera("Main Camera", {0, 24, -20}, {50, 10, 0}).get<Camera>();
+    const ScreenSize wide{1280, 720}, tall{405, 720}, wider{1680, 720};
+    EXPECT_FLOAT_EQ(cam.verticalFieldOfView(wide.width / wide.height), 60);
+    EXPECT_FLOAT_EQ(cam.verticalFieldOfView(wider.width / wider.height), 60);
+    EXPECT_GT(cam.verticalFieldOfView(tall.width / tall.height), 100);
+    for (Vec3 p : {Vec3{-9, 0.25f, -6}, Vec3{10, 1, 3}, Vec3{3, 4, 11}}) {
+        const ScreenPoint a = *cam.worldToScreen(p, wide), b = *cam.worldToScreen(p, tall);
+        EXPECT_NEAR(a.x / wide.width, b.x / tall.width, 1e-4f);
+        EXPECT_LT(std::abs(b.y / tall.height - 0.5f), std::abs(a.y / wide.height - 0.5f));
     }
 }
 

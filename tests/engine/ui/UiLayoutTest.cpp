@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/EngineFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
@@ -60,20 +62,85 @@ TEST_F(UiLayoutTest, ElementsWithoutAnchorsStackDownTheMiddleOfTheirPanel) {
     EXPECT_EQ(b, (UiRect{200, 160 + 115 + 70, 240, 100}));
 }
 
-TEST_F(UiLayoutTest, APanelsTitleKeepsItsBandAndTheStackCentresBelowIt) {
+// On a phone held either way the content's 1280 × 720 sizes no longer fit: what is too wide is
+// cut to the screen, an anchored button is moved in from the edge and clear of a panel before
+// it, and a stack too tall for its panel flows into columns of a wider panel.
+TEST_F(UiLayoutTest, APhoneScreenKeepsEveryElementOnItAndClearOfItsNeighbours) {
     emptyScene();
-    Panel& panel = element<Panel>("PausePanel");
-    panel.anchorX = panel.anchorY = 0.5f;
-    panel.height = 380;
-    panel.title = "Paused";
-    std::vector<Button*> buttons;
-    for (const char* name : {"ResumeButton", "RestartButton", "HomeButton", "SoundButton"})
-        buttons.push_back(&element<Button>(name, &panel.object()));
+    Panel& goal = element<Panel>("GoalPanel");
+    goal.anchorX = 0.5f;
+    goal.anchorY = 0.07f;
+    goal.width = 780;
+    goal.height = 60;
+    Button& pause = element<Button>("PauseButton");
+    pause.anchorX = 0.92f;
+    pause.anchorY = 0.07f;
+    pause.width = 160;
+    Panel& levels = element<Panel>("LevelsPanel");
+    levels.width = 520;
+    levels.height = 640;
+    levels.title = "Levels";
+    std::vector<Button*> rows;
+    for (int i = 0; i < 7; ++i) rows.push_back(&element<Button>("Level" + std::to_string(i), &levels.object()));
+    for (Button* b : rows) b->width = 400;
+
+    struct Case {
+        ScreenSize screen;
+        std::size_t columns;
+    };
+    for (const Case& c : {Case{{390, 844}, 1}, Case{{844, 390}, 2}, Case{{1170, 2532, 3}, 1}}) {
+        SCOPED_TRACE(std::to_string(int(c.screen.width)) + "x" + std::to_string(int(c.screen.height)));
+        layout.build(scene(), c.screen);
+        const UiRect screen{0, 0, c.screen.width, c.screen.height};
+        for (const UiItem& item : layout.items()) {
+            const UiRect& r = item.rect;
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.width && r.y + r.height <= screen.height)
+                << item.object->name();
+        }
+        const UiRect g = rectOf(goal.object()), p = rectOf(pause.object());
+        EXPECT_GE(p.y, g.y + g.height) << "the pause button lies below the goal, not on it";
+        EXPECT_GE(p.height, UiLayout::kThumbPoints * c.screen.pixelRatio);
+        std::vector<float> lefts;
+        for (Button* b : rows) {
+            const UiRect r = rectOf(b->object());
+            if (std::find(lefts.begin(), lefts.end(), r.x) == lefts.end()) lefts.push_back(r.x);
+            EXPECT_TRUE(r.y >= 0 && r.y + r.height <= c.screen.height);
+        }
+        EXPECT_EQ(lefts.size(), c.columns);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j) {
+                const UiRect a = rectOf(rows[i]->object()), b = rectOf(rows[j]->object());
+                EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height);
+            }
+    }
+    // Where everything fits, nothing moves: the desktop's layout is the content's own.
     layout.build(scene(), {1280, 720});
-    const UiRect p = rectOf(panel.object());
-    // Four buttons of 56 with gaps of 14 (266) centred in the 304 below the 76 of the title.
-    EXPECT_EQ(rectOf(buttons[0]->object()).y, p.y + 76 + 19);
-    EXPECT_EQ(rectOf(buttons[3]->object()).y + 56, p.y + p.height - 19);
+    const UiRect p = rectOf(pause.object());
+    EXPECT_NEAR(p.x, 0.92f * 1280 - 80, 1e-3f);
+    EXPECT_NEAR(p.y, 0.07f * 720 - 28, 1e-3f);
+    EXPECT_EQ(p.width, 160);
+    EXPECT_EQ(rectOf(goal.object()).width, 780);
+}
+
+// The hint box: a plain button lies over its panel as the tap area that closes it, and takes taps.
+TEST_F(UiLayoutTest, APlainButtonStaysOverThePanelItIsTheTapAreaOf) {
+    emptyScene();
+    SceneObject& hint = scene().createObject("Hint");
+    Panel& panel = hint.add<Panel>();
+    Button& close = hint.add<Button>();
+    close.plain = true;
+    for (UiElement* e : std::initializer_list<UiElement*>{&panel, &close}) {
+        e->anchorX = 0.5f;
+        e->anchorY = 0.22f;
+        e->width = 820;
+        e->height = 136;
+    }
+    layout.build(scene(), {1280, 720});
+    const UiRect p = layout.items()[0].rect, b = layout.items()[1].rect;
+    EXPECT_EQ(b, p);
+    EXPECT_TRUE(layout.items()[1].plain);
+    EXPECT_EQ(layout.items()[1].text, "");
+    EXPECT_EQ(layout.buttonAt({p.x + p.width / 2, p.y + p.height / 2}), &close);
 }
 
 TEST_F(UiLayoutTest, InactiveAndSwitchedOffElementsAreNotPlacedAndSlidersShowTheirFill) {
