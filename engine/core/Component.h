@@ -47,6 +47,8 @@ public:
     /// Switched on: start and frame hooks run (on an active object).
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
+    /// Taken off its object by `removeComponent`; gone at the end of the frame.
+    bool removed() const { return removed_; }
 
     SceneObject& object() const { return *object_; }
     Scene& scene() const;
@@ -76,6 +78,9 @@ protected:
     virtual void objectChanged() {}
     /// Switched on or off, by `setEnabled` or by removal. Same rules as `objectChanged`.
     virtual void enabledChanged() {}
+    /// Just added to its object, before any creation hook: for components an engine system must
+    /// know of from the start. Same rules as `objectChanged`.
+    virtual void attached() {}
 
 private:
     friend class SceneObject;

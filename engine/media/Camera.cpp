@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/core/Scene.h"
+#include "engine/media/ViewBlend.h"
 
 namespace {
 float tanHalfFov(float degrees) { return std::tan(degrees * std::numbers::pi_v<float> / 360.0f); }
@@ -15,14 +16,16 @@ float Camera::verticalFieldOfView(float degrees, float aspect) {
     return std::atan(t) * 360.0f / std::numbers::pi_v<float>;
 }
 
-Camera* Camera::main(const Scene& scene) {
-    for (SceneObject* o : scene.objectsInOrder()) {
-        if (!o->activeInHierarchy()) continue;
-        for (Camera* c : o->all<Camera>())
-            if (c->enabled()) return c;
-    }
-    return nullptr;
+Camera::~Camera() {
+    if (view_) view_->cameraGone(*this);
 }
+
+void Camera::attached() {
+    view_ = &scene().systems().require<ViewBlend>();
+    view_->cameraAdded(*this);
+}
+
+Camera* Camera::main(const Scene& scene) { return scene.systems().require<ViewBlend>().mainCamera(scene); }
 
 Ray Camera::screenRay(ScreenPoint point, const ScreenSize& screen) const {
     float aspect = screen.width / screen.height;
