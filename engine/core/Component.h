@@ -46,9 +46,9 @@ public:
 
     /// Switched on: start and frame hooks run (on an active object).
     bool enabled() const { return enabled_; }
-    void setEnabled(bool on);
-    /// Taken off its object by `removeComponent`; gone at the end of the frame.
+    /// Removed from its object: it goes at the end of the frame.
     bool removed() const { return removed_; }
+    void setEnabled(bool on);
 
     SceneObject& object() const { return *object_; }
     Scene& scene() const;

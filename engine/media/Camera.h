@@ -10,7 +10,7 @@ class Scene;
 class ViewBlend;
 
 /// A perspective camera looking along its object's forward (+z).
-class Camera : public Component {
+class Camera final : public Component {
 public:
     Camera() = default;
     ~Camera() override;
