@@ -126,6 +126,10 @@ int run(RunOptions options, std::ostream& out, std::ostream& err) {
     std::optional<GameContent> content;
     try {
         content = GameContent::load(options.content.empty() ? defaultContentFolder() : options.content);
+        // Before the trace is opened: a scene the content lacks is refused with nothing written.
+        const bool fromRecording = options.replay && !options.sceneGiven;
+        checkStartScene(*content, settings.scene,
+                        fromRecording ? (*options.replay == "-" ? "<stdin>" : options.replay->string()) + ":1: scene" : "--scene");
     } catch (const std::exception& e) {
         err << e.what() << '\n';
         return kBadInput;
@@ -200,6 +204,7 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
                  "every playthrough of the bundled content, headless, printing what happens.",
                  "holdpoint"};
     app.require_subcommand(0, 1);
+    app.set_version_flag("--version", "holdpoint " HOLDPOINT_VERSION);
     app.footer("Playthrough scripts are described in docs/playthrough.md.");
 
     RunOptions options;

@@ -1,5 +1,7 @@
 #include "app/FileChecks.h"
 
+#include "engine/store/FilePlace.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <iostream>
@@ -13,17 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string errnoText() { return std::error_code(errno, std::generic_category()).message(); }
-
-std::string kindOf(fs::file_type type) {
-    switch (type) {
-        case fs::file_type::directory: return "a directory";
-        case fs::file_type::block: return "a block device";
-        case fs::file_type::character: return "a character device";
-        case fs::file_type::fifo: return "a named pipe";
-        case fs::file_type::socket: return "a socket";
-        default: return "not a regular file";
-    }
-}
 
 std::string tooBig(std::string_view what) {
     return std::string(" is larger than ") + std::to_string(kMostInputBytes >> 20) + " MiB, the most a " + std::string(what) +
@@ -74,29 +65,8 @@ bool inside(const fs::path& file, const fs::path& folder) {
 }
 
 void checkOutputPlace(const std::string& option, const fs::path& file) {
-    const std::string named = option + " " + file.string();
-    std::error_code ec;
-    const fs::file_status own = fs::symlink_status(file, ec);
-    if (own.type() == fs::file_type::not_found) {
-        // Nothing there yet: the nearest thing that exists above it must be a folder.
-        for (fs::path above = file.parent_path(); !above.empty(); above = above.parent_path()) {
-            const fs::file_status status = fs::status(above, ec);
-            if (status.type() == fs::file_type::not_found) {
-                if (above == above.parent_path()) break;
-                continue;
-            }
-            if (status.type() != fs::file_type::directory)
-                throw FileError(named + ": cannot be created: " + above.string() + " is not a folder");
-            break;
-        }
-        return;
-    }
-    if (ec) throw FileError(named + ": cannot be examined (" + ec.message() + ")");
-    const fs::file_status target = fs::status(file, ec);
-    if (own.type() == fs::file_type::symlink && target.type() == fs::file_type::not_found)
-        throw FileError(named + ": is a link to nothing (" + fs::read_symlink(file, ec).string() + ")");
-    if (target.type() != fs::file_type::regular)
-        throw FileError(named + ": is " + kindOf(target.type()) + ", not a file to write; give the path of a file");
+    if (const std::string why = whyNoFileAt(file); !why.empty())
+        throw FileError(option + " " + file.string() + ": " + why + "; give the path of a file to write");
 }
 
 }  // namespace
@@ -120,7 +90,7 @@ std::string readInputFile(const fs::path& file, std::string_view what) {
                                    : S_ISBLK(info.st_mode)  ? fs::file_type::block
                                    : S_ISSOCK(info.st_mode) ? fs::file_type::socket
                                                             : fs::file_type::unknown;
-        throw FileError(name + ": the " + std::string(what) + " is " + kindOf(type) + ", not a file");
+        throw FileError(name + ": the " + std::string(what) + " is " + fileKindName(type) + ", not a file");
     }
     if (static_cast<std::size_t>(info.st_size) > kMostInputBytes) throw FileError(name + ":" + tooBig(what));
     return readLimited(fd, name, what);

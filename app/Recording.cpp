@@ -84,7 +84,9 @@ bool RecordingWriter::open(const std::filesystem::path& file, std::ostream& out,
     if (!output_.open(file, out, err, "the recording")) return false;
     *output_.stream() << Recording::kHeader << " scene " << scene << " seed " << seed << "\n"
                       << "# Replay: holdpoint run --replay FILE. Every line is a playthrough script line.\n";
-    return output_.flush();
+    if (output_.flush()) return true;
+    err << output_.failure() << '\n';
+    return false;
 }
 
 void RecordingWriter::line(const std::string& line) {

@@ -67,7 +67,6 @@ int takeShot(const ShotOptions& options, std::ostream& err) {
     Engine engine;
     // The game sees the screen the picture is taken of.
     engine.screen() = {static_cast<float>(options.size.width), static_cast<float>(options.size.height)};
-    EventPrinter diagnostics(engine.events(), nullptr, err);
     GameView* view = nullptr;
     try {
         view = &GameView::addTo(engine, WindowSettings{options.size.width, options.size.height, true, "Holdpoint"});
@@ -78,6 +77,8 @@ int takeShot(const ShotOptions& options, std::ostream& err) {
     view->lookThrough(options.camera);
 
     PlaythroughRunner runner(engine, script);
+    // What the script expects is said to be expected, as in a run.
+    EventPrinter diagnostics(engine.events(), nullptr, err, [&runner](const std::string& d) { return runner.expects(d); });
 
     runner.useRegistry(content->registry());
     runner.usePhotographer([&view](const std::filesystem::path& file) { return view->takePicture(file); });

@@ -44,6 +44,13 @@ AdSettings parseAdSettings(std::string_view text) {
     return ads;
 }
 
+void checkStartScene(const GameContent& content, int scene, const std::string& where) {
+    const int count = content.library().sceneCount();
+    if (scene < 0 || scene >= count)
+        throw StartupError(where + ": build index " + std::to_string(scene) + " is not in the build list (it has " +
+                           std::to_string(count) + " scenes)");
+}
+
 void startGame(Engine& engine, const GameContent& content, const StartSettings& settings) {
     content.library().installInto(engine);
     if (!settings.store.empty())
@@ -60,12 +67,16 @@ void startGame(Engine& engine, const GameContent& content, const StartSettings& 
 
 fs::path defaultContentFolder() {
     std::error_code ec;
-    fs::path executable = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path dir = executable.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            if (fs::exists(dir / "content" / "build.json", ec)) return dir / "content";
-            if (dir == dir.parent_path()) break;
-        }
-    }
-    return HOLDPOINT_CONTENT_DIR;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
+    // Without /proc (the browser) the content is where the build packed it.
+    if (ec) return HOLDPOINT_CONTENT_DIR;
+    // An installed program plays the content installed with it, wherever it was built.
+    const fs::path beside = executable.parent_path() / "content";
+    const fs::path shared = (executable.parent_path() / HOLDPOINT_INSTALLED_CONTENT).lexically_normal();
+    for (const fs::path& folder : {beside, shared})
+        if (fs::exists(folder / "build.json", ec)) return folder;
+    // A program of the build tree (the game, its tests, its benchmarks) plays the source tree's.
+    const fs::path fromBuild = executable.lexically_relative(fs::weakly_canonical(HOLDPOINT_BUILD_DIR, ec));
+    if (!fromBuild.empty() && *fromBuild.begin() != "..") return HOLDPOINT_CONTENT_DIR;
+    return shared;  // where it belongs, so that the refusal names it
 }

@@ -59,11 +59,16 @@ struct StartSettings {
     AdSettings ads;
 };
 
+/// Throws StartupError "<where>: build index N is not in the build list (it has M scenes)" for a
+/// first scene the content does not have, so a command can refuse it before it opens any output.
+void checkStartScene(const GameContent& content, int scene, const std::string& where);
+
 /// Installs the content in `engine`, opens the store, sets the ads and the seed, and activates
 /// the first scene. Throws StartupError for a scene outside the build list and ContentError when
 /// the scene cannot be built.
 void startGame(Engine& engine, const GameContent& content, const StartSettings& settings);
 
-/// The bundled content: the first "content" folder with a build.json next to the folder of
-/// the executable or one of its parents, else the source tree's.
+/// The bundled content: a "content" folder beside the executable, else the installed one
+/// (`<prefix>/share/holdpoint/content` for `<prefix>/bin/holdpoint`); for a program of the build
+/// tree, the source tree's.
 std::filesystem::path defaultContentFolder();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/EventPrinter.h"
+#include "app/FileChecks.h"
 #include "app/Startup.h"
 #include "app/window/GameView.h"
 #include "engine/Engine.h"
@@ -125,7 +126,14 @@ void drawMarks(Engine& engine, const GameView& view) {
 int drawMap(const MapOptions& options, std::ostream& err) {
     std::optional<GameContent> content;
     try {
-        content = GameContent::load(options.content.empty() ? defaultContentFolder() : options.content);
+        const std::filesystem::path folder = options.content.empty() ? defaultContentFolder() : options.content;
+        // The picture may replace no file the map is drawn from.
+        RunFiles files;
+        files.readsFolder("--content", folder);
+        files.writes("OUT.png", options.output);
+        files.check();
+        content = GameContent::load(folder);
+        checkStartScene(*content, options.scene, "--scene");
     } catch (const std::exception& e) {
         err << e.what() << '\n';
         return kBadInput;

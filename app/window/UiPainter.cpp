@@ -24,8 +24,21 @@ void centredText(ImDrawList& draw, const UiRect& r, const std::string& text, flo
         pixels = std::max(pixels * 0.9f, kSmallestText);
         size = font->CalcTextSizeA(pixels, FLT_MAX, r.width, text.c_str());
     }
-    ImVec2 at(r.x + (r.width - size.x) / 2, r.y + (r.height - size.y) / 2);
-    draw.AddText(font, pixels, at, color, text.c_str(), nullptr, r.width);
+    // Each wrapped line centred on its own.
+    const float scale = pixels / font->FontSize;
+    const char* end = text.c_str() + text.size();
+    float y = r.y + (r.height - size.y) / 2;
+    for (const char* from = text.c_str(); from < end;) {
+        const char* cut = font->CalcWordWrapPositionA(scale, from, end, r.width);
+        if (cut == from) ++cut;  // a word wider than the line still moves on
+        const char* lineEnd = cut;
+        while (lineEnd > from && (lineEnd[-1] == ' ' || lineEnd[-1] == '\n')) --lineEnd;
+        const float width = font->CalcTextSizeA(pixels, FLT_MAX, 0, from, lineEnd).x;
+        draw.AddText(font, pixels, ImVec2(r.x + (r.width - width) / 2, y), color, from, lineEnd);
+        y += pixels;
+        from = cut;
+        while (from < end && (*from == ' ' || *from == '\n')) ++from;
+    }
 }
 
 }  // namespace
@@ -45,6 +58,7 @@ void UiPainter::paint(const UiLayout& layout, std::optional<ScreenPoint> pointer
                             56 * scale, rgba({1, 1, 1, 1}));
                 break;
             case UiItem::Kind::Button: {
+                if (item.plain) break;
                 const bool over = item.button == hovered;
                 Rgba face = over ? (held ? Rgba{0.16f, 0.45f, 0.78f, 1} : Rgba{0.3f, 0.62f, 0.98f, 1})
                                  : Rgba{0.2f, 0.52f, 0.9f, 1};

@@ -395,13 +395,14 @@ private:
     float sinceWatch_ = 0;
     OutputFile traceFile_;
     Engine engine_;
-    std::optional<EventPrinter> diagnostics_;
     std::optional<TraceWriter> trace_;
     GameView* view_ = nullptr;
     StepTimer steps_;
     std::optional<AudioPlayer> audio_;
     std::optional<FeedbackCues> cues_;
     std::optional<PlaythroughRunner> runner_;
+    // After the runner, whose expectations it asks, so that it goes first.
+    std::optional<EventPrinter> diagnostics_;
     std::optional<WindowInput> input_;
     std::optional<DebugOverlay> overlay_;
     std::optional<AdCards> adCards_;
@@ -433,23 +434,24 @@ std::optional<int> WindowSession::start() {
         files.writesPicturesOf(script_);
         files.check();
         live_.emplace(contentFolder);
+        checkStartScene(live_->content(), options_.scene, "--scene");
     } catch (const std::exception& e) {
         err_ << e.what() << '\n';
         return kBadInput;
     }
-    if (!traceFile_.open(options_.trace, out_, err_, "the trace")) return kBadInput;
-    std::ostream* traceOut = traceFile_.stream();
-
     // A script sees the screen it was written for, whatever the window's size.
     if (!options_.script) engine_.screen() = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
     diagnostics_.emplace(engine_.events(), nullptr, err_, [this](const std::string& d) { return runner_ && runner_->expects(d); });
-    if (traceOut) trace_.emplace(engine_.events(), *traceOut);
     try {
         view_ = &GameView::addTo(engine_, WindowSettings{options_.width, options_.height, false, "Holdpoint"});
     } catch (const WindowError& e) {
         err_ << "holdpoint: no window can be opened here: " << e.what() << '\n';
         return kNoWindow;
     }
+    // The outputs are opened (and emptied) only once the session can run.
+    if (!traceFile_.open(options_.trace, out_, err_, "the trace")) return kBadInput;
+    if (traceFile_.stream()) trace_.emplace(engine_.events(), *traceFile_.stream());
+    if (options_.record && !recording_.open(*options_.record, out_, err_, options_.scene, options_.seed)) return kBadInput;
     view_->setLive(true);
     engine_.addSystem(std::make_unique<StepTimer::Mark>(steps_, true), StepPlace::BeforePhysics);
     engine_.addSystem(std::make_unique<StepTimer::Mark>(steps_, false), StepPlace::AfterPhysics);
@@ -473,10 +475,7 @@ std::optional<int> WindowSession::start() {
     // The player's hands are script lines too, traced as commands under the numbers the
     // recording gives them (after its two lines of header), so the replay's trace is the session's.
     runner_->numberPlayedLinesFrom(3);
-    if (options_.record) {
-        if (!recording_.open(*options_.record, out_, err_, options_.scene, options_.seed)) return kBadInput;
-        runner_->recordWith([this](const std::string& line) { recording_.line(line); });
-    }
+    if (options_.record) runner_->recordWith([this](const std::string& line) { recording_.line(line); });
 
     try {
         startGame(engine_, live_->content(), settings);

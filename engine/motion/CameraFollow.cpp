@@ -26,7 +26,7 @@ void CameraFollow::follow() {
         offset_ = object().position() - t->position();
         hasOffset_ = true;
     }
-    Vec3 at = t->position() + offset_;
+    Vec3 at = distance > 0 ? t->position() + Vec3{0, height, 0} - object().forward() * distance : t->position() + offset_;
     at.y = std::min(at.y, highest);
     object().setPosition(at);
 }

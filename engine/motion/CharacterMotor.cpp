@@ -228,6 +228,7 @@ void CharacterMotor::push(Vec3 walk) {
     Vec3 core = body_.b - body_.a;
     int spheres = 2 + static_cast<int>(length(core) / std::max(body_.radius, 0.05f));
     std::vector<RigidBody*> pushed;
+    const float feet = std::min(dot(body_.a, u), dot(body_.b, u)) - body_.radius;
     for (int i = 0; i < spheres; ++i) {
         Vec3 centre = body_.a + core * (static_cast<float>(i) / static_cast<float>(spheres - 1));
         for (Collider* collider : physics_->overlapSphere(centre, body_.radius + kPushReach, mask_)) {
@@ -236,6 +237,13 @@ void CharacterMotor::push(Vec3 walk) {
             if (std::find(pushed.begin(), pushed.end(), body) != pushed.end()) continue;
             // Only what lies ahead of the walk is pushed; what it backs away from stays.
             auto bounds = collider->worldBounds();
+            // What is low enough to step over (a splinter of glass on the floor) is walked over,
+            // not shoved along in front of the walk.
+            if (bounds) {
+                const Vec3 half = (bounds->max - bounds->min) * 0.5f;
+                const float top = dot(bounds->centre(), u) + std::abs(half.x * u.x) + std::abs(half.y * u.y) + std::abs(half.z * u.z);
+                if (top - feet <= stepHeight) continue;
+            }
             Vec3 at = bounds ? bounds->centre() : body->position();
             Vec3 offset = at - nearestOnSegment(body_.a, body_.b, at);
             if (dot(offset - u * dot(offset, u), along) <= 0) continue;

@@ -17,7 +17,8 @@ class MotionSystem;
 /// world so that it never passes through them at any speed: it slides along walls, climbs steps
 /// up to `stepHeight`, stands on slopes up to `slopeLimit` and slides down steeper ones. Dynamic
 /// bodies do not stop it: walking into one pushes it along the walk with an impulse scaled by its
-/// mass, up to the walking speed, so a ball rolls off ahead. Its collider
+/// mass, up to the walking speed, so a ball rolls off ahead; what is no higher than a step (a
+/// splinter on the floor) is walked over instead. Its collider
 /// counts as a body for trigger volumes, so its object's components get
 /// `onTriggerEnter`/`onTriggerExit` like a rigid body's.
 ///

@@ -105,6 +105,9 @@ void registerMotionComponents(ComponentRegistry& registry) {
         .field("jumpSpeed", &WalkingState::jumpSpeed, kWalkingSpeeds).about("the upward speed of a jump", units::speed)
         .field("gravity", &WalkingState::gravity, kWalkingGravity).about("how fast it gains falling speed in the air", units::acceleration)
         .rule(Rule::Severity::Warning, walkingProblems);
-    registry.add<CameraFollow>("CameraFollow").describe("keeps its object at the same offset from a target").field("target", &CameraFollow::target).about("the object it keeps its offset from")
+    registry.add<CameraFollow>("CameraFollow").describe("keeps its object at the same offset from a target, or a distance back along its view so the target stays in the middle")
+        .field("target", &CameraFollow::target).about("the object it keeps its offset from")
+        .field("distance", &CameraFollow::distance).about("metres back along its view from the point looked at (0: the offset it had at load)")
+        .field("height", &CameraFollow::height).about("metres above the target's position of the point looked at")
         .field("highest", &CameraFollow::highest).about("the highest it goes, under a ceiling", units::length);
 }

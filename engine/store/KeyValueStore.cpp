@@ -1,5 +1,7 @@
 #include "engine/store/KeyValueStore.h"
 
+#include "engine/store/FilePlace.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -51,18 +53,6 @@ bool writeAll(int fd, const std::string& data) {
 
 std::string errnoText() { return std::error_code(errno, std::generic_category()).message(); }
 
-// What a path is, in words, for anything the store will not open.
-std::string kindOf(fs::file_type type) {
-    switch (type) {
-    case fs::file_type::directory: return "a directory";
-    case fs::file_type::block: return "a block device";
-    case fs::file_type::character: return "a character device";
-    case fs::file_type::fifo: return "a named pipe";
-    case fs::file_type::socket: return "a socket";
-    default: return "not a regular file";
-    }
-}
-
 [[noreturn]] void refuse(const fs::path& file, const std::string& why) {
     throw StoreError("store " + file.string() + " " + why + "; give the path of a store file (it need not exist yet)");
 }
@@ -70,28 +60,11 @@ std::string kindOf(fs::file_type type) {
 // The file the store reads and replaces: `given` itself, or the file a link at `given` names,
 // so that a link to the user's store stays a link. Refuses everything else.
 std::optional<fs::path> storeFileAt(const fs::path& given) {
+    if (const std::string why = whyNoFileAt(given); !why.empty()) refuse(given, why);
     std::error_code ec;
-    const fs::file_status own = fs::symlink_status(given, ec);
-    if (ec && own.type() != fs::file_type::not_found) refuse(given, "cannot be examined (" + ec.message() + ")");
-    if (own.type() == fs::file_type::not_found) {
-        // Nothing there yet: the nearest thing that exists above it must be a folder.
-        for (fs::path above = given.parent_path(); !above.empty(); above = above.parent_path()) {
-            const fs::file_status status = fs::status(above, ec);
-            if (status.type() == fs::file_type::not_found) {
-                if (above == above.parent_path()) break;
-                continue;
-            }
-            if (status.type() != fs::file_type::directory)
-                refuse(given, "cannot be created: " + above.string() + " is not a folder");
-            break;
-        }
-        return std::nullopt;
-    }
-    const fs::file_status target = fs::status(given, ec);
-    if (own.type() == fs::file_type::symlink && target.type() == fs::file_type::not_found)
-        refuse(given, "is a link to nothing (" + fs::read_symlink(given, ec).string() + ")");
-    if (target.type() != fs::file_type::regular) refuse(given, "is " + kindOf(target.type()));
-    if (own.type() != fs::file_type::symlink) return given;
+    const fs::file_type own = fs::symlink_status(given, ec).type();
+    if (own == fs::file_type::not_found) return std::nullopt;
+    if (own != fs::file_type::symlink) return given;
     fs::path resolved = fs::canonical(given, ec);
     if (ec) refuse(given, "cannot be followed (" + ec.message() + ")");
     return resolved;

@@ -12,6 +12,8 @@ public:
     BoundCall onClick;
     /// The text on the control; empty: the object's name, less a trailing "Button".
     std::string label;
+    /// Drawn as nothing of its own: a tap area over what lies under it (a box closed by a tap).
+    bool plain = false;
 
     /// The text the control shows.
     std::string caption() const;

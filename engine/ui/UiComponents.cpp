@@ -37,6 +37,7 @@ void registerUiComponents(ComponentRegistry& registry) {
     placement(registry.add<Button>("Button").describe("a control; pressing it calls the bound operation")
                   .field("onClick", &Button::onClick).about("the operation a press calls")
                   .field("label", &Button::label).about("the text on the button")
+                  .field("plain", &Button::plain).about("drawn as nothing: a tap area over what lies under it")
                   .needsOwn({bound<Button>("onClick", &Button::onClick)}, "pressing it does nothing otherwise"));
     placement(registry.add<Slider>("Slider").describe("a UI bar; code writes its value")
                   .field("minValue", &Slider::minValue).about("the value of an empty bar")

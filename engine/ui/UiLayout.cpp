@@ -20,7 +20,7 @@ constexpr float kTitleText = 34;
 constexpr float kCaptionText = 26;
 constexpr float kLabelText = 0.7f;
 // Reference pixels at the top of a panel that its title takes.
-constexpr float kTitleBand = 56;
+constexpr float kTitleBand = 72;
 
 struct Defaults {
     float width, height;
@@ -46,7 +46,8 @@ UiItem describe(const UiElement& element) {
     } else if (auto* button = dynamic_cast<const Button*>(&element)) {
         item.kind = UiItem::Kind::Button;
         item.button = const_cast<Button*>(button);
-        item.text = button->caption();
+        item.plain = button->plain;
+        item.text = button->plain ? std::string() : button->caption();
     } else if (auto* slider = dynamic_cast<const Slider*>(&element)) {
         item.kind = UiItem::Kind::Slider;
         float range = slider->maxValue - slider->minValue;
@@ -141,7 +142,8 @@ void UiLayout::place(const UiRect& screenRect) {
             const UiRect room = inner(parent, p.parent == kScreen, scale_);
             moveInside(r, room);
             item.rect = r;
-            if (item.kind == UiItem::Kind::Button) keepClear(i, room);
+            // A plain button lies over what it is a tap area for.
+            if (item.kind == UiItem::Kind::Button && !item.plain) keepClear(i, room);
         } else {
             item.rect = stacked_[i];
         }

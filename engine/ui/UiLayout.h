@@ -32,6 +32,8 @@ struct UiItem {
     std::string text;
     /// A slider's fill, 0..1.
     float fill = 0;
+    /// A button drawn as nothing of its own (a tap area).
+    bool plain = false;
     /// Height in pixels of the item's text (a panel's title, a button's caption, a label).
     float textSize = 0;
     Rgba color{1, 1, 1, 1};

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/flow/GoalLine.h"
 #include "game/flow/GoalStep.h"
+#include "game/flow/HintBox.h"
 #include "game/flow/HudGuard.h"
 #include "game/flow/LastLevelWin.h"
 #include "game/flow/LevelProgress.h"
@@ -10,7 +11,11 @@
 #include "game/flow/SoundSwitch.h"
 
 void registerFlowComponents(ComponentRegistry& registry) {
-    registry.add<GoalLine>("GoalLine").describe("the level's goal line: shows the first goal step on its object that is not met yet")
+    registry.add<GoalLine>("GoalLine").describe("the level's goal line: the level's title for a moment, then the goal the player is at (the first step after the last one met that is neither met nor missed)")
+        .field("title", &GoalLine::title).about("the level's name, shown when it opens")
+        .field("titleSeconds", &GoalLine::titleSeconds).about("real seconds the title is shown (3)")
+        .field("newColor", &GoalLine::newColor).about("the colour of a goal that has just changed")
+        .field("newSeconds", &GoalLine::newSeconds).about("real seconds a changed goal keeps that colour (2.5)")
         .needsOwn({has::component("TextLabel"), has::component("GoalStep")}, "the label it writes and the steps it reads");
     registry.add<GoalStep>("GoalStep").describe("one goal of the goal line: its text and what must have happened to meet it")
         .field("text", &GoalStep::text).about("the goal as the HUD shows it; \"{count}\" shows the eggs so far")
@@ -20,7 +25,12 @@ void registerFlowComponents(ComponentRegistry& registry) {
         .field("green", &GoalStep::green).about("met once this object shows a green material (a finished box)")
         .field("broken", &GoalStep::broken).about("met once the BreakableWindow on this object is broken")
         .field("log", &GoalStep::log).about("met once the game log writes this line")
+        .field("missedPastEggs", &GoalStep::missedPastEggs).about("missed (passed over) once the egg count is past this while `used` or `shown` was never seen active: a key card comes up once a run (0: never missed)")
         .needsOwn({has::component("GoalLine")}, "the goal line that shows it");
+    registry.add<HintBox>("HintBox").describe("the hint box: a tap on it puts it away and brings back the Hint button")
+        .field("button", &HintBox::button).about("the Hint button, shown again when the box closes")
+        .operation("Close", &HintBox::Close)
+        .needsField("button", {}, "the Hint button it brings back");
     registry.add<HudGuard>("HudGuard").describe("hides the HUD while any of its panels is up")
         .field("hud", &HudGuard::hud).about("the HUD it hides")
         .field("panels", &HudGuard::panels).about("the panels over which the HUD hides")

@@ -15,13 +15,33 @@ void GoalLine::onCreate() {
     });
 }
 
+std::string GoalLine::currentGoal() {
+    auto steps = object().all<GoalStep>();
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i]->update();
+        if (steps[i]->met()) from = i + 1;
+    }
+    for (std::size_t i = from; i < steps.size(); ++i)
+        if (!steps[i]->met() && !steps[i]->missed()) return steps[i]->line();
+    return {};
+}
+
 void GoalLine::onFrame() {
     auto& label = object().get<TextLabel>();
-    for (GoalStep* step : object().all<GoalStep>()) {
-        step->update();
-        if (step->met()) continue;
-        label.text = step->line();
+    if (!plainColor_) plainColor_ = label.color;
+    const float delta = engine().time().unscaledDelta();
+    age_ += delta;
+    std::string goal = currentGoal();
+    if (hasGoal_ && goal != goal_) sinceChange_ = 0;
+    else if (sinceChange_ >= 0) sinceChange_ += delta;
+    goal_ = std::move(goal);
+    hasGoal_ = true;
+    if (!title.empty() && age_ < titleSeconds) {
+        label.text = title;
+        label.color = *plainColor_;
         return;
     }
-    label.text.clear();
+    label.text = goal_;
+    label.color = sinceChange_ >= 0 && sinceChange_ < newSeconds ? newColor : *plainColor_;
 }

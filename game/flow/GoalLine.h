@@ -1,12 +1,26 @@
 #pragma once
 
-#include "engine/core/Component.h"
+#include <optional>
+#include <string>
 
-/// The level's goal line on the HUD: shows, on its object's `TextLabel`, the first of its
-/// object's `GoalStep`s (in their order) that is not met yet, so the line moves on as the level
-/// advances. Steps met out of order are passed over.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+/// The level's goal line on the HUD, on its object's `TextLabel`: first the level's `title` for a
+/// few seconds, then the goal the player is at, from its object's `GoalStep`s in their order: the
+/// first one after the last step met that is neither met nor missed. A later step met moves the
+/// line past the earlier ones; a step that can no longer happen is passed over. When the goal
+/// changes, the line shows in `newColor` for a moment, so the player sees it move on.
 class GoalLine : public Component {
 public:
+    /// The level's name, shown when it opens; empty: the goals at once.
+    std::string title;
+    /// Real seconds the title is shown.
+    float titleSeconds = 3;
+    /// The colour of a goal that has just changed, for `newSeconds` real seconds.
+    Rgba newColor{1, 0.86f, 0.3f, 1};
+    float newSeconds = 2.5f;
+
     ~GoalLine() override;
 
     void onCreate() override;
@@ -14,5 +28,13 @@ public:
     void onFrame() override;
 
 private:
+    /// The goal the player is at now; empty when every step is met or missed.
+    std::string currentGoal();
+
     int subscription_ = 0;
+    float age_ = 0;
+    float sinceChange_ = -1;
+    std::string goal_;
+    bool hasGoal_ = false;
+    std::optional<Rgba> plainColor_;
 };

@@ -20,12 +20,17 @@ bool isGreen(const SceneObject& object) {
 bool GoalStep::hasCondition() const { return eggs > 0 || shown || usedWatched_ || green || broken || !log.empty(); }
 
 void GoalStep::update() {
-    if (met_) return;
+    if (met_ || missed_) return;
     // Seen active in any frame, so that a card revealed and taken later counts as used.
     const SceneObject* usedObject = used.get();
     if (usedObject) usedWatched_ = true;
     if (usedObject && usedObject->activeInHierarchy() && !usedObject->destroyed()) usedSeenActive_ = true;
+    if (shown && shown->activeInHierarchy()) shownSeenActive_ = true;
     if (!hasCondition()) return;
+    if (missedPastEggs > 0 && EggHolder::eggCount > missedPastEggs && !usedSeenActive_ && !shownSeenActive_) {
+        missed_ = true;
+        return;
+    }
     if (eggs > 0 && EggHolder::eggCount < eggs) return;
     if (shown && !shown->activeInHierarchy()) return;
     if (usedWatched_) {

@@ -9,6 +9,7 @@
 /// One goal of a level's goal line (`GoalLine`): the line the player reads, and what must have
 /// happened for it to be met. Every condition that is set must hold; once met, a step stays met.
 /// A step with no condition is never met: the level's last goal, which the win panel ends.
+/// A step may also be missed: it can no longer happen in this run, and the line passes it over.
 class GoalStep : public Component {
 public:
     /// The line shown; "{count}" in it reads the eggs in the holders so far (at most `eggs`).
@@ -25,12 +26,17 @@ public:
     Ref<SceneObject> broken;
     /// Met once the game log writes this line.
     std::string log;
+    /// Missed once more than this many eggs have been counted while `used` (or `shown`) was never
+    /// seen active: a key card comes up once a run, when the count reaches it (0: never missed).
+    int missedPastEggs = 0;
 
     /// Checks the conditions against the level as it is now; called once a frame by the goal line.
     void update();
     /// The game log wrote `line`.
     void logged(std::string_view line);
     bool met() const { return met_; }
+    /// Can no longer be met in this run; stays missed.
+    bool missed() const { return missed_; }
     /// `text` with its count filled in.
     std::string line() const;
 
@@ -38,7 +44,9 @@ private:
     bool hasCondition() const;
 
     bool met_ = false;
+    bool missed_ = false;
     bool usedWatched_ = false;
     bool usedSeenActive_ = false;
+    bool shownSeenActive_ = false;
     bool logged_ = false;
 };

@@ -15,6 +15,7 @@
 #include "game/common/Tags.h"
 #include "game/common/Taps.h"
 #include "game/puzzles/ButtonLockManager.h"
+#include "game/puzzles/ChainGuide.h"
 #include "game/puzzles/Remot.h"
 #include "game/puzzles/RemoteChain.h"
 #include "game/puzzles/buttonLock1.h"
@@ -199,6 +200,10 @@ void registerPuzzleComponents(ComponentRegistry& registry) {
         .needsField("codePuzzlecam", {}, "the close-up camera it switches off")
         .needsField("coins", {}, "revealed when the lock opens");
     // BoxInSightRange and BoxOpenRange are outputs, written every frame: not configured.
+    registry.add<ChainGuide>("ChainGuide").describe("the remote chain's way: a ring of the remote's reach around the next box, and \"done\" over each box that counted")
+        .field("boxes", &ChainGuide::boxes).about("the chain's boxes in the order they are worked")
+        .field("reach", &ChainGuide::reach).about("how near the remote must be to a box, in metres (the remote's attackRange)")
+        .field("ringColor", &ChainGuide::ringColor).about("the colour of the ring");
     TypeBuilder<Remot> remote = registry.add<Remot>("Remot");
     remote.describe("the remote: opens the boxes it comes near, one after another")
         .field("sightRange", &Remot::sightRange, kNonNegative).about("the radius of the \"box in sight\" check", units::length)

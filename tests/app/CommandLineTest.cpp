@@ -108,7 +108,7 @@ TEST_F(CommandLineTest, ExitsTwoWithTheReasonForABadCommandLine) {
         {{"run", "--ads", "interstitial=maybe"}, "expected interstitial=on|off or rewarded=on|off|skip|fail, not 'interstitial=maybe'"},
         {{"run", "--script", "/nonexistent/x.play"}, "/nonexistent/x.play: cannot read the script"},
         {{"run", "--content", content().string(), "--scene", "2", "--store", (folder / "s.json").string()},
-         "scene 2 is not in the build list (it has 2 scenes)"},
+         "--scene: build index 2 is not in the build list (it has 2 scenes)"},
         {{"run", "--content", content().string(), "--trace", "/nonexistent/dir/trace.jsonl"},
          "/nonexistent/dir/trace.jsonl: cannot write the trace"},
     };

@@ -137,6 +137,8 @@ TEST_F(BundledContent, EveryScreenOfEverySceneFitsPortraitAndLandscapePhones) {
                     for (std::size_t j = 0; j < i; ++j) {
                         const bool beside = panelOf(*items[j].object) == panelOf(*items[i].object);
                         const bool blocks = items[j].kind == UiItem::Kind::Button || items[j].kind == UiItem::Kind::Panel;
+                        // A plain button is the tap area of what lies under it on its own object.
+                        if (items[i].plain && items[j].object == items[i].object) continue;
                         EXPECT_FALSE(beside && blocks && items[j].object != panelOf(*items[i].object) &&
                                      overlap(r, items[j].rect))
                             << name << " covers " << items[j].object->path();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TemporaryFolder.h"
+
 #include <dlfcn.h>
 
 int main(int argc, char** argv) {
@@ -8,6 +10,7 @@ int main(int argc, char** argv) {
     // the drivers loaded lets the GL tests' suppression list name them.
     for (const char* library : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0", HOLDPOINT_SOFTWARE_GL_DRIVER})
         dlopen(library, RTLD_NOW | RTLD_NODELETE);
+    keepTemporaryFilesInTheBuild();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

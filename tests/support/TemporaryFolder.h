@@ -5,6 +5,18 @@
 #include <stdexcept>
 #include <string>
 
+/// Points the system's temporary folder (TMPDIR) and the user's data and cache folders at the
+/// build's own, for this process and what it starts, and keeps Mesa's shader cache off, so that
+/// no test writes outside the build.
+inline void keepTemporaryFilesInTheBuild() {
+    const std::filesystem::path folder = HOLDPOINT_TEST_TEMPORARY;
+    std::filesystem::create_directories(folder);
+    ::setenv("TMPDIR", folder.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
+    ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+}
+
 /// A fresh folder of the test's own (mkdtemp), removed with everything in it at the end.
 class TemporaryFolder {
 public:

@@ -97,4 +97,22 @@ TEST_F(WindowSessionTest, AScriptThatStartsWithATapPlaysAsItDoesHeadless) {
     EXPECT_EQ(read("window.jsonl"), read("headless.jsonl"));
 }
 
+// The remote's routine for a box without doors looks up an empty name, as the content means it
+// to; a script that expects it sees it marked expected in the window and in a picture's run alike.
+TEST_F(WindowSessionTest, DiagnosticsTheScriptExpectsAreMarkedExpected) {
+    std::ofstream(folder / "doorless.play") << "frames 1\ntap Remote\nmove Player -1.5 1 3.6\nframes 1\nwait 1\n"
+                                               "move Player 0 1 7\nwait 2\nexpect diagnostic no active object named ''\n";
+    const int window = holdpoint("window --scene 4 --script doorless.play --store w.store", "doorless.jsonl");
+    if (window != 0 && noWindow("doorless.jsonl")) GTEST_SKIP() << "no window can be made here: " << read("doorless.jsonl.err");
+    ASSERT_EQ(window, 0) << read("doorless.jsonl.err");
+    const std::string said = read("doorless.jsonl.err");
+    EXPECT_NE(said.find("diagnostic (expected): scenes/level3.json: "), std::string::npos) << said;
+    EXPECT_EQ(said.find("diagnostic: "), std::string::npos) << said;
+    const std::string line = "cd \"" + folder.string() + "\" && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen \"" HOLDPOINT_BINARY
+                             "\" shot --scene 4 --script doorless.play doorless.png 2>shot.err";
+    ASSERT_EQ(std::system(line.c_str()), 0) << read("shot.err");
+    EXPECT_NE(read("shot.err").find("diagnostic (expected): "), std::string::npos) << read("shot.err");
+    EXPECT_EQ(read("shot.err").find("diagnostic: "), std::string::npos) << read("shot.err");
+}
+
 }  // namespace

@@ -157,13 +157,16 @@ TEST_F(CharacterMotorTest, PushesTheDynamicBodiesItWalksIntoAheadOfItWhateverThe
         float mass;
         float startZ;  // the crate's; the character starts at 0 and walks towards +z
         bool pushed;
+        float height = 0.5f;
+        float slack = 0.05f;  // how far a body left behind may still shift
     };
     for (Case c : {Case{"a light crate ahead", 0.5f, 2, true}, Case{"a heavy crate ahead", 50, 2, true},
-                   Case{"a crate behind", 0.5f, -0.8f, false}}) {
+                   Case{"a crate behind", 0.5f, -0.8f, false},
+                   Case{"a sliver on the floor, low enough to step over", 0.1f, 2, false, 0.05f, 0.2f}}) {
         SCOPED_TRACE(c.what);
         emptyScene();
         floor();
-        SceneObject& crateObject = crate("Crate", {0, 0.25f, c.startZ}, {0.5f, 0.5f, 0.5f});
+        SceneObject& crateObject = crate("Crate", {0, c.height / 2, c.startZ}, {0.5f, c.height, 0.5f});
         crateObject.get<RigidBody>().setMass(c.mass);
         SceneObject& player = character({0, 0, 0});
         hold(0, 1);
@@ -173,7 +176,7 @@ TEST_F(CharacterMotorTest, PushesTheDynamicBodiesItWalksIntoAheadOfItWhateverThe
             EXPECT_GT(crateZ, player.position().z + 0.7f) << "kept ahead of the walk";
             EXPECT_NEAR(crateObject.position().x, 0, 0.05f) << "along the walk";
         } else {
-            EXPECT_NEAR(crateZ, c.startZ, 0.05f);
+            EXPECT_NEAR(crateZ, c.startZ, c.slack);
         }
         EXPECT_NEAR(player.position().z, 6, 0.1f) << "a pushed body never stops the walk";
     }

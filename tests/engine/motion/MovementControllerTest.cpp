@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/media/Camera.h"
 #include "support/MathExpect.h"
 #include "tests/engine/motion/MotionFixture.h"
 
@@ -161,6 +162,32 @@ TEST_F(MovementControllerTest, TheWalkerMovesRelativeToTheCameraFacesItsWayJumps
     run(1.5, 1.0f / 60);
     EXPECT_TRUE(motor(player).grounded());
     EXPECT_NEAR(feet(player).y, 0, 0.02f);
+}
+
+// The halls start the player far off the camera's axis: with a distance, the follow puts the
+// player in the middle of the picture wherever it walks, and the camera never turns.
+TEST_F(MovementControllerTest, ACameraFollowingAtADistanceKeepsThePlayerInTheMiddle) {
+    floor();
+    SceneObject& camera = object("Camera", {0, 24, -20});
+    camera.setRotation(Quat::euler({55, 0, 0}));
+    auto& lens = camera.add<Camera>();
+    SceneObject& player = character({-9, 0, -10}, 4, &camera);
+    auto& follow = camera.add<CameraFollow>();
+    follow.target = &player;
+    follow.distance = 30;
+    follow.height = 1;
+    const ScreenSize screen{1280, 720};
+    const std::pair<float, float> walks[] = {{0, 0}, {1, 0}, {0, 1}, {-1, -1}};
+    for (auto [x, z] : walks) {
+        this->hold(x, z);
+        run(1, 1.0f / 60);
+        auto at = lens.worldToScreen(player.position() + Vec3{0, 1, 0}, screen);
+        ASSERT_TRUE(at);
+        EXPECT_NEAR(at->x, 640, 1);
+        EXPECT_NEAR(at->y, 360, 1);
+        EXPECT_NEAR(distance(camera.position(), player.position() + Vec3{0, 1, 0}), 30, 1e-3f);
+    }
+    expectNear(camera.forward(), Quat::euler({55, 0, 0}) * Vec3::forward(), "it does not turn");
 }
 
 // Under a ceiling the camera stops at its highest while the player goes on up, and follows the

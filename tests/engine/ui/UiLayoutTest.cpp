@@ -122,6 +122,27 @@ TEST_F(UiLayoutTest, APhoneScreenKeepsEveryElementOnItAndClearOfItsNeighbours) {
     EXPECT_EQ(rectOf(goal.object()).width, 780);
 }
 
+// The hint box: a plain button lies over its panel as the tap area that closes it, and takes taps.
+TEST_F(UiLayoutTest, APlainButtonStaysOverThePanelItIsTheTapAreaOf) {
+    emptyScene();
+    SceneObject& hint = scene().createObject("Hint");
+    Panel& panel = hint.add<Panel>();
+    Button& close = hint.add<Button>();
+    close.plain = true;
+    for (UiElement* e : std::initializer_list<UiElement*>{&panel, &close}) {
+        e->anchorX = 0.5f;
+        e->anchorY = 0.22f;
+        e->width = 820;
+        e->height = 136;
+    }
+    layout.build(scene(), {1280, 720});
+    const UiRect p = layout.items()[0].rect, b = layout.items()[1].rect;
+    EXPECT_EQ(b, p);
+    EXPECT_TRUE(layout.items()[1].plain);
+    EXPECT_EQ(layout.items()[1].text, "");
+    EXPECT_EQ(layout.buttonAt({p.x + p.width / 2, p.y + p.height / 2}), &close);
+}
+
 TEST_F(UiLayoutTest, InactiveAndSwitchedOffElementsAreNotPlacedAndSlidersShowTheirFill) {
     emptyScene();
     SceneObject& hidden = scene().createObject("Hidden");

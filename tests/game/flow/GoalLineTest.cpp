@@ -16,6 +16,7 @@ protected:
         emptyScene(2);
     }
     void TearDown() override { EggHolder::eggCount = 0; }
+    using EngineFixture::step;
 
     GoalStep& step(SceneObject& line, std::string text) {
         auto& s = line.add<GoalStep>();
@@ -56,10 +57,10 @@ TEST_F(GoalLineTest, TheLineMovesOnAsTheLevelAdvances) {
     card.setActive(false);
     frames(1);
     EXPECT_EQ(shown(line), "Open the box");
-    // Met out of order: the log line comes first and is passed over once the box is green.
+    // A later step met first moves the line past the earlier one: the door opened anyway.
     engine.log("open");
     frames(1);
-    EXPECT_EQ(shown(line), "Open the box");
+    EXPECT_EQ(shown(line), "Go to the finish");
     box.get<MeshRenderer>().ownMaterial().setColor(kGreen);
     frames(1);
     EXPECT_EQ(shown(line), "Go to the finish");
@@ -87,6 +88,72 @@ TEST_F(GoalLineTest, AStepWaitsForEveryConditionItSetsAndAGoneObjectCountsAsUsed
     coins.setActive(true);
     frames(1);
     EXPECT_EQ(shown(line), "Done");
+}
+
+// The key card comes up once a run, when the shared egg count reaches six (and the count moves on
+// to seven). Its step is passed over once it can no longer happen, and only then.
+TEST_F(GoalLineTest, AKeyCardStepIsPassedOverOnceTheCardCanNoLongerComeUp) {
+    struct Case {
+        const char* what;
+        int countAtStart;
+        bool cardComesUp;
+        int countAfter;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"first play: the card comes up at six", 5, true, 7, "Bring the key card to the reader"},
+        {"a replay: the card came up in an earlier play", 7, false, 7, "Bring the blue card to the reader"},
+        {"a restart with eggs counted: the card can still come", 3, false, 3, "Eggs in the holders: 3 of 6"},
+        {"two eggs in one frame went past six: it never came", 5, false, 7, "Bring the blue card to the reader"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyScene(2);
+        EggHolder::eggCount = c.countAtStart;
+        SceneObject& card = scene().createObject("Key Card");
+        card.setActive(false);
+        SceneObject& line = scene().createObject("Goal");
+        line.add<TextLabel>();
+        line.add<GoalLine>();
+        step(line, "Eggs in the holders: {count} of 6").eggs = 6;
+        GoalStep& key = step(line, "Bring the key card to the reader");
+        key.used = &card;
+        key.missedPastEggs = 6;
+        step(line, "Bring the blue card to the reader").log = "open";
+        step(line, "Go to the finish");
+        frames(1);
+        EggHolder::eggCount = c.countAfter;
+        card.setActive(c.cardComesUp);
+        frames(2);
+        EXPECT_EQ(shown(line), c.expected);
+        if (c.cardComesUp) {
+            card.setActive(false);  // taken by the reader
+            frames(1);
+            EXPECT_EQ(shown(line), "Bring the blue card to the reader");
+        }
+    }
+}
+
+TEST_F(GoalLineTest, TheTitleComesFirstThenTheGoalFlashesWhenItChanges) {
+    SceneObject& line = scene().createObject("Goal");
+    auto& label = line.add<TextLabel>();
+    auto& goal = line.add<GoalLine>();
+    goal.title = "Level 1: the egg room";
+    step(line, "Eggs in the holders: {count} of 1").eggs = 1;
+    step(line, "Go to the finish");
+    frames(1);
+    EXPECT_EQ(shown(line), "Level 1: the egg room");
+    step(2.9);
+    EXPECT_EQ(shown(line), "Level 1: the egg room");
+    step(0.2);
+    EXPECT_EQ(shown(line), "Eggs in the holders: 0 of 1");
+    EXPECT_EQ(label.color, (Rgba{1, 1, 1, 1})) << "not new: it was the goal from the start";
+    EggHolder::eggCount = 1;
+    frames(1);
+    EXPECT_EQ(shown(line), "Go to the finish");
+    EXPECT_EQ(label.color, goal.newColor);
+    step(goal.newSeconds + 0.1);
+    EXPECT_EQ(label.color, (Rgba{1, 1, 1, 1}));
 }
 
 }  // namespace
