@@ -78,6 +78,9 @@ protected:
     virtual void objectChanged() {}
     /// Switched on or off, by `setEnabled` or by removal. Same rules as `objectChanged`.
     virtual void enabledChanged() {}
+    /// Just added to its object, before any creation hook: for components an engine system must
+    /// know of from the start. Same rules as `objectChanged`.
+    virtual void attached() {}
 
 private:
     friend class SceneObject;

@@ -170,6 +170,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component, const std::
     c.objectActive_ = activeInHierarchy_;
     c.refreshFrameHook();
     components_.push_back(std::move(component));
+    c.attached();
     scene_->componentAttached(c);
     return c;
 }

@@ -2,24 +2,12 @@
 
 #include <cmath>
 #include <numbers>
-#include <typeinfo>
 
 #include "engine/core/Scene.h"
+#include "engine/media/ViewBlend.h"
 
 namespace {
 float tanHalfFov(float degrees) { return std::tan(degrees * std::numbers::pi_v<float> / 360.0f); }
-
-// Scene order, depth first. The view looks this up every frame, so it walks no inactive subtree
-// (nothing under an inactive object is active), builds no list and tests each component's type
-// by its type id (Camera is final) rather than a cast.
-Camera* firstLiveCamera(const SceneObject& o) {
-    if (!o.activeInHierarchy()) return nullptr;
-    for (const auto& c : o.components())
-        if (typeid(*c) == typeid(Camera) && c->enabled() && !c->removed()) return static_cast<Camera*>(c.get());
-    for (const SceneObject* child : o.children())
-        if (Camera* found = firstLiveCamera(*child)) return found;
-    return nullptr;
-}
 }  // namespace
 
 float Camera::verticalFieldOfView(float degrees, float aspect) {
@@ -28,11 +16,16 @@ float Camera::verticalFieldOfView(float degrees, float aspect) {
     return std::atan(t) * 360.0f / std::numbers::pi_v<float>;
 }
 
-Camera* Camera::main(const Scene& scene) {
-    for (const SceneObject* root : scene.roots())
-        if (Camera* found = firstLiveCamera(*root)) return found;
-    return nullptr;
+Camera::~Camera() {
+    if (view_) view_->cameraGone(*this);
 }
+
+void Camera::attached() {
+    view_ = &scene().systems().require<ViewBlend>();
+    view_->cameraAdded(*this);
+}
+
+Camera* Camera::main(const Scene& scene) { return scene.systems().require<ViewBlend>().mainCamera(scene); }
 
 Ray Camera::screenRay(ScreenPoint point, const ScreenSize& screen) const {
     float aspect = screen.width / screen.height;

@@ -7,10 +7,13 @@
 #include "engine/input/Pointer.h"
 
 class Scene;
+class ViewBlend;
 
 /// A perspective camera looking along its object's forward (+z).
 class Camera final : public Component {
 public:
+    Camera() = default;
+    ~Camera() override;
     /// Vertical field of view in degrees, on screens at least as wide as `kFramedAspect`.
     float fieldOfView = 60;
     /// The levels are framed for this aspect; on a narrower (portrait) screen the camera keeps the
@@ -25,7 +28,8 @@ public:
     float blendSeconds = 0;
 
     /// The main camera: the first camera of the scene, in scene order, that is switched on and
-    /// whose object is active; nullptr when there is none.
+    /// whose object is active; nullptr when there is none. Costs what there are cameras, not
+    /// objects: the engine's view keeps a list of them.
     static Camera* main(const Scene& scene);
     /// The vertical field of view in degrees on a screen of this aspect (width / height).
     float verticalFieldOfView(float aspect) const { return verticalFieldOfView(fieldOfView, aspect); }
@@ -35,4 +39,12 @@ public:
     Ray screenRay(ScreenPoint point, const ScreenSize& screen) const;
     /// Where a world point appears on the screen; nullopt when it lies behind the camera.
     std::optional<ScreenPoint> worldToScreen(Vec3 world, const ScreenSize& screen) const;
+
+protected:
+    void attached() override;
+
+private:
+    // Where this camera is listed from the moment it is added; the engine's systems outlive
+    // every scene.
+    ViewBlend* view_ = nullptr;
 };

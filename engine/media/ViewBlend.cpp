@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/media/Camera.h"
@@ -22,7 +23,49 @@ Quat mix(Quat a, Quat b, float t) {
 
 // Eases in and out, so the view neither jerks away nor lands with a bump.
 float ease(float t) { return t * t * (3 - 2 * t); }
+
+// Whether a walk of the scene, depth first with each object's components in list order, meets
+// `a` before `b`. Only the two objects' parent chains and the one sibling list where they part
+// are looked at.
+bool meetsFirst(const Component& a, const Component& b) {
+    const SceneObject& x = a.object();
+    const SceneObject& y = b.object();
+    if (&x == &y) {
+        for (const auto& c : x.components()) {
+            if (c.get() == &a) return true;
+            if (c.get() == &b) return false;
+        }
+        return false;
+    }
+    std::vector<const SceneObject*> chainX;
+    std::vector<const SceneObject*> chainY;
+    for (const SceneObject* o = &x; o; o = o->parent()) chainX.push_back(o);
+    for (const SceneObject* o = &y; o; o = o->parent()) chainY.push_back(o);
+    auto ix = chainX.rbegin();
+    auto iy = chainY.rbegin();
+    const SceneObject* common = nullptr;
+    for (; ix != chainX.rend() && iy != chainY.rend() && *ix == *iy; ++ix, ++iy) common = *ix;
+    if (ix == chainX.rend()) return true;  // x holds y: a parent comes before its children
+    if (iy == chainY.rend()) return false;
+    const auto& siblings = common ? common->children() : x.scene().roots();
+    for (const SceneObject* s : siblings) {
+        if (s == *ix) return true;
+        if (s == *iy) return false;
+    }
+    return false;
+}
 }  // namespace
+
+Camera* ViewBlend::mainCamera(const Scene& scene) const {
+    Camera* best = nullptr;
+    for (Camera* c : cameras_) {
+        if (&c->scene() != &scene || c->removed() || !c->enabled() || !c->object().activeInHierarchy()) continue;
+        if (!best || meetsFirst(*c, *best)) best = c;
+    }
+    return best;
+}
+
+void ViewBlend::cameraGone(const Camera& camera) { std::erase(cameras_, &camera); }
 
 ViewPose ViewPose::of(const Camera& camera) {
     const SceneObject& o = camera.object();

@@ -3,6 +3,8 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 
+#include <vector>
+
 class Camera;
 class Time;
 
@@ -31,7 +33,15 @@ public:
     /// to it runs, its own pose otherwise.
     ViewPose shownFor(const Camera& main) const;
 
+    /// The main camera of `scene` (see `Camera::main`), found among the listed cameras.
+    Camera* mainCamera(const Scene& scene) const;
+    /// Called by each camera as it is added to an object and as it is destroyed.
+    void cameraAdded(Camera& camera) { cameras_.push_back(&camera); }
+    void cameraGone(const Camera& camera);
+
 private:
+    // Every camera on an object, of this scene and of one being replaced, in no set order.
+    std::vector<Camera*> cameras_;
     const Time& time_;
     // Compared only, never followed: the camera may be gone by the next frame.
     const Camera* camera_ = nullptr;

@@ -5,13 +5,15 @@
 #include "game/flow/GoalStep.h"
 #include "game/flow/HintBox.h"
 #include "game/flow/HudGuard.h"
+#include "game/flow/KeyCardRecount.h"
 #include "game/flow/LastLevelWin.h"
 #include "game/flow/LevelProgress.h"
 #include "game/flow/LevelSelect.h"
+#include "game/flow/ShowAfterUse.h"
 #include "game/flow/SoundSwitch.h"
 
 void registerFlowComponents(ComponentRegistry& registry) {
-    registry.add<GoalLine>("GoalLine").describe("the level's goal line: the level's title for a moment, then the goal the player is at (the first step after the last one met that is neither met nor missed)")
+    registry.add<GoalLine>("GoalLine").describe("the level's goal line: the level's title for a moment, then the goal the player is at (the first step after the last one met)")
         .field("title", &GoalLine::title).about("the level's name, shown when it opens")
         .field("titleSeconds", &GoalLine::titleSeconds).about("real seconds the title is shown (3)")
         .field("newColor", &GoalLine::newColor).about("the colour of a goal that has just changed")
@@ -19,13 +21,12 @@ void registerFlowComponents(ComponentRegistry& registry) {
         .needsOwn({has::component("TextLabel"), has::component("GoalStep")}, "the label it writes and the steps it reads");
     registry.add<GoalStep>("GoalStep").describe("one goal of the goal line: its text and what must have happened to meet it")
         .field("text", &GoalStep::text).about("the goal as the HUD shows it; \"{count}\" shows the eggs so far")
-        .field("eggs", &GoalStep::eggs).about("met once this many eggs lie in the holders (0: no egg condition)")
+        .field("eggs", &GoalStep::eggs).about("met once this many eggs lie in the holders (0: no egg condition); on a replay after the key card's once-a-game reveal, the eggs of this play")
         .field("shown", &GoalStep::shown).about("met once this object is active")
         .field("used", &GoalStep::used).about("met once this object was seen active and then inactive or gone")
         .field("green", &GoalStep::green).about("met once this object shows a green material (a finished box)")
         .field("broken", &GoalStep::broken).about("met once the BreakableWindow on this object is broken")
         .field("log", &GoalStep::log).about("met once the game log writes this line")
-        .field("missedPastEggs", &GoalStep::missedPastEggs).about("missed (passed over) once the egg count is past this while `used` or `shown` was never seen active: a key card comes up once a run (0: never missed)")
         .needsOwn({has::component("GoalLine")}, "the goal line that shows it");
     registry.add<HintBox>("HintBox").describe("the hint box: a tap on it puts it away and brings back the Hint button")
         .field("button", &HintBox::button).about("the Hint button, shown again when the box closes")
@@ -35,6 +36,10 @@ void registerFlowComponents(ComponentRegistry& registry) {
         .field("hud", &HudGuard::hud).about("the HUD it hides")
         .field("panels", &HudGuard::panels).about("the panels over which the HUD hides")
         .needsField("hud", {}, "the HUD it hides");
+    registry.add<KeyCardRecount>("KeyCardRecount").describe("a replay in the same run: once the holders' key card has come up (it does once a game), counts the eggs of this play and brings the key card up itself")
+        .field("keyCard", &KeyCardRecount::keyCard).about("the key card it brings up")
+        .field("eggs", &KeyCardRecount::eggs).about("the eggs of this play that bring it up (6)")
+        .needsField("keyCard", {}, "the key card it brings up");
     registry.add<LastLevelWin>("LastLevelWin").describe("on the win panel: the last level offers no next level and says the game is finished")
         .field("next", &LastLevelWin::next).about("the next-level control, hidden on the last level")
         .field("finished", &LastLevelWin::finished).about("what the last level shows instead")
@@ -48,6 +53,11 @@ void registerFlowComponents(ComponentRegistry& registry) {
         .field("levelButtons", &LevelSelect::levelButtons).about("element i opens build index 2 + i, shown once that level is reached")
         .operation("Continue", &LevelSelect::Continue)
         .operation("Open", &LevelSelect::Open);
+    registry.add<ShowAfterUse>("ShowAfterUse").describe("brings an object up once another, having been active, has gone (a card its reader took)")
+        .field("used", &ShowAfterUse::used).about("the object watched: seen active, then inactive or gone")
+        .field("show", &ShowAfterUse::show).about("the object it then activates")
+        .needsField("used", {}, "the object whose use it waits for")
+        .needsField("show", {}, "the object it brings up");
     registry.add<SoundSwitch>("SoundSwitch").describe("the sound on/off switch: kept in the store, shown on its button")
         .operation("Toggle", &SoundSwitch::Toggle)
         .needsOwn({has::component("Button")}, "the button that toggles it and shows its state");

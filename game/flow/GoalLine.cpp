@@ -22,9 +22,7 @@ std::string GoalLine::currentGoal() {
         steps[i]->update();
         if (steps[i]->met()) from = i + 1;
     }
-    for (std::size_t i = from; i < steps.size(); ++i)
-        if (!steps[i]->met() && !steps[i]->missed()) return steps[i]->line();
-    return {};
+    return from < steps.size() ? steps[from]->line() : std::string{};
 }
 
 void GoalLine::onFrame() {

@@ -8,9 +8,8 @@
 
 /// The level's goal line on the HUD, on its object's `TextLabel`: first the level's `title` for a
 /// few seconds, then the goal the player is at, from its object's `GoalStep`s in their order: the
-/// first one after the last step met that is neither met nor missed. A later step met moves the
-/// line past the earlier ones; a step that can no longer happen is passed over. When the goal
-/// changes, the line shows in `newColor` for a moment, so the player sees it move on.
+/// first one after the last step met. A later step met moves the line past the earlier ones. When
+/// the goal changes, the line shows in `newColor` for a moment, so the player sees it move on.
 class GoalLine : public Component {
 public:
     /// The level's name, shown when it opens; empty: the goals at once.
@@ -28,7 +27,7 @@ public:
     void onFrame() override;
 
 private:
-    /// The goal the player is at now; empty when every step is met or missed.
+    /// The goal the player is at now; empty when every step is met.
     std::string currentGoal();
 
     int subscription_ = 0;

@@ -4,7 +4,6 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/media/MeshRenderer.h"
-#include "game/carry/EggHolder.h"
 #include "game/common/Colors.h"
 #include "game/hazards/BreakableWindow.h"
 
@@ -20,18 +19,13 @@ bool isGreen(const SceneObject& object) {
 bool GoalStep::hasCondition() const { return eggs > 0 || shown || usedWatched_ || green || broken || !log.empty(); }
 
 void GoalStep::update() {
-    if (met_ || missed_) return;
+    if (met_) return;
     // Seen active in any frame, so that a card revealed and taken later counts as used.
     const SceneObject* usedObject = used.get();
     if (usedObject) usedWatched_ = true;
     if (usedObject && usedObject->activeInHierarchy() && !usedObject->destroyed()) usedSeenActive_ = true;
-    if (shown && shown->activeInHierarchy()) shownSeenActive_ = true;
     if (!hasCondition()) return;
-    if (missedPastEggs > 0 && EggHolder::eggCount > missedPastEggs && !usedSeenActive_ && !shownSeenActive_) {
-        missed_ = true;
-        return;
-    }
-    if (eggs > 0 && EggHolder::eggCount < eggs) return;
+    if (eggs > 0 && eggsThisPlay_.count() < eggs) return;
     if (shown && !shown->activeInHierarchy()) return;
     if (usedWatched_) {
         const bool gone = !usedObject || !usedObject->activeInHierarchy() || usedObject->destroyed();
@@ -53,6 +47,6 @@ void GoalStep::logged(std::string_view line) {
 std::string GoalStep::line() const {
     std::string out = text;
     const std::size_t at = out.find(kCount);
-    if (at != std::string::npos) out.replace(at, kCount.size(), std::to_string(std::clamp<int>(EggHolder::eggCount, 0, std::max(eggs, 0))));
+    if (at != std::string::npos) out.replace(at, kCount.size(), std::to_string(std::clamp<int>(eggsThisPlay_.count(), 0, std::max(eggs, 0))));
     return out;
 }

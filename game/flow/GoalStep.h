@@ -5,14 +5,16 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/flow/EggsThisPlay.h"
 
 /// One goal of a level's goal line (`GoalLine`): the line the player reads, and what must have
 /// happened for it to be met. Every condition that is set must hold; once met, a step stays met.
 /// A step with no condition is never met: the level's last goal, which the win panel ends.
-/// A step may also be missed: it can no longer happen in this run, and the line passes it over.
 class GoalStep : public Component {
 public:
     /// The line shown; "{count}" in it reads the eggs in the holders so far (at most `eggs`).
+    /// Eggs count as `EggsThisPlay` counts them: on a replay after the key card's once-a-run
+    /// reveal, the eggs of this play.
     std::string text;
     /// Met once this many eggs have gone into the holders (0: no egg condition).
     int eggs = 0;
@@ -26,27 +28,22 @@ public:
     Ref<SceneObject> broken;
     /// Met once the game log writes this line.
     std::string log;
-    /// Missed once more than this many eggs have been counted while `used` (or `shown`) was never
-    /// seen active: a key card comes up once a run, when the count reaches it (0: never missed).
-    int missedPastEggs = 0;
 
+    void onCreate() override { eggsThisPlay_.open(); }
     /// Checks the conditions against the level as it is now; called once a frame by the goal line.
     void update();
     /// The game log wrote `line`.
     void logged(std::string_view line);
     bool met() const { return met_; }
-    /// Can no longer be met in this run; stays missed.
-    bool missed() const { return missed_; }
     /// `text` with its count filled in.
     std::string line() const;
 
 private:
     bool hasCondition() const;
 
+    EggsThisPlay eggsThisPlay_;
     bool met_ = false;
-    bool missed_ = false;
     bool usedWatched_ = false;
     bool usedSeenActive_ = false;
-    bool shownSeenActive_ = false;
     bool logged_ = false;
 };

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "support/RunHoldpoint.h"
 #include "support/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
@@ -58,12 +59,7 @@ protected:
     }
 
     int holdpoint(std::vector<std::string> args) {
-        args.insert(args.begin(), "holdpoint");
-        std::vector<const char*> argv;
-        for (const auto& a : args) argv.push_back(a.c_str());
-        out.str({});
-        err.str({});
-        return runHoldpoint(static_cast<int>(argv.size()), argv.data(), out, err);
+        return runHoldpointCommand(std::move(args), out, err);
     }
 
     TemporaryFolder temporary;

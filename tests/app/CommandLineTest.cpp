@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/Demo.h"
 #include "app/Startup.h"
+#include "support/RunHoldpoint.h"
 
 namespace fs = std::filesystem;
 
@@ -58,12 +59,7 @@ protected:
     }
 
     int holdpoint(std::vector<std::string> args) {
-        args.insert(args.begin(), "holdpoint");
-        std::vector<const char*> argv;
-        for (const auto& a : args) argv.push_back(a.c_str());
-        out.str({});
-        err.str({});
-        return runHoldpoint(static_cast<int>(argv.size()), argv.data(), out, err);
+        return runHoldpointCommand(std::move(args), out, err);
     }
     /// `holdpoint run` on the fixture content with `script` and a store of its own.
     int runScript(const std::string& script, std::vector<std::string> extra = {}) {

@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "game/GameComponents.h"
+#include "support/RunHoldpoint.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -32,12 +33,7 @@ protected:
 
     int holdpoint(std::vector<std::string> args) {
         resetGameStatics();
-        args.insert(args.begin(), "holdpoint");
-        std::vector<const char*> argv;
-        for (const auto& a : args) argv.push_back(a.c_str());
-        out.str({});
-        err.str({});
-        return runHoldpoint(static_cast<int>(argv.size()), argv.data(), out, err);
+        return runHoldpointCommand(std::move(args), out, err);
     }
     fs::path write(const std::string& name, const std::string& text) {
         fs::create_directories((folder / name).parent_path());

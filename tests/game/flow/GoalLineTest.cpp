@@ -90,47 +90,36 @@ TEST_F(GoalLineTest, AStepWaitsForEveryConditionItSetsAndAGoneObjectCountsAsUsed
     EXPECT_EQ(shown(line), "Done");
 }
 
-// The key card comes up once a run, when the shared egg count reaches six (and the count moves on
-// to seven). Its step is passed over once it can no longer happen, and only then.
-TEST_F(GoalLineTest, AKeyCardStepIsPassedOverOnceTheCardCanNoLongerComeUp) {
+// The holders bring the key card up once a run, when the shared count reaches six (it then moves
+// on to seven). A play that opens with that spent counts its own eggs, as the egg room's recount
+// brings the key card up at six of them; otherwise the run's count is the one to show.
+TEST_F(GoalLineTest, EggsCountForThisPlayOnceTheRunsKeyCardRevealIsSpent) {
     struct Case {
         const char* what;
-        int countAtStart;
-        bool cardComesUp;
+        int countAtOpen;
         int countAfter;
         const char* expected;
     };
     const Case cases[] = {
-        {"first play: the card comes up at six", 5, true, 7, "Bring the key card to the reader"},
-        {"a replay: the card came up in an earlier play", 7, false, 7, "Bring the blue card to the reader"},
-        {"a restart with eggs counted: the card can still come", 3, false, 3, "Eggs in the holders: 3 of 6"},
-        {"two eggs in one frame went past six: it never came", 5, false, 7, "Bring the blue card to the reader"},
+        {"first play: six eggs", 5, 7, "Bring the key card to the reader"},
+        {"a restart with eggs counted: they still count", 3, 4, "Eggs in the holders: 4 of 6"},
+        {"a replay: the earlier play's eggs do not", 7, 10, "Eggs in the holders: 3 of 6"},
+        {"a replay: six eggs of this play", 7, 13, "Bring the key card to the reader"},
+        {"a replay after two eggs in one frame went past six", 8, 13, "Eggs in the holders: 5 of 6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         emptyScene(2);
-        EggHolder::eggCount = c.countAtStart;
-        SceneObject& card = scene().createObject("Key Card");
-        card.setActive(false);
+        EggHolder::eggCount = c.countAtOpen;
         SceneObject& line = scene().createObject("Goal");
         line.add<TextLabel>();
         line.add<GoalLine>();
         step(line, "Eggs in the holders: {count} of 6").eggs = 6;
-        GoalStep& key = step(line, "Bring the key card to the reader");
-        key.used = &card;
-        key.missedPastEggs = 6;
-        step(line, "Bring the blue card to the reader").log = "open";
-        step(line, "Go to the finish");
+        step(line, "Bring the key card to the reader");
         frames(1);
         EggHolder::eggCount = c.countAfter;
-        card.setActive(c.cardComesUp);
-        frames(2);
+        frames(1);
         EXPECT_EQ(shown(line), c.expected);
-        if (c.cardComesUp) {
-            card.setActive(false);  // taken by the reader
-            frames(1);
-            EXPECT_EQ(shown(line), "Bring the blue card to the reader");
-        }
     }
 }
 
