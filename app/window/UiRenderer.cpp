@@ -3,18 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <imgui.h>
-#include <string>
 
-#include "app/window/GraphicsWindow.h"
 #include "app/window/Gl.h"
+#include "app/window/GlProgram.h"
 
 namespace {
-
-#ifdef __EMSCRIPTEN__
-constexpr const char* kVersion = "#version 300 es\n";
-#else
-constexpr const char* kVersion = "#version 330 core\n";
-#endif
 
 constexpr const char* kVertexShader = R"(
 precision highp float;
@@ -42,36 +35,10 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum kind, const char* body) {
-    unsigned shader = glCreateShader(kind);
-    const char* sources[] = {kVersion, body};
-    glShaderSource(shader, 2, sources, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw WindowError(std::string("the UI shader does not compile: ") + log);
-    }
-    return shader;
-}
-
 }  // namespace
 
 UiRenderer::UiRenderer() {
-    const unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) throw WindowError("the UI shader does not link");
+    program_ = linkGlProgram(kVertexShader, kFragmentShader, "UI");
     uProjection_ = glGetUniformLocation(program_, "uProjection");
     uTexture_ = glGetUniformLocation(program_, "uTexture");
 
