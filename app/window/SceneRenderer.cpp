@@ -243,8 +243,10 @@ void SceneRenderer::drawLabels(const DrawList& list) {
         // stb_easy_font takes a writable string; it only reads it.
         labelText_.assign(*label.text);
         std::string& text = labelText_;
-        // stb_easy_font writes 4 vertices of 16 bytes per quad; about 270 bytes per character.
-        labelQuads_.resize(text.size() * 300 + 64);
+        // stb_easy_font writes 4 vertices of 16 bytes per quad and stops where the buffer ends; a
+        // character takes up to 11 quads ("8" takes 10), so room for the average cut lone digits short.
+        constexpr std::size_t kMostQuadsPerCharacter = 11, kQuadBytes = 64;
+        labelQuads_.resize(text.size() * kMostQuadsPerCharacter * kQuadBytes + kQuadBytes);
         char* chars = text.data();
         const int quads = stb_easy_font_print(0, 0, chars, nullptr, labelQuads_.data(), static_cast<int>(labelQuads_.size()));
         const float w = static_cast<float>(stb_easy_font_width(chars));
