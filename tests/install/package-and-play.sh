@@ -28,9 +28,12 @@ echo "$(basename "$deb") unpacks and plays its demo"
 # Installed by dpkg into a scratch Debian root of its own (the machine's essential packages and the
 # .deb's dependencies, nothing else), which checks its dependencies there; then its program plays
 # the demo inside that root, where neither the build nor the source tree can be seen. Needs root
-# (chroot, unshare); without it only the unpacked copy above is played.
-if [ "$(id -u)" -ne 0 ] || ! command -v chroot > /dev/null || ! command -v unshare > /dev/null; then
-  echo "the install into a scratch root is skipped: it needs root, chroot and unshare"
+# and a machine that lets it chroot and mount a /proc in a namespace of its own; elsewhere only
+# the unpacked copy above is played.
+mkdir -p "$work/probe"
+if [ "$(id -u)" -ne 0 ] || ! chroot / true 2> /dev/null \
+   || ! unshare --mount --pid --fork --mount-proc="$work/probe" true 2> /dev/null; then
+  echo "the install into a scratch root is skipped: it needs root, chroot and unshare --mount-proc"
   exit 0
 fi
 python3 "$here/scratch-root.py" "$work/scratch" "$deb"
