@@ -286,7 +286,7 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     CLI::App* mapCommand = app.add_subcommand(
         "map", "Draw a scene from above, fitted to the level: names, triggers, navigation mesh, sight rings and the player's start");
     mapCommand->add_option("--content", map.content, "Content folder (default: the bundled content)")->check(CLI::ExistingDirectory);
-    mapCommand->add_option("--scene", map.scene, "Build index of the scene (default 2, the first level)")
+    mapCommand->add_option("--scene", map.scene, "Build index of the scene (default: the build list's first level)")
         ->check(wholeNumberCheck(kBuildIndex, INT32_MAX));
     mapCommand->add_option("--size", mapSize, "Picture size WxH in pixels (default 1600x1200)")
         ->check([](const std::string& text) { return parsePixelSize(text) ? std::string{} : "expected WxH, as 1600x1200"; });

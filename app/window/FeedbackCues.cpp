@@ -10,14 +10,12 @@
 #include "engine/core/Events.h"
 
 namespace {
-constexpr int kFirstLevel = 2;
-
 FeedbackCue sound(std::string clip) { return {std::move(clip), std::nullopt, false, std::nullopt}; }
 }  // namespace
 
 FeedbackCues::FeedbackCues(Engine& engine, AudioPlayer& audio, GameView& view) : engine_(engine) {
-    subscription_ = engine.events().subscribe([&audio, &view](const EngineEvent& e) {
-        const std::optional<FeedbackCue> cue = cueFor(e);
+    subscription_ = engine.events().subscribe([&engine, &audio, &view](const EngineEvent& e) {
+        const std::optional<FeedbackCue> cue = cueFor(e, engine.scenes().firstLevel());
         if (!cue) return;
         audio.play(cue->sound);
         if (cue->music) audio.loop(*cue->music);
@@ -28,7 +26,7 @@ FeedbackCues::FeedbackCues(Engine& engine, AudioPlayer& audio, GameView& view) :
 
 FeedbackCues::~FeedbackCues() { engine_.events().unsubscribe(subscription_); }
 
-std::optional<FeedbackCue> FeedbackCues::cueFor(const EngineEvent& event) {
+std::optional<FeedbackCue> FeedbackCues::cueFor(const EngineEvent& event, int firstLevel) {
     switch (event.kind) {
         case EventKind::Tap: {
             FeedbackCue cue = sound("tap");
@@ -53,7 +51,7 @@ std::optional<FeedbackCue> FeedbackCues::cueFor(const EngineEvent& event) {
         case EventKind::Loss: return sound("caught");
         case EventKind::SceneActivated: {
             FeedbackCue cue;
-            if (std::atoi(event.subject.c_str()) >= kFirstLevel)
+            if (std::atoi(event.subject.c_str()) >= firstLevel)
                 cue.music = "music-" + std::filesystem::path(event.detail).stem().string();
             else
                 cue.music = std::string();

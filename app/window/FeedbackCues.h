@@ -37,9 +37,9 @@ public:
     /// - an egg filed ("teeest") chimes ("filed"), the key card appearing ("compleet") plays "keycard";
     /// - the card reader's beep is answered by "accepted"; the win and the loss play "win" and
     ///   "caught" (the doors have their own clip already);
-    /// - a level scene (build index 2 and up) loops "music-" and its file's name ("music-level1");
-    ///   any other scene stops the music.
-    static std::optional<FeedbackCue> cueFor(const EngineEvent& event);
+    /// - a level scene (build index `firstLevel` and up) loops "music-" and its file's name
+    ///   ("music-level1"); any other scene stops the music.
+    static std::optional<FeedbackCue> cueFor(const EngineEvent& event, int firstLevel);
 
 private:
     Engine& engine_;

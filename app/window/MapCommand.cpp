@@ -125,6 +125,7 @@ void drawMarks(Engine& engine, const GameView& view) {
 
 int drawMap(const MapOptions& options, std::ostream& err) {
     std::optional<GameContent> content;
+    int scene = 0;
     try {
         const std::filesystem::path folder = options.content.empty() ? defaultContentFolder() : options.content;
         // The picture may replace no file the map is drawn from.
@@ -133,7 +134,8 @@ int drawMap(const MapOptions& options, std::ostream& err) {
         files.writes("OUT.png", options.output);
         files.check();
         content = GameContent::load(folder);
-        checkStartScene(*content, options.scene, "--scene");
+        scene = options.scene.value_or(content->library().firstLevel());
+        checkStartScene(*content, scene, "--scene");
     } catch (const std::exception& e) {
         err << e.what() << '\n';
         return kBadInput;
@@ -150,7 +152,7 @@ int drawMap(const MapOptions& options, std::ostream& err) {
     }
     try {
         // A store in memory only: a map never changes the player's saved game.
-        startGame(engine, *content, StartSettings{options.scene, 1, {}, {}});
+        startGame(engine, *content, StartSettings{scene, 1, {}, {}});
     } catch (const std::exception& e) {
         err << e.what() << '\n';
         return kBadInput;
@@ -160,7 +162,7 @@ int drawMap(const MapOptions& options, std::ostream& err) {
     looks.build(engine.scene(), engine.screen());
     const Box box = drawnBounds(looks);
     if (box.empty()) {
-        err << "holdpoint map: scene " << options.scene << " draws nothing to make a map of\n";
+        err << "holdpoint map: scene " << scene << " draws nothing to make a map of\n";
         return kBadInput;
     }
     const float aspect = static_cast<float>(options.size.width) / static_cast<float>(options.size.height);

@@ -9,7 +9,7 @@
 /// What `holdpoint map` is asked for.
 struct MapOptions {
     std::filesystem::path content;  ///< empty: the bundled content
-    int scene = 2;                  ///< the first level
+    std::optional<int> scene;       ///< none: the build list's first level
     PixelSize size{1600, 1200};
     std::filesystem::path output;
 };

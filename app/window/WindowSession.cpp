@@ -63,9 +63,6 @@ Button* buttonFor(Scene& scene, std::string_view operation) {
     return nullptr;
 }
 
-// Build index of the first level: the loading screen and the menu have no one to steer.
-constexpr int kFirstLevel = 2;
-
 // What the player's hands do to the game in the window, between two frames.
 // Every action becomes a script line played on the runner, so a recording of them plays back
 // exactly as it went.
@@ -224,7 +221,8 @@ private:
         }
     }
 
-    bool stickShown() const { return engine_.scene().buildIndex() >= kFirstLevel; }
+    // The screens and menus before the first level have no one to steer.
+    bool stickShown() const { return engine_.scene().buildIndex() >= engine_.scenes().firstLevel(); }
     void route(const WindowEvent& e) {
         if (stickShown())
             router_.setScreen(view_.layout(), TouchStick::on(engine_.screen(), &view_.layout()), TouchHoldButton::on(engine_.screen(), &view_.layout()));

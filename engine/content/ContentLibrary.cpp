@@ -102,7 +102,7 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, con
     readingFile(buildFile.string(), [&] {
         json build = readContentJson(buildFile);
         Where where{buildFile.string(), {}, {}, {}};
-        checkKeys(build, {"scenes", "settings", "assets", "note"}, where, "the build file");
+        checkKeys(build, {"scenes", "firstLevel", "settings", "assets", "note"}, where, "the build file");
         if (auto assets = build.find("assets"); assets != build.end()) {
             if (!assets->is_string()) where.fail("'assets' must be the path of the assets file");
             const fs::path assetsFile = folder / contentPath(*assets, where);
@@ -138,6 +138,12 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const fs::path& folder, con
             if (!entry.is_string()) where.fail("every entry of 'scenes' must be a scene file path");
             const fs::path relative = fs::path(contentPath(entry, where)).lexically_normal();
             sceneFiles.emplace_back(folder / relative, relative.generic_string());
+        }
+        if (auto first = build.find("firstLevel"); first != build.end()) {
+            Where f = where;
+            f.field = "firstLevel";
+            // Counted in the build list as written: `check` still names a scene that is missing.
+            library->firstLevel_ = static_cast<int>(wholeNumber(*first, f, "", 0, static_cast<long long>(scenes->size()) - 1));
         }
     });
     for (std::size_t i = 0; i < sceneFiles.size(); ++i) {
@@ -233,6 +239,6 @@ std::vector<BuildEntry> ContentLibrary::buildList() const {
 }
 
 void ContentLibrary::installInto(Engine& engine) const {
-    engine.scenes().setBuildList(buildList());
+    engine.scenes().setBuildList(buildList(), firstLevel_);
     engine.physics().setQueriesHitTriggers(settings_.queriesHitTriggers);
 }

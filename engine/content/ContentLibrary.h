@@ -50,6 +50,8 @@ public:
     /// Builds scene `index` into `scene` (which must be loading).
     void build(int index, Scene& scene) const;
     const ProjectSettings& settings() const { return settings_; }
+    /// The build index of the first level ("firstLevel" of the build file; 2 when it says none).
+    int firstLevel() const { return firstLevel_; }
     int sceneCount() const;
     const std::string& sceneFile(int index) const;
     /// Scene `index` named relative to the content folder, and its place in the build list.
@@ -73,5 +75,6 @@ private:
     std::filesystem::path folder_;
     const ComponentRegistry& registry_;
     ProjectSettings settings_;
+    int firstLevel_ = SceneLoader::kDefaultFirstLevel;
     std::unique_ptr<Impl> impl_;
 };

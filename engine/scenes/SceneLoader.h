@@ -46,8 +46,18 @@ class SceneLoader {
 public:
     explicit SceneLoader(EventBus& events) : events_(events) {}
 
-    void setBuildList(std::vector<BuildEntry> entries) { entries_ = std::move(entries); }
+    /// Where the levels begin when a build list does not say: after the loading screen and the menu.
+    static constexpr int kDefaultFirstLevel = 2;
+
+    /// Installs the build list; `firstLevel` is the build index of the first level (the one
+    /// "play" opens; the scenes before it are screens and menus).
+    void setBuildList(std::vector<BuildEntry> entries, int firstLevel = kDefaultFirstLevel) {
+        entries_ = std::move(entries);
+        firstLevel_ = firstLevel;
+    }
     int sceneCount() const { return static_cast<int>(entries_.size()); }
+    /// The build index of the first level.
+    int firstLevel() const { return firstLevel_; }
     /// The entry at `index`; throws std::out_of_range naming the index when there is none.
     const BuildEntry& entry(int index) const;
     bool validIndex(int index) const { return index >= 0 && index < sceneCount(); }
@@ -69,6 +79,7 @@ private:
 
     EventBus& events_;
     std::vector<BuildEntry> entries_;
+    int firstLevel_ = kDefaultFirstLevel;
     std::optional<int> plainLoad_;
     std::vector<std::shared_ptr<BackgroundLoad>> background_;
 };

@@ -2,11 +2,7 @@
 
 #include "engine/Engine.h"
 
-namespace {
-constexpr int kFirstLevel = 2;
-}
-
 void StartScene::Play() {
-    engine().scenes().load(kFirstLevel);
+    engine().scenes().load(engine().scenes().firstLevel());
     engine().ads().showInterstitial();
 }

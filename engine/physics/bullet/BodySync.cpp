@@ -521,12 +521,18 @@ void BodySync::rebuild(BodyRecord& b) {
     oldBody.reset();  // out of the world; it goes before its compound
     oldCompound.reset();
     b.dirty = b.poseDirty = false;
+    b.moved = false;
     for (ColliderRecord* s : b.solids) s->placement = pose.placement * s->relative;
+    btVector3 sphereCentre;
+    btScalar sphereRadius = 0;
+    shape->getBoundingSphere(sphereCentre, sphereRadius);
+    b.radius = sphereCentre.length() + sphereRadius;
     state_.wakeAround(*b.body);
 }
 
 void BodySync::placeBody(BodyRecord& b) {
     b.poseDirty = false;
+    b.moved = false;  // its colliders were placed from the object by this sync
     if (!b.inWorld()) return;
     WorldPose pose = worldPose(b.component->object());
     btTransform at = toBullet(Placement{pose.placement.toWorld(b.centerOffset), pose.placement.rotation});
@@ -584,7 +590,13 @@ void BodySync::applyPending(BodyRecord& b) {
     b.preStepAngular = fromBullet(body.getAngularVelocity());
 }
 
-void BodySync::writeBack() {
+void BodySync::writeBack(float dt) {
+    // Bodies the last step moved but this one did not (they fell asleep) take the pose they were
+    // written at; the others are written again below.
+    for (BodyRecord* b : movedBodies_)
+        if (b->moved && !(b->inWorld() && !b->kinematic && b->body->isActive())) b->catchUp();
+    movedBodies_.clear();
+    float staleReach = 0;
     // Parents first: writing a parent moves its children, which are then written over. A body's
     // parents are written before it, so its stamp can be taken at once.
     const auto& order = writeOrder_;
@@ -612,25 +624,18 @@ void BodySync::writeBack() {
             object.setSimulatedPose(position, at.rotation);  // nothing else moves with it
         else
             object.setPositionAndRotation(position, at.rotation);
-        if (!b->moved) {
-            b->moved = true;
-            movedBodies_.push_back(b);
-        }
+        b->written = {position, at.rotation};
+        b->moved = true;
+        movedBodies_.push_back(b);
+        // Its leaf holds its box from before the step: it moved by its velocity since, and turned
+        // about its centre of mass by at most a half turn's chord.
+        const float turned = std::min(b->body->getAngularVelocity().length() * dt, 2.0f);
+        staleReach = std::max(staleReach, b->body->getLinearVelocity().length() * dt + turned * b->radius);
         b->stamp = chainStamp(object);
         for (ColliderRecord* s : b->solids) s->stamp = s->own == &object ? b->stamp : chainStamp(*s->own);
     }
-}
-
-void BodySync::refreshMoved() {
-    for (BodyRecord* b : movedBodies_) {
-        b->moved = false;
-        if (!b->inWorld()) continue;
-        state_.world().updateSingleAabb(b->body.get());
-        Placement at = fromBullet(b->body->getWorldTransform());
-        Placement object{at.position - at.rotation * b->centerOffset, at.rotation};
-        for (ColliderRecord* s : b->solids) s->placement = object * s->relative;
-    }
-    movedBodies_.clear();
+    // Rounding, and a little to spare.
+    state_.setStaleReach(staleReach > 0 ? staleReach * 1.01f + 1e-4f : 0.0f);
 }
 
 void BodySync::applyForces() {

@@ -97,7 +97,7 @@ struct BodyRecord final : BodyLink {
     bool active = false;  ///< its object is active
     bool dirty = true;    ///< shape, mass or kind must be rebuilt
     bool poseDirty = true;
-    bool moved = false;   ///< written back since queries last refreshed it
+    bool moved = false;   ///< written back since its colliders' placements were brought up to it
     bool direct = false;  ///< simulates its only collider's shape, without the compound
     bool kinematic = false;
     bool gravity = true;
@@ -112,10 +112,14 @@ struct BodyRecord final : BodyLink {
     float friction = 0.6f, restitution = 0;  ///< of its first collider, as built
     Vec3 appliedScale;
     Vec3 keptVelocity, keptAngular;  ///< while out of the simulation; it starts with them again
+    Placement written;               ///< its object's pose as the last write-back set it
+    float radius = 0;                ///< how far its shapes reach from its centre of mass
     std::unique_ptr<btCompoundShape> compound;
     ProxyInfo proxy;
 
     bool inWorld() const { return body != nullptr && body->isInWorld(); }
+    /// Brings its colliders' placements to the pose the last write-back gave it (when `moved`).
+    void catchUp();
 
     Vec3 velocity() const override;
     void setVelocity(Vec3 v) override;

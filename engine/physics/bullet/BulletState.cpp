@@ -43,6 +43,7 @@ BulletState::~BulletState() { sim_.reset(); }
 
 void BulletState::resetSimulation() {
     noted_.clear();
+    staleReach_ = 0;
     movedNoted_ = 0;
     movingColliders_.clear();
     movingObjects_ = dynamicBodies_ = 0;

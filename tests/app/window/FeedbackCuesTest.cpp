@@ -32,7 +32,7 @@ TEST(FeedbackCuesTest, EachEventAPlayerShouldNoticeHasItsCueAndOthersNone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event.subject + " " + c.event.detail);
-        const std::optional<FeedbackCue> cue = FeedbackCues::cueFor(c.event);
+        const std::optional<FeedbackCue> cue = FeedbackCues::cueFor(c.event, 2);
         if (c.sound.empty() && !c.music) {
             EXPECT_TRUE(!cue || cue->sound.empty());
             continue;
@@ -43,16 +43,23 @@ TEST(FeedbackCuesTest, EachEventAPlayerShouldNoticeHasItsCueAndOthersNone) {
         EXPECT_EQ(cue->music, c.music);
         EXPECT_FALSE(cue->flash);
     }
-    EXPECT_FALSE(FeedbackCues::cueFor({EventKind::Diagnostic, "x"}));
+    EXPECT_FALSE(FeedbackCues::cueFor({EventKind::Diagnostic, "x"}, 2));
+}
+
+TEST(FeedbackCuesTest, LevelMusicStartsAtTheBuildListsFirstLevel) {
+    const EngineEvent second{EventKind::SceneActivated, "2", "scenes/intro.json"};
+    const EngineEvent third{EventKind::SceneActivated, "3", "scenes/level1.json"};
+    EXPECT_EQ(FeedbackCues::cueFor(second, 3)->music, "");
+    EXPECT_EQ(FeedbackCues::cueFor(third, 3)->music, "music-level1");
 }
 
 TEST(FeedbackCuesTest, ATapClicksAndFlashesWhereItLandedAndAMalformedPointOnlyClicks) {
-    const auto cue = FeedbackCues::cueFor({EventKind::Tap, "Egg 1", "640 360.5", "Egg 1"});
+    const auto cue = FeedbackCues::cueFor({EventKind::Tap, "Egg 1", "640 360.5", "Egg 1"}, 2);
     ASSERT_TRUE(cue && cue->flash);
     EXPECT_EQ(cue->sound, "tap");
     EXPECT_FLOAT_EQ(cue->flash->x, 640);
     EXPECT_FLOAT_EQ(cue->flash->y, 360.5f);
-    const auto odd = FeedbackCues::cueFor({EventKind::Tap, "", "left", ""});
+    const auto odd = FeedbackCues::cueFor({EventKind::Tap, "", "left", ""}, 2);
     ASSERT_TRUE(odd);
     EXPECT_EQ(odd->sound, "tap");
     EXPECT_FALSE(odd->flash);
@@ -70,7 +77,7 @@ TEST(FeedbackCuesTest, EveryClipTheCuesNameIsInTheContentForEveryLevel) {
     int index = 0;
     for (const auto& scene : build["scenes"]) events.push_back({EventKind::SceneActivated, std::to_string(index++), scene.get<std::string>()});
     for (const EngineEvent& e : events) {
-        const auto cue = FeedbackCues::cueFor(e);
+        const auto cue = FeedbackCues::cueFor(e, build.value("firstLevel", 2));
         ASSERT_TRUE(cue);
         for (const std::string& clip : {cue->sound, cue->music.value_or("")}) {
             if (clip.empty()) continue;

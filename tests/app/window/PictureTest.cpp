@@ -87,10 +87,10 @@ TEST_F(PictureTest, TheCodeLockCloseUpShowsEveryWheelsDigitWhereverThePlayerStan
         const char* where;
         Vec3 at;
     } stands[] = {
-        {"where the approach stops", {0, 1, -2.5f}},
-        {"the zone's edge nearest the wheels", {0, 1, nearest}},
-        {"in front of the first wheel", {-side, 1, nearest}},
-        {"in front of the last wheel", {side, 1, nearest}},
+        {"the middle of the zone", {zone.position().x + shape.center.x, 1, zone.position().z + shape.center.z}},
+        {"the zone's edge nearest the wheels", {zone.position().x, 1, nearest}},
+        {"in front of the first wheel", {zone.position().x - side, 1, nearest}},
+        {"in front of the last wheel", {zone.position().x + side, 1, nearest}},
     };
     for (const auto& stand : stands) {
         SCOPED_TRACE(stand.where);
@@ -118,6 +118,23 @@ TEST_F(PictureTest, TheCodeLockCloseUpShowsEveryWheelsDigitWhereverThePlayerStan
         EXPECT_GT(code->y, 120);
         EXPECT_GT(closeUp.count(around(*code, 30), white), 100);
     }
+}
+
+// An 8 is a 3 with its left strokes drawn in as well: a lone digit gets room for every stroke.
+TEST_F(PictureTest, AWheelShowingEightLightsMoreOfItselfThanOneShowingThree) {
+    auto white = [](Picture::Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; };
+    auto whiteOfDigit = [&](int taps) {
+        start(3);
+        std::string lines = "frames 1\nmove Player 7.2 1 1.25\nwait 0.6\nexpect active Lock Camera";
+        for (int i = 0; i < taps; ++i) lines += "\ntap \"Wheel 3\"";
+        play(lines + "\nwait 1");
+        Camera* camera = Camera::main(engine.scene());
+        const auto at = camera->worldToScreen(engine.scene().findAnywhere("Lock/Wheel 3/Digit")->position(), engine.screen());
+        return at ? shoot().count(around(*at, 40), white) : 0;
+    };
+    const int three = whiteOfDigit(2), eight = whiteOfDigit(7);
+    EXPECT_GT(three, 150);
+    EXPECT_GT(eight, three + three / 4);
 }
 
 }  // namespace

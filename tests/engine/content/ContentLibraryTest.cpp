@@ -236,6 +236,28 @@ TEST_F(ContentLibraryTest, BrokenFilesAreReportedWithTheirName) {
     EXPECT_THROW(ContentLibrary::load(folder.path(), registry), ContentError);
 }
 
+TEST_F(ContentLibraryTest, TheFirstLevelIsReadFromTheBuildFileAndMustBeOneOfItsScenes) {
+    sceneWith(R"({"type": "Probe"})");
+    write("scenes/b.json", R"({"objects": []})");
+    EXPECT_EQ(ContentLibrary::load(folder.path(), registry)->firstLevel(), 2);  // as the menus have always assumed
+    write("build.json", R"({"scenes": ["scenes/a.json", "scenes/b.json"], "firstLevel": 1})");
+    Engine engine;
+    ContentLibrary::load(folder.path(), registry)->installInto(engine);
+    EXPECT_EQ(engine.scenes().firstLevel(), 1);
+
+    const char* const wrong[] = {R"(2)", R"(-1)", R"(1.5)", R"("1")"};
+    for (const char* value : wrong) {
+        write("build.json", std::string(R"({"scenes": ["scenes/a.json", "scenes/b.json"], "firstLevel": )") + value + "}");
+        try {
+            ContentLibrary::load(folder.path(), registry);
+            ADD_FAILURE() << value << " was taken";
+        } catch (const ContentError& e) {
+            const std::string error = e.what();
+            EXPECT_NE(error.find((folder / "build.json").string() + ": field 'firstLevel': must be a whole number"), std::string::npos) << error;
+        }
+    }
+}
+
 TEST_F(ContentLibraryTest, TemplatesGiveCopiesWhoseOwnKeysWin) {
     write("scenes/a.json", R"({
         "templates": {"Egg": {"name": "Egg", "tag": "Egg", "position": [0, 1, 0], "components": [{"type": "Animator"}]}},

@@ -2,6 +2,7 @@
 
 #include "game/flow/LevelProgress.h"
 #include "game/flow/LevelSelect.h"
+#include "game/flow/StartScene.h"
 
 namespace {
 
@@ -78,6 +79,27 @@ TEST_F(ProgressTest, ProgressBeyondTheBuildListContinuesAtItsLastLevel) {
     select.Continue();
     frames(1);
     EXPECT_EQ(scene().buildIndex(), 4);
+}
+
+TEST_F(ProgressTest, PlayAndTheLevelButtonsStartAtTheBuildListsFirstLevel) {
+    std::vector<BuildEntry> entries;
+    for (int i = 0; i < engine.scenes().sceneCount(); ++i) entries.push_back(engine.scenes().entry(i));
+    engine.scenes().setBuildList(std::move(entries), 3);  // 2 is now a screen before the levels
+    LevelSelect& select = menu();
+    EXPECT_FALSE(active("ContinueButton"));
+    EXPECT_TRUE(active("Level1Button"));
+    EXPECT_FALSE(active("Level2Button"));
+    select.Open(2);
+    frames(1);
+    EXPECT_EQ(scene().buildIndex(), 1);
+    select.Open(3);
+    frames(1);
+    EXPECT_EQ(scene().buildIndex(), 3);
+
+    menu();
+    scene().createObject("Start").add<StartScene>().Play();
+    frames(1);
+    EXPECT_EQ(scene().buildIndex(), 3);
 }
 
 }  // namespace
