@@ -42,6 +42,7 @@ struct ProxyInfo {
     bool trigger = false;
     bool moving = false;   ///< a body of any kind, a body's trigger or a character body
     bool dynamic = false;  ///< the shape of a non-kinematic body
+    bool moved = false;    ///< a static object code has moved: its leaf stays among the moving ones
     int tree = -1;  ///< the broadphase's tree of its proxy (LayeredBroadphase), set when that is made
 };
 

@@ -172,7 +172,36 @@ void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabb
 // Each tree moves its resting leaves to its fixed half, tidies itself and drops a share of the
 // pairs whose leaves no longer meet.
 void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
-    for (int i = 0; i < usedCount_; ++i) trees_[static_cast<std::size_t>(used_[i])]->calculateOverlappingPairs(dispatcher);
+    for (int i = 0; i < usedCount_; ++i) {
+        btDbvtBroadphase& tree = *trees_[static_cast<std::size_t>(used_[i])];
+        keepMovedLeaves(tree);
+        tree.calculateOverlappingPairs(dispatcher);
+    }
+}
+
+// Bullet moves a leaf left alone for two steps to the fixed half, and back at its next move:
+// each a walk down the tree of every resting object, after which Bullet tidies that whole tree
+// for a hundred steps. A wall that code moves pauses at its ends and moves again, so a static
+// object once moved stays with the moving leaves: it is kept out of the stage Bullet is about
+// to fix.
+void LayeredBroadphase::keepMovedLeaves(btDbvtBroadphase& tree) {
+    const int current = tree.m_stageCurrent;
+    const int next = (current + 1) % btDbvtBroadphase::STAGECOUNT;
+    btDbvtProxy*& leaving = tree.m_stageRoots[next];
+    btDbvtProxy*& staying = tree.m_stageRoots[current];
+    for (btDbvtProxy* proxy = leaving; proxy;) {
+        btDbvtProxy* following = proxy->links[1];
+        if (infoOfProxy(*proxy).moved) {
+            if (proxy->links[0]) proxy->links[0]->links[1] = following; else leaving = following;
+            if (following) following->links[0] = proxy->links[0];
+            proxy->links[0] = nullptr;
+            proxy->links[1] = staying;
+            if (staying) staying->links[0] = proxy;
+            staying = proxy;
+            proxy->stage = current;
+        }
+        proxy = following;
+    }
 }
 
 void LayeredBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {

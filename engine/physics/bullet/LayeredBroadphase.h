@@ -72,6 +72,7 @@ private:
     bool collide(int a, int b) const;
     btDbvtBroadphase& treeFor(int index);
     void searchOthers(btDbvtProxy& proxy, int own);
+    static void keepMovedLeaves(btDbvtBroadphase& tree);
     void search(btDbvtProxy& proxy, int own, bool ownTrees);
     btDbvtProxy* createQuietly(btDbvtBroadphase& tree, const btVector3& aabbMin, const btVector3& aabbMax, void* userPtr,
                                int collisionFilterGroup, int collisionFilterMask);
