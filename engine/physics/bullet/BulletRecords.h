@@ -42,6 +42,7 @@ struct ProxyInfo {
     bool trigger = false;
     bool moving = false;   ///< a body of any kind, a body's trigger or a character body
     bool dynamic = false;  ///< the shape of a non-kinematic body
+    bool moved = false;    ///< a static object code has moved: its leaf stays among the moving ones
     int tree = -1;  ///< the broadphase's tree of its proxy (LayeredBroadphase), set when that is made
 };
 
@@ -113,7 +114,7 @@ struct BodyRecord final : BodyLink {
     Vec3 keptVelocity, keptAngular;  ///< while out of the simulation; it starts with them again
     Placement written;               ///< its object's pose as the last write-back set it
     float radius = 0;                ///< how far its shapes reach from its centre of mass
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCompoundShape> compound;  ///< made when the body is first built
     ProxyInfo proxy;
 
     bool inWorld() const { return body != nullptr && body->isInWorld(); }

@@ -195,6 +195,7 @@ private:
     // whose boxes meet, in one pass along x.
     template <class Take, class Meet>
     void sweep(Take&& take, Meet&& meet);
+    void note(const Noted& entry);
     std::vector<const btDbvtNode*> boxStack_;
     std::vector<Noted> noted_;
     std::vector<Nearby> nearby_;  // scratch during a sweep
