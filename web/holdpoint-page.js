@@ -9,6 +9,7 @@
   var canvas = document.getElementById('canvas');
   var files = ['holdpoint.wasm', 'holdpoint.data'];
   var loaded = {}, total = {};
+  var errorLines = [];
 
   function showProgress() {
     var have = 0, want = 0;
@@ -55,8 +56,13 @@
     // Plain `holdpoint`: the game in the window. A test may pass a command line: ?arg=window&arg=--trace&arg=-
     arguments: new URLSearchParams(location.search).getAll('arg'),
     // The game's lines go to the browser's console only: there is no console box on the page.
+    // Its error lines are kept too, to show on the page if it ends with a failure.
     print: function (line) { console.log(line); },
-    printErr: function (line) { console.warn(line); },
+    printErr: function (line) {
+      console.warn(line);
+      errorLines.push(line);
+      if (errorLines.length > 20) errorLines.shift();
+    },
     instantiateWasm: function (imports, done) {
       wasm.then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
           .then(function (result) { done(result.instance, result.module); })
@@ -65,15 +71,27 @@
     },
     getPreloadedPackage: function () { return Module.downloadedData; },
     onRuntimeInitialized: function () { loading.style.display = 'none'; },
-    // How long each frame of the game takes, for scripts that measure it (bench/web-measure).
+    // How long each frame of the game takes, and the time from one frame's start to the next's
+    // (the drawing too, which the browser does after the frame returns), for scripts that
+    // measure them (bench/web-measure).
     frameTimes: [],
-    preMainLoop: function () { Module.frameStarted = performance.now(); },
+    frameGaps: [],
+    preMainLoop: function () {
+      var now = performance.now();
+      if (Module.frameStarted !== undefined && Module.frameGaps.length < 100000) Module.frameGaps.push(now - Module.frameStarted);
+      Module.frameStarted = now;
+    },
     postMainLoop: function () {
       var now = performance.now();
       if (Module.firstFrameAt === undefined) Module.firstFrameAt = now;
       if (Module.frameTimes.length < 100000) Module.frameTimes.push(now - Module.frameStarted);
     },
     onAbort: function (what) { fail('The game stopped: ' + what); },
+    // A bad command line (?arg=) or content that cannot load ends main with a failure: the page
+    // says what the desktop program would have printed.
+    onExit: function (status) {
+      if (status !== 0) fail(errorLines.length ? errorLines.join('\n') : 'The game stopped (exit status ' + status + ').');
+    },
   };
 
   data.then(function (bytes) {

@@ -5,9 +5,10 @@
 #include <cmath>
 #include <filesystem>
 #include <imgui.h>
+#include <optional>
 
 #include "app/window/Gl.h"
-#include "imgui_impl_opengl3.h"
+#include "app/window/UiRenderer.h"
 #include "imgui_impl_sdl.h"
 
 namespace {
@@ -17,12 +18,10 @@ constexpr const char* kUiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bol
 // A browser's WebGL 2 is OpenGL ES 3.0.
 constexpr int kGlProfile = SDL_GL_CONTEXT_PROFILE_ES;
 constexpr int kGlMinorVersion = 0;
-constexpr const char* kGlslVersion = "#version 300 es";
 constexpr bool kPagePacesFrames = true;
 #else
 constexpr int kGlProfile = SDL_GL_CONTEXT_PROFILE_CORE;
 constexpr int kGlMinorVersion = 3;
-constexpr const char* kGlslVersion = "#version 330 core";
 constexpr bool kPagePacesFrames = false;
 #endif
 // The UI font is rasterised once at this size and scaled with the window.
@@ -57,7 +56,8 @@ struct GraphicsWindow::Impl {
     SDL_GLContext context = nullptr;
     bool videoStarted = false;
     ImGuiContext* ui = nullptr;
-    bool sdlBackend = false, glBackend = false;
+    bool sdlBackend = false;
+    std::optional<UiRenderer> uiRenderer;
     // Frames are paced to the display: by the driver's vsync where it has one, else by waiting
     // out the rest of the display's frame after each swap (Xvfb and software GL ignore vsync).
     bool paced = false;
@@ -83,7 +83,7 @@ struct GraphicsWindow::Impl {
     }
 
     ~Impl() {
-        if (glBackend) ImGui_ImplOpenGL3_Shutdown();
+        uiRenderer.reset();
         if (sdlBackend) ImGui_ImplSDL2_Shutdown();
         if (ui) ImGui::DestroyContext(ui);
         if (context) SDL_GL_DeleteContext(context);
@@ -142,8 +142,8 @@ GraphicsWindow::GraphicsWindow(const WindowSettings& settings) : impl_(std::make
     if (std::filesystem::exists(kUiFont, ec)) io.Fonts->AddFontFromFileTTF(kUiFont, kUiFontPixels);
     else io.Fonts->AddFontDefault();
     impl_->sdlBackend = ImGui_ImplSDL2_InitForOpenGL(impl_->window, impl_->context);
-    impl_->glBackend = ImGui_ImplOpenGL3_Init(kGlslVersion);
-    if (!impl_->sdlBackend || !impl_->glBackend) throw WindowError("Dear ImGui could not start on the window");
+    if (!impl_->sdlBackend) throw WindowError("Dear ImGui could not start on the window");
+    impl_->uiRenderer.emplace();
 }
 
 GraphicsWindow::~GraphicsWindow() = default;
@@ -215,7 +215,6 @@ bool GraphicsWindow::nextEvent(WindowEvent& event) {
 }
 
 void GraphicsWindow::beginUi() {
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // The UI is laid out and touched in drawable pixels; ImGui's SDL back end would measure the
     // screen in window points, which on a phone's page are a third as many.
@@ -228,7 +227,8 @@ void GraphicsWindow::beginUi() {
 
 void GraphicsWindow::endUi() {
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    const PixelSize size = drawableSize();
+    impl_->uiRenderer->draw(*ImGui::GetDrawData(), size.width, size.height);
 }
 
 void GraphicsWindow::present() {

@@ -6,19 +6,13 @@
 #include <string>
 
 #include "app/window/Gl.h"
+#include "app/window/GlProgram.h"
 #include "engine/core/Mesh.h"
 
 #define STB_EASY_FONT_IMPLEMENTATION
 #include <stb_easy_font.h>
 
 namespace {
-
-// The shader bodies are the same in GLSL 3.30 core and GLSL ES 3.00; only the first line differs.
-#ifdef __EMSCRIPTEN__
-constexpr const char* kVersion = "#version 300 es\n";
-#else
-constexpr const char* kVersion = "#version 330 core\n";
-#endif
 
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
@@ -58,22 +52,6 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum kind, const char* body) {
-    unsigned shader = glCreateShader(kind);
-    const char* sources[] = {kVersion, body};
-    glShaderSource(shader, 2, sources, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw WindowError(std::string("the scene shader does not compile: ") + log);
-    }
-    return shader;
-}
-
 // The transpose of the inverse of the model's upper 3 × 3, up to a factor: the cofactors.
 std::array<float, 9> normalMatrix(const Matrix4& m) {
     auto a = [&](int r, int c) { return m.at(r, c); };
@@ -101,17 +79,7 @@ void setupVertexLayout() {
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
-    unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    unsigned fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) throw WindowError("the scene shader does not link");
+    program_ = linkGlProgram(kVertexShader, kFragmentShader, "scene");
     uModel_ = glGetUniformLocation(program_, "uModel");
     uNormal_ = glGetUniformLocation(program_, "uNormal");
     uViewProjection_ = glGetUniformLocation(program_, "uViewProjection");

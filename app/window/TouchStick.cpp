@@ -10,6 +10,11 @@ namespace {
 constexpr float kSmallestRadius = 56;
 // Space left between a lifted control and the UI above which it sits, as a share of its height.
 constexpr float kLiftGap = 0.08f;
+// A thumb resting on the stick is not quite at its centre: this near (a share of the radius), the
+// player stands still.
+constexpr float kDeadZone = 0.12f;
+// Full speed a little inside the rim, where a thumb pushing hard ends up.
+constexpr float kFullSpeedAt = 0.85f;
 }  // namespace
 
 float liftAboveUi(const UiRect& area, const UiLayout& layout) {
@@ -40,10 +45,14 @@ TouchStick TouchStick::on(const ScreenSize& screen, const UiLayout* layout) {
 bool TouchStick::grabs(ScreenPoint p) const { return std::hypot(p.x - centre.x, p.y - centre.y) <= 1.3f * radius; }
 
 TouchStick::Axes TouchStick::axesAt(ScreenPoint p) const {
-    float x = (p.x - centre.x) / radius, y = (centre.y - p.y) / radius;
+    const float x = (p.x - centre.x) / radius, y = (centre.y - p.y) / radius;
     const float length = std::sqrt(x * x + y * y);
-    if (length > 1) x /= length, y /= length;
-    // Tenths: a steady thumb gives a steady input, and a recording stays short; + 0 makes a
+    if (length <= kDeadZone) return {};
+    // The direction is the push's own and the speed depends on its length alone, the same every
+    // way round: rounding each axis on its own would snap a gentle diagonal onto an axis.
+    const float speed = std::min(1.0f, (length - kDeadZone) / (kFullSpeedAt - kDeadZone));
+    const float scale = speed / length;
+    // Hundredths: a steady thumb gives a steady input, and a recording stays short; + 0 makes a
     // rounded -0 a plain 0, which a recording would otherwise write as "-0".
-    return {std::round(x * 10) / 10 + 0.0f, std::round(y * 10) / 10 + 0.0f};
+    return {std::round(x * scale * 100) / 100 + 0.0f, std::round(y * scale * 100) / 100 + 0.0f};
 }

@@ -14,8 +14,8 @@ float liftAboveUi(const UiRect& area, const UiLayout& layout);
 /// thumb rests, at least a thumb's sweep across; above any UI that lies in that corner. A press in
 /// it (or a little outside its rim) steers the player instead of tapping the game.
 struct TouchStick {
-    /// The stick's movement axes: x to the right, y forward (up the screen), in tenths, length
-    /// at most 1.
+    /// The stick's movement axes: x to the right, y forward (up the screen), in hundredths,
+    /// length at most 1: the way the knob is pushed, and a speed that grows with how far.
     struct Axes {
         float x = 0, y = 0;
         bool operator==(const Axes&) const = default;
@@ -28,6 +28,8 @@ struct TouchStick {
     static TouchStick on(const ScreenSize& screen, const UiLayout* layout = nullptr);
     /// Whether a press at `p` takes hold of the stick.
     bool grabs(ScreenPoint p) const;
-    /// The axes for the pointer at `p` while the stick is held.
+    /// The axes for the pointer at `p` while the stick is held: nothing within a small dead zone
+    /// round the centre, then in the pointer's direction, growing in proportion to its distance
+    /// beyond the dead zone up to full speed a little inside the rim.
     Axes axesAt(ScreenPoint p) const;
 };

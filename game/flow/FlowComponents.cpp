@@ -8,6 +8,7 @@
 #include "game/flow/KeyCardRecount.h"
 #include "game/flow/LastLevelWin.h"
 #include "game/flow/LevelProgress.h"
+#include "game/flow/LoadingStatus.h"
 #include "game/flow/LevelSelect.h"
 #include "game/flow/ShowAfterUse.h"
 #include "game/flow/SoundSwitch.h"
@@ -53,6 +54,14 @@ void registerFlowComponents(ComponentRegistry& registry) {
         .field("levelButtons", &LevelSelect::levelButtons).about("element i opens build index 2 + i, shown once that level is reached")
         .operation("Continue", &LevelSelect::Continue)
         .operation("Open", &LevelSelect::Open);
+    registry.add<LoadingStatus>("LoadingStatus").describe("the loading screen's status line: the seconds until the menu, lit up by a tap")
+        .field("bar", &LoadingStatus::bar).about("the loading bar it reads")
+        .field("text", &LoadingStatus::text).about("the line while loading; \"{seconds}\" shows the seconds left")
+        .field("readyText", &LoadingStatus::readyText).about("the line once the bar is full")
+        .field("tapColor", &LoadingStatus::tapColor).about("the line's colour for a moment after a tap")
+        .field("tapSeconds", &LoadingStatus::tapSeconds).about("real seconds a tap keeps that colour (1.5)")
+        .needsOwn({has::component("TextLabel")}, "the label it writes")
+        .needsField("bar", {}, "the loading bar it reads");
     registry.add<ShowAfterUse>("ShowAfterUse").describe("brings an object up once another, having been active, has gone (a card its reader took)")
         .field("used", &ShowAfterUse::used).about("the object watched: seen active, then inactive or gone")
         .field("show", &ShowAfterUse::show).about("the object it then activates")

@@ -29,7 +29,8 @@ void GoalLine::onFrame() {
     auto& label = object().get<TextLabel>();
     if (!plainColor_) plainColor_ = label.color;
     const float delta = engine().time().unscaledDelta();
-    age_ += delta;
+    // The name's seconds start once no advert's card covers the screen, so the player sees them.
+    if (engine().ads().shown() == AdService::Card::None) age_ += delta;
     std::string goal = currentGoal();
     if (hasGoal_ && goal != goal_) sinceChange_ = 0;
     else if (sinceChange_ >= 0) sinceChange_ += delta;

@@ -14,7 +14,7 @@ class GoalLine : public Component {
 public:
     /// The level's name, shown when it opens; empty: the goals at once.
     std::string title;
-    /// Real seconds the title is shown.
+    /// Real seconds the title is shown, counted while no advert's card is up.
     float titleSeconds = 3;
     /// The colour of a goal that has just changed, for `newSeconds` real seconds.
     Rgba newColor{1, 0.86f, 0.3f, 1};

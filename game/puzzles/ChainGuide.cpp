@@ -1,6 +1,7 @@
 #include "game/puzzles/ChainGuide.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Mesh.h"
@@ -11,34 +12,53 @@
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/TextLabel3D.h"
 #include "engine/physics/Collider.h"
+#include "game/common/Colors.h"
+#include "game/puzzles/Remot.h"
 #include "game/puzzles/RemoteChain.h"
 
 namespace {
-constexpr float kFloorLift = 0.03f;
 constexpr Rgba kDoneColor{0.35f, 1, 0.45f, 1};
+// Inside the drawn ring the box must work: the ring keeps this far inside the true reach, which
+// the collision margin rounds off at the box's corners.
+constexpr float kInset = 0.05f;
+// The green look of a counted box stands this much proud of the box, so the box's own colour
+// does not show through.
+constexpr float kDoneLookGrowth = 1.04f;
 
 bool isChainTag(std::string_view tag) { return RemoteChain::find(tag) != nullptr; }
 
-// The box's footprint: half its widest side on the floor (its colliders' bounds, else its scale).
-float halfWidth(const SceneObject& box) {
+struct Extent {
+    Vec3 min, max;
+};
+
+// The box's colliders' bounds, else its position and scale.
+Extent extentOf(const SceneObject& box) {
     if (const auto* collider = box.find<Collider>())
-        if (auto bounds = collider->worldBounds()) {
-            const Vec3 size = bounds->max - bounds->min;
-            return std::max(size.x, size.z) / 2;
-        }
-    const Vec3 s = box.localScale();
-    return std::max(s.x, s.z) / 2;
+        if (auto bounds = collider->worldBounds()) return {bounds->min, bounds->max};
+    const Vec3 half = box.localScale() * 0.5f;
+    return {box.position() - half, box.position() + half};
 }
 }  // namespace
+
+float ChainGuide::ringRadius(const SceneObject& box, float height, float reach) {
+    const Extent e = extentOf(box);
+    const float above = std::max({0.0f, e.min.y - height, height - e.max.y});
+    if (above >= reach) return 0;
+    const float across = std::sqrt(reach * reach - above * above);
+    // The narrower side, so that all round the ring the box is within reach.
+    const float halfWidth = std::min(e.max.x - e.min.x, e.max.z - e.min.z) / 2;
+    return std::max(0.0f, halfWidth + across - kInset);
+}
 
 void ChainGuide::onStart() {
     SceneObject& ring = scene().createObject("Reach Ring", &object());
     ring.add<MeshHolder>().mesh = std::make_shared<Mesh>(Mesh::ring());
-    ring.add<MeshRenderer>().material = std::make_shared<Material>("reach", ringColor);
+    ringMaterial_ = std::make_shared<Material>("reach", ringColor);
+    ring.add<MeshRenderer>().material = ringMaterial_;
     ring.setActive(false);
     ring_ = ring;
     seenTagged_.assign(boxes.size(), false);
-    doneSigns_.assign(boxes.size(), {});
+    doneLooks_.assign(boxes.size(), {});
 }
 
 void ChainGuide::onFrame() {
@@ -47,31 +67,47 @@ void ChainGuide::onFrame() {
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         SceneObject* box = boxes[i].get();
         if (!box) continue;
-        const bool tagged = isChainTag(box->tag());
-        if (tagged) {
+        if (isChainTag(box->tag())) {
             seenTagged_[i] = true;
             if (!next) next = box;
-        } else if (seenTagged_[i] && !doneSigns_[i]) {
-            SceneObject& sign = scene().createObject("Done (look)", &object());
-            sign.setPosition(box->position() + Vec3{0, 1.2f, 0});
-            sign.setRotation(Quat::euler({60, 0, 0}));
-            auto& text = sign.add<TextLabel3D>();
-            text.text = "done";
-            text.color = kDoneColor;
-            text.size = 0.6f;
-            doneSigns_[i] = sign;
+        } else if (seenTagged_[i] && !doneLooks_[i]) {
+            markDone(i, *box);
         }
     }
-    if (!next) {
+    const SceneObject& carrier = remote.require("remote");
+    const float radius = next ? ringRadius(*next, carrier.position().y, carrier.get<Remot>().attackRange) : 0;
+    if (radius <= 0) {
         if (ring.activeSelf()) ring.setActive(false);
         return;
     }
     if (!ring.activeSelf()) ring.setActive(true);
     const Vec3 at = next->position();
-    const float radius = reach + halfWidth(*next);
-    float floor = at.y - next->localScale().y / 2;
-    if (const auto* collider = next->find<Collider>())
-        if (auto bounds = collider->worldBounds()) floor = bounds->min.y;
-    ring.setPosition({at.x, floor + kFloorLift, at.z});
+    const Vec3 from = carrier.position();
+    ring.setPosition({at.x, from.y, at.z});
     ring.setLocalScale({2 * radius, 1, 2 * radius});
+    const bool inside = std::hypot(from.x - at.x, from.z - at.z) <= radius;
+    ringMaterial_->setColor(inside ? workingColor : ringColor);
+}
+
+// A counted box is shown green and signed "done" for good: the last box's own step paints it red
+// again after it has counted, and its colour should say what it is.
+void ChainGuide::markDone(std::size_t i, const SceneObject& box) {
+    SceneObject& look = scene().createObject("Done (look)", &object());
+    look.setPosition(box.position());
+    look.setRotation(box.rotation());
+    look.setLocalScale(box.localScale() * kDoneLookGrowth);
+    auto green = std::make_shared<Material>("done", kGreen);
+    green->setColor(kEmissionColor, kGreen);
+    auto& shell = look.add<MeshRenderer>();
+    shell.material = std::move(green);
+    if (const auto* own = box.find<MeshRenderer>()) shell.mesh = own->shownMesh();
+
+    SceneObject& sign = scene().createObject("Done Sign (look)", &look);
+    sign.setPosition(box.position() + Vec3{0, 1.2f, 0});
+    sign.setRotation(Quat::euler({60, 0, 0}));
+    auto& text = sign.add<TextLabel3D>();
+    text.text = "done";
+    text.color = kDoneColor;
+    text.size = 0.6f;
+    doneLooks_[i] = look;
 }

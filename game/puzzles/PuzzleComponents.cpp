@@ -200,10 +200,12 @@ void registerPuzzleComponents(ComponentRegistry& registry) {
         .needsField("codePuzzlecam", {}, "the close-up camera it switches off")
         .needsField("coins", {}, "revealed when the lock opens");
     // BoxInSightRange and BoxOpenRange are outputs, written every frame: not configured.
-    registry.add<ChainGuide>("ChainGuide").describe("the remote chain's way: a ring of the remote's reach around the next box, and \"done\" over each box that counted")
+    registry.add<ChainGuide>("ChainGuide").describe("the remote chain's way: a ring of the remote's reach around the next box, and a green \"done\" box over each box that counted")
         .field("boxes", &ChainGuide::boxes).about("the chain's boxes in the order they are worked")
-        .field("reach", &ChainGuide::reach).about("how near the remote must be to a box, in metres (the remote's attackRange)")
-        .field("ringColor", &ChainGuide::ringColor).about("the colour of the ring");
+        .field("remote", &ChainGuide::remote).about("the remote whose reach (its Remot's attackRange, at the height it is) the ring shows")
+        .field("ringColor", &ChainGuide::ringColor).about("the colour of the ring")
+        .field("workingColor", &ChainGuide::workingColor).about("the colour of the ring while the remote is inside it")
+        .needsField("remote", {has::component("Remot")}, "the remote whose reach the ring shows");
     TypeBuilder<Remot> remote = registry.add<Remot>("Remot");
     remote.describe("the remote: opens the boxes it comes near, one after another")
         .field("sightRange", &Remot::sightRange, kNonNegative).about("the radius of the \"box in sight\" check", units::length)

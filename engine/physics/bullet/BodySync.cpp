@@ -105,7 +105,6 @@ void BodySync::remove(Collider& collider) {
 void BodySync::add(RigidBody& body) {
     auto record = std::make_unique<BodyRecord>();
     record->component = &body;
-    record->compound = std::make_unique<btCompoundShape>();
     record->keptVelocity = PhysicsAccess::startVelocity(body);
     record->keptAngular = PhysicsAccess::startAngularVelocity(body);
     PhysicsAccess::setLink(body, &state_.adopt(std::move(record)));
@@ -181,14 +180,14 @@ void BodySync::sync() {
             placeBody(*body);
         }
     }
-    if (rebuilt >= kBulkBodies) state_.broadphase().endBulk();
+    std::uint64_t settled = rebuilt >= kBulkBodies ? state_.broadphase().endBulk() : 0;
     if (state_.layersPending()) refilter();
     state_.wakePending();
     // A scene load adds its colliders one by one, which leaves the broadphase trees lopsided;
-    // queries walk them far more often than steps reshape them.
+    // queries walk them far more often than steps reshape them. Trees the bulk built are sound.
     if (insertions_ > 256 && insertions_ * 4 > state_.colliders().size())
         for (int layer = 0; layer < LayeredBroadphase::kTrees; ++layer)
-            if (btDbvtBroadphase* trees = state_.broadphase().tree(layer)) settleStatics(*trees);
+            if (btDbvtBroadphase* trees = state_.broadphase().tree(layer); trees && !((settled >> layer) & 1u)) settleStatics(*trees);
     insertions_ = 0;
     if (writeOrderChanged_) {
         writeOrder_.clear();
@@ -345,7 +344,8 @@ void BodySync::refreshCollider(ColliderRecord& record, const ColliderShape& shap
             detach(record);
             record.body = owner;
             record.relative = relative;
-            owner->compound->addChildShape(toBullet(relative), record.shape.get());
+            // A body not built yet has no compound: building it takes its solids as they are.
+            if (owner->compound) owner->compound->addChildShape(toBullet(relative), record.shape.get());
             owner->solids.push_back(&record);
             record.childIndex = static_cast<int>(owner->solids.size()) - 1;
             owner->dirty = true;
@@ -521,12 +521,18 @@ void BodySync::rebuild(BodyRecord& b) {
     oldBody.reset();  // out of the world; it goes before its compound
     oldCompound.reset();
     b.dirty = b.poseDirty = false;
+    b.moved = false;
     for (ColliderRecord* s : b.solids) s->placement = pose.placement * s->relative;
+    btVector3 sphereCentre;
+    btScalar sphereRadius = 0;
+    shape->getBoundingSphere(sphereCentre, sphereRadius);
+    b.radius = sphereCentre.length() + sphereRadius;
     state_.wakeAround(*b.body);
 }
 
 void BodySync::placeBody(BodyRecord& b) {
     b.poseDirty = false;
+    b.moved = false;  // its colliders were placed from the object by this sync
     if (!b.inWorld()) return;
     WorldPose pose = worldPose(b.component->object());
     btTransform at = toBullet(Placement{pose.placement.toWorld(b.centerOffset), pose.placement.rotation});
@@ -584,7 +590,13 @@ void BodySync::applyPending(BodyRecord& b) {
     b.preStepAngular = fromBullet(body.getAngularVelocity());
 }
 
-void BodySync::writeBack() {
+void BodySync::writeBack(float dt) {
+    // Bodies the last step moved but this one did not (they fell asleep) take the pose they were
+    // written at; the others are written again below.
+    for (BodyRecord* b : movedBodies_)
+        if (b->moved && !(b->inWorld() && !b->kinematic && b->body->isActive())) b->catchUp();
+    movedBodies_.clear();
+    float staleReach = 0;
     // Parents first: writing a parent moves its children, which are then written over. A body's
     // parents are written before it, so its stamp can be taken at once.
     const auto& order = writeOrder_;
@@ -612,25 +624,18 @@ void BodySync::writeBack() {
             object.setSimulatedPose(position, at.rotation);  // nothing else moves with it
         else
             object.setPositionAndRotation(position, at.rotation);
-        if (!b->moved) {
-            b->moved = true;
-            movedBodies_.push_back(b);
-        }
+        b->written = {position, at.rotation};
+        b->moved = true;
+        movedBodies_.push_back(b);
+        // Its leaf holds its box from before the step: it moved by its velocity since, and turned
+        // about its centre of mass by at most a half turn's chord.
+        const float turned = std::min(b->body->getAngularVelocity().length() * dt, 2.0f);
+        staleReach = std::max(staleReach, b->body->getLinearVelocity().length() * dt + turned * b->radius);
         b->stamp = chainStamp(object);
         for (ColliderRecord* s : b->solids) s->stamp = s->own == &object ? b->stamp : chainStamp(*s->own);
     }
-}
-
-void BodySync::refreshMoved() {
-    for (BodyRecord* b : movedBodies_) {
-        b->moved = false;
-        if (!b->inWorld()) continue;
-        state_.world().updateSingleAabb(b->body.get());
-        Placement at = fromBullet(b->body->getWorldTransform());
-        Placement object{at.position - at.rotation * b->centerOffset, at.rotation};
-        for (ColliderRecord* s : b->solids) s->placement = object * s->relative;
-    }
-    movedBodies_.clear();
+    // Rounding, and a little to spare.
+    state_.setStaleReach(staleReach > 0 ? staleReach * 1.01f + 1e-4f : 0.0f);
 }
 
 void BodySync::applyForces() {

@@ -38,12 +38,9 @@ public:
     void sync();
     /// Applies the forces code asked for since the last step, and notes the pre-step velocities.
     void applyForces();
-    /// Writes dynamic bodies' poses back to their objects, parents first.
-    void writeBack();
-    /// Brings the records of bodies that physics moved up to date for queries.
-    void refreshMoved();
-    /// Whether physics moved bodies since queries last looked.
-    bool bodiesMoved() const { return !movedBodies_.empty(); }
+    /// Writes dynamic bodies' poses back to their objects, parents first, after a step of `dt`
+    /// seconds. Their colliders' placements follow when a query meets them (`BodyRecord::catchUp`).
+    void writeBack(float dt);
 
     /// Gravity for every body that uses it.
     void setGravity(Vec3 gravity);

@@ -10,12 +10,14 @@ namespace {
 
 // Slab test of a ray (origin, inverse direction) against a node's box; the entry distance, or
 // nullopt when it misses within `reach`.
-std::optional<float> entryInto(const btDbvtVolume& v, Vec3 o, Vec3 inv, float reach) {
-    float t1 = (v.Mins().x() - o.x) * inv.x, t2 = (v.Maxs().x() - o.x) * inv.x;
+// The box is widened by `widen` on every side.
+std::optional<float> entryInto(const btDbvtVolume& v, float widen, Vec3 o, Vec3 inv, float reach) {
+    const btVector3 lo = v.Mins() - btVector3(widen, widen, widen), hi = v.Maxs() + btVector3(widen, widen, widen);
+    float t1 = (lo.x() - o.x) * inv.x, t2 = (hi.x() - o.x) * inv.x;
     float enter = std::min(t1, t2), exit = std::max(t1, t2);
-    t1 = (v.Mins().y() - o.y) * inv.y, t2 = (v.Maxs().y() - o.y) * inv.y;
+    t1 = (lo.y() - o.y) * inv.y, t2 = (hi.y() - o.y) * inv.y;
     enter = std::max(enter, std::min(t1, t2)), exit = std::min(exit, std::max(t1, t2));
-    t1 = (v.Mins().z() - o.z) * inv.z, t2 = (v.Maxs().z() - o.z) * inv.z;
+    t1 = (lo.z() - o.z) * inv.z, t2 = (hi.z() - o.z) * inv.z;
     enter = std::max(enter, std::min(t1, t2)), exit = std::min(exit, std::max(t1, t2));
     enter = std::max(enter, 0.0f);
     if (exit < enter || enter > reach) return std::nullopt;
@@ -56,10 +58,12 @@ std::optional<RayHit> BulletQueries::raycast(const Ray& ray, float maxDistance, 
             hit = *local;
         }
     };
+    // Leaves of bodies the last step moved lag behind them by up to this much.
+    const float widen = state_.staleReach();
     auto& stack = rayStack_;
     state_.broadphase().forEachSet([&](const btDbvt& tree) {
         stack.clear();
-        if (auto t = entryInto(tree.m_root->volume, origin, inv, best)) stack.push_back({tree.m_root, *t});
+        if (auto t = entryInto(tree.m_root->volume, widen, origin, inv, best)) stack.push_back({tree.m_root, *t});
         while (!stack.empty()) {
             auto [node, enter] = stack.back();
             stack.pop_back();
@@ -68,14 +72,16 @@ std::optional<RayHit> BulletQueries::raycast(const Ray& ray, float maxDistance, 
                 const auto* object = static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
                 const ProxyInfo* info = infoOf(object);
                 if (!info) continue;
-                if (info->collider)
+                if (info->collider) {
                     test(*info->collider);
-                else if (info->body)
+                } else if (info->body) {
+                    if (info->body->moved) info->body->catchUp();
                     for (const ColliderRecord* s : info->body->solids) test(*s);
+                }
                 continue;
             }
-            auto near0 = entryInto(node->childs[0]->volume, origin, inv, best);
-            auto near1 = entryInto(node->childs[1]->volume, origin, inv, best);
+            auto near0 = entryInto(node->childs[0]->volume, widen, origin, inv, best);
+            auto near1 = entryInto(node->childs[1]->volume, widen, origin, inv, best);
             // Nearer child on top, so the nearest hits shorten the ray early.
             if (near0 && near1) {
                 bool firstNearer = *near0 <= *near1;
@@ -103,8 +109,9 @@ bool BulletQueries::checkSphere(Vec3 centre, float radius, int layerMask) {
     if (!(radius >= 0)) return false;
     prepare_();
     bool touched = false;
-    Vec3 reach = Vec3::one() * radius;
+    Vec3 reach = Vec3::one() * (radius + state_.staleReach());
     state_.forEachNear(centre - reach, centre + reach, [&](const ProxyInfo& info, const btCollisionObject*) {
+        if (info.body && info.body->moved) info.body->catchUp();
         auto test = [&](const ColliderRecord& r) {
             return queryable(r, layerMask) && sphereTouchesShape(*r.geometry, r.placement.toLocal(centre), radius);
         };
@@ -123,8 +130,9 @@ std::vector<Collider*> BulletQueries::overlapSphere(Vec3 centre, float radius, i
     prepare_();
     auto& found = found_;
     found.clear();
-    Vec3 reach = Vec3::one() * radius;
+    Vec3 reach = Vec3::one() * (radius + state_.staleReach());
     state_.forEachNear(centre - reach, centre + reach, [&](const ProxyInfo& info, const btCollisionObject*) {
+        if (info.body && info.body->moved) info.body->catchUp();
         auto test = [&](const ColliderRecord& r) {
             if (queryable(r, layerMask) && sphereTouchesShape(*r.geometry, r.placement.toLocal(centre), radius)) found.push_back(&r);
         };
@@ -154,10 +162,11 @@ bool BulletQueries::blocksCharacters(const ColliderRecord& r, int layerMask, con
 template <class Visit>
 void BulletQueries::forEachSolidNear(Vec3 min, Vec3 max, int layerMask, const SceneObject* ignore, Visit&& visit) {
     prepare_();
+    // Dynamic bodies do not block characters, so their leaves, which may lag them, are passed by.
     state_.forEachNear(min, max, [&](const ProxyInfo& info, const btCollisionObject*) {
         if (info.collider) {
             if (blocksCharacters(*info.collider, layerMask, ignore)) visit(*info.collider);
-        } else if (info.body) {
+        } else if (info.body && !info.dynamic) {
             for (const ColliderRecord* s : info.body->solids)
                 if (blocksCharacters(*s, layerMask, ignore)) visit(*s);
         }

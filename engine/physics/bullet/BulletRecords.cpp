@@ -39,6 +39,11 @@ std::optional<Vec3> BodyRecord::automaticCenterOfMass() const {
                 safeDivide(centerOffset.z, appliedScale.z)};
 }
 
+void BodyRecord::catchUp() {
+    moved = false;
+    for (ColliderRecord* s : solids) s->placement = written * s->relative;
+}
+
 bool BodyRecord::sleeping() const { return inWorld() && !body->isActive(); }
 
 void BodyRecord::wake() {

@@ -42,6 +42,7 @@ struct ProxyInfo {
     bool trigger = false;
     bool moving = false;   ///< a body of any kind, a body's trigger or a character body
     bool dynamic = false;  ///< the shape of a non-kinematic body
+    bool moved = false;    ///< a static object code has moved: its leaf stays among the moving ones
     int tree = -1;  ///< the broadphase's tree of its proxy (LayeredBroadphase), set when that is made
 };
 
@@ -96,7 +97,7 @@ struct BodyRecord final : BodyLink {
     bool active = false;  ///< its object is active
     bool dirty = true;    ///< shape, mass or kind must be rebuilt
     bool poseDirty = true;
-    bool moved = false;   ///< written back since queries last refreshed it
+    bool moved = false;   ///< written back since its colliders' placements were brought up to it
     bool direct = false;  ///< simulates its only collider's shape, without the compound
     bool kinematic = false;
     bool gravity = true;
@@ -111,10 +112,14 @@ struct BodyRecord final : BodyLink {
     float friction = 0.6f, restitution = 0;  ///< of its first collider, as built
     Vec3 appliedScale;
     Vec3 keptVelocity, keptAngular;  ///< while out of the simulation; it starts with them again
-    std::unique_ptr<btCompoundShape> compound;
+    Placement written;               ///< its object's pose as the last write-back set it
+    float radius = 0;                ///< how far its shapes reach from its centre of mass
+    std::unique_ptr<btCompoundShape> compound;  ///< made when the body is first built
     ProxyInfo proxy;
 
     bool inWorld() const { return body != nullptr && body->isInWorld(); }
+    /// Brings its colliders' placements to the pose the last write-back gave it (when `moved`).
+    void catchUp();
 
     Vec3 velocity() const override;
     void setVelocity(Vec3 v) override;

@@ -43,6 +43,7 @@ BulletState::~BulletState() { sim_.reset(); }
 
 void BulletState::resetSimulation() {
     noted_.clear();
+    staleReach_ = 0;
     movedNoted_ = 0;
     movingColliders_.clear();
     movingObjects_ = dynamicBodies_ = 0;
@@ -144,7 +145,7 @@ void BulletState::leave(BodyRecord& b) {
 }
 
 void BulletState::dropChild(BodyRecord& body, int index) {
-    body.compound->removeChildShapeByIndex(index);
+    if (body.compound) body.compound->removeChildShapeByIndex(index);
     std::swap(body.solids[index], body.solids.back());
     body.solids.pop_back();
     if (static_cast<std::size_t>(index) < body.solids.size()) body.solids[index]->childIndex = index;
@@ -255,9 +256,7 @@ void BulletState::wakeAround(const btCollisionObject& object) {
     box.min = box.wakeMin[0] = box.wakeMin[1] = min - kWakeSlack;
     box.max = box.wakeMax[0] = box.wakeMax[1] = max + kWakeSlack;
     box.source = &object;
-    noted_.push_back(box);
-    // Moves while nothing steps (a paused game) must not pile up.
-    if (noted_.size() >= 4096) wakePending();
+    note(box);
 }
 
 void BulletState::moveStatic(btCollisionObject& object, const btTransform& to) {
@@ -268,6 +267,7 @@ void BulletState::moveStatic(btCollisionObject& object, const btTransform& to) {
     // Bullet would look for new pairs in both trees at once, most of them static and refused.
     // A wall moved this step is likely moved the same way next step: its leaf reaches half its
     // size ahead, so that it is put back in the tree every few steps rather than at every one.
+    static_cast<ProxyInfo*>(object.getUserPointer())->moved = true;
     LayeredBroadphase& tree = broadphase();
     tree.searchDeferred = true;
     tree.leafReach = kStaticLeafReach;
@@ -291,9 +291,16 @@ void BulletState::moveStatic(btCollisionObject& object, const btTransform& to) {
     move.leafMax = leaf.Maxs();
     move.min.setMin(move.leafMin);
     move.max.setMax(move.leafMax);
-    noted_.push_back(move);
     ++movedNoted_;
-    if (noted_.size() >= 4096) wakePending();
+    note(move);
+}
+
+void BulletState::note(const Noted& entry) {
+    noted_.push_back(entry);
+    // Removals while nothing steps (a paused game) must not pile up. A sync notes each record a
+    // few times at most and sweeps once at its end: each sweep looks at every sleeping body, so
+    // sweeps every few thousand notes would cost the scene's size times itself.
+    if (noted_.size() >= 4096 + 4 * (colliders_.size() + bodies_.size())) wakePending();
 }
 
 // Moving walls note a box every step; a tree query each would cost far more than sweeps along

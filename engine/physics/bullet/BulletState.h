@@ -120,6 +120,12 @@ public:
     /// returns false.
     template <class Visit>
     void forEachNear(Vec3 min, Vec3 max, Visit&& visit);
+    /// How far the shapes of dynamic bodies moved by the last step may reach past their
+    /// broadphase leaves, which Bullet brings up to date only at its next step: a query that
+    /// looks at such bodies widens its box by it and brings those it meets up to date
+    /// (`BodyRecord::catchUp`), so it costs what is near it, not a refresh of all that moved.
+    float staleReach() const { return staleReach_; }
+    void setStaleReach(float reach) { staleReach_ = reach; }
     /// Wakes the dynamic bodies around `object` (a change next to them must be felt) before the
     /// next step: the box is noted now, and `wakePending` wakes them all in one sweep.
     void wakeAround(const btCollisionObject& object);
@@ -156,6 +162,7 @@ private:
     std::array<std::uint32_t, 32> layerMasks_;
     std::uint32_t layersChanged_ = 0;
     Vec3 gravity_{0, -9.81f, 0};
+    float staleReach_ = 0;
     bool queriesHitTriggers_ = false;
     std::uint32_t nextSerial_ = 1;
     int dynamicBodies_ = 0;
@@ -188,6 +195,7 @@ private:
     // whose boxes meet, in one pass along x.
     template <class Take, class Meet>
     void sweep(Take&& take, Meet&& meet);
+    void note(const Noted& entry);
     std::vector<const btDbvtNode*> boxStack_;
     std::vector<Noted> noted_;
     std::vector<Nearby> nearby_;  // scratch during a sweep

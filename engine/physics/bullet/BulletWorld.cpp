@@ -26,13 +26,12 @@ void BulletWorld::step(float dt) {
     sync();
     bodies_.applyForces();
     state_.world().stepSimulation(dt, 0, dt);
-    bodies_.writeBack();
+    bodies_.writeBack(dt);
     contacts_.afterStep();
 }
 
 void BulletWorld::prepareQueries() {
     if (state_.needsSync(state_.time.frame())) sync();
-    if (bodies_.bodiesMoved()) bodies_.refreshMoved();
 }
 
 void BulletWorld::setLayersCollide(int a, int b, bool collide) {

@@ -1,5 +1,7 @@
 #include "engine/physics/bullet/LayeredBroadphase.h"
 
+#include <utility>
+
 #include <btBulletCollisionCommon.h>
 
 #include "engine/physics/bullet/BulletRecords.h"
@@ -124,13 +126,13 @@ btDbvtProxy* LayeredBroadphase::createQuietly(btDbvtBroadphase& tree, const btVe
     return proxy;
 }
 
-void LayeredBroadphase::endBulk() {
+std::uint64_t LayeredBroadphase::endBulk() {
     bulk_ = false;
     for (int i = 0; i < kTrees; ++i)
         if ((bulkTrees_ >> i) & 1u) settleStatics(*trees_[static_cast<std::size_t>(i)]);
-    bulkTrees_ = 0;
     for (btDbvtProxy* proxy : bulkMade_) search(*proxy, infoOfProxy(*proxy).tree, true);
     bulkMade_.clear();
+    return std::exchange(bulkTrees_, 0);
 }
 
 void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
@@ -170,7 +172,36 @@ void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabb
 // Each tree moves its resting leaves to its fixed half, tidies itself and drops a share of the
 // pairs whose leaves no longer meet.
 void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
-    for (int i = 0; i < usedCount_; ++i) trees_[static_cast<std::size_t>(used_[i])]->calculateOverlappingPairs(dispatcher);
+    for (int i = 0; i < usedCount_; ++i) {
+        btDbvtBroadphase& tree = *trees_[static_cast<std::size_t>(used_[i])];
+        keepMovedLeaves(tree);
+        tree.calculateOverlappingPairs(dispatcher);
+    }
+}
+
+// Bullet moves a leaf left alone for two steps to the fixed half, and back at its next move:
+// each a walk down the tree of every resting object, after which Bullet tidies that whole tree
+// for a hundred steps. A wall that code moves pauses at its ends and moves again, so a static
+// object once moved stays with the moving leaves: it is kept out of the stage Bullet is about
+// to fix.
+void LayeredBroadphase::keepMovedLeaves(btDbvtBroadphase& tree) {
+    const int current = tree.m_stageCurrent;
+    const int next = (current + 1) % btDbvtBroadphase::STAGECOUNT;
+    btDbvtProxy*& leaving = tree.m_stageRoots[next];
+    btDbvtProxy*& staying = tree.m_stageRoots[current];
+    for (btDbvtProxy* proxy = leaving; proxy;) {
+        btDbvtProxy* following = proxy->links[1];
+        if (infoOfProxy(*proxy).moved) {
+            if (proxy->links[0]) proxy->links[0]->links[1] = following; else leaving = following;
+            if (following) following->links[0] = proxy->links[0];
+            proxy->links[0] = nullptr;
+            proxy->links[1] = staying;
+            if (staying) staying->links[0] = proxy;
+            staying = proxy;
+            proxy->stage = current;
+        }
+        proxy = following;
+    }
 }
 
 void LayeredBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {

@@ -58,8 +58,9 @@ public:
     /// look for no pairs; `endBulk` builds the trees they went into again from the top down and
     /// then looks for their pairs. Thousands of objects made at once side by side (a pane's
     /// splinters) would otherwise make a tree hundreds of levels deep, one walk down each.
+    /// Returns the trees built again, a bit for each (`1 << tree`).
     void beginBulk() { bulk_ = true; }
-    void endBulk();
+    std::uint64_t endBulk();
 
     /// While set, new and moved objects look for no pairs at all (a bulk load of statics, or a
     /// static move whose pairs are found another way).
@@ -71,6 +72,7 @@ private:
     bool collide(int a, int b) const;
     btDbvtBroadphase& treeFor(int index);
     void searchOthers(btDbvtProxy& proxy, int own);
+    static void keepMovedLeaves(btDbvtBroadphase& tree);
     void search(btDbvtProxy& proxy, int own, bool ownTrees);
     btDbvtProxy* createQuietly(btDbvtBroadphase& tree, const btVector3& aabbMin, const btVector3& aabbMax, void* userPtr,
                                int collisionFilterGroup, int collisionFilterMask);

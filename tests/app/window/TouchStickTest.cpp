@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "app/window/TouchHoldButton.h"
 #include "app/window/TouchStick.h"
@@ -51,27 +52,49 @@ TEST(TouchStickTest, OnAPhoneIsAThumbWideAndKeepsAboveTheUiInItsCorner) {
     EXPECT_FLOAT_EQ(crouch.centre.y - jump.centre.y, corner2[1].centre.y - corner2[0].centre.y);
 }
 
-TEST(TouchStickTest, GivesAxesInTenthsUpTheScreenForwardAndNoLongerThanOne) {
+TEST(TouchStickTest, GivesAxesUpTheScreenForwardFullAtThePushOfAThumbAndNoLongerThanOne) {
     const TouchStick stick{{100, 600}, 80};
     struct Case {
         ScreenPoint at;
         TouchStick::Axes axes;
     };
     const Case cases[] = {
-        {{100, 600}, {0, 0}},      // the centre: standing still
-        {{100, 520}, {0, 1}},      // up the screen is forward
-        {{100, 640}, {0, -0.5f}},  // half way down: back at half speed
-        {{140, 600}, {0.5f, 0}},   // right
-        {{103, 603}, {0, 0}},      // a shaky thumb near the centre rounds to nothing
-        {{500, 600}, {1, 0}},      // far beyond the rim: full right, not five times
-        {{300, 400}, {0.7f, 0.7f}},  // a diagonal beyond the rim keeps unit length
-        {{98, 520}, {0, 1}},        // a hair to the left is no left at all, not -0
+        {{100, 600}, {0, 0}},          // the centre: standing still
+        {{103, 605}, {0, 0}},          // a resting thumb a little off the centre: still
+        {{100, 532}, {0, 1}},          // up the screen is forward, at full speed inside the rim
+        {{100, 640}, {0, -0.52f}},     // half way down: back at about half speed
+        {{140, 600}, {0.52f, 0}},      // right
+        {{500, 600}, {1, 0}},          // far beyond the rim: full right, not five times
+        {{300, 400}, {0.71f, 0.71f}},  // a diagonal beyond the rim keeps unit length
+        {{99.8f, 520}, {0, 1}},        // a hair to the left rounds to no left, not -0
     };
     for (const Case& c : cases) {
         const TouchStick::Axes axes = stick.axesAt(c.at);
         EXPECT_FLOAT_EQ(axes.x, c.axes.x) << c.at.x << ", " << c.at.y;
         EXPECT_FALSE(std::signbit(axes.x) && axes.x == 0) << c.at.x << ", " << c.at.y;
         EXPECT_FLOAT_EQ(axes.y, c.axes.y) << c.at.x << ", " << c.at.y;
+    }
+}
+
+// The same push the same length any way round gives the same speed, in the push's direction:
+// a gentle diagonal is not snapped onto an axis, and a longer push is never slower.
+TEST(TouchStickTest, APushKeepsItsDirectionAndItsSpeedGrowsWithItsLengthEveryWayRound) {
+    const TouchStick stick{{100, 600}, 80};
+    for (int degrees = 0; degrees < 360; degrees += 15) {
+        const float a = static_cast<float>(degrees) * 3.14159265f / 180;
+        float slower = 0;
+        for (float share : {0.2f, 0.3f, 0.5f, 0.7f}) {
+            const float dx = std::cos(a) * share * stick.radius, dy = std::sin(a) * share * stick.radius;
+            const TouchStick::Axes axes = stick.axesAt({stick.centre.x + dx, stick.centre.y - dy});
+            const float speed = std::hypot(axes.x, axes.y);
+            SCOPED_TRACE(std::to_string(degrees) + " degrees, " + std::to_string(share) + " of the radius");
+            EXPECT_GT(speed, slower);
+            EXPECT_NEAR(std::cos(a) * axes.y, std::sin(a) * axes.x, 0.01f) << "off the push's direction";
+            EXPECT_GT(std::cos(a) * axes.x + std::sin(a) * axes.y, 0) << "pointing back";
+            const float straight = stick.axesAt({stick.centre.x + share * stick.radius, stick.centre.y}).x;
+            EXPECT_NEAR(speed, straight, 0.015f) << "a different speed than straight right";
+            slower = speed;
+        }
     }
 }
 

@@ -175,6 +175,35 @@ TEST_F(QueryTest, QueriesFindAFallingBodyWhereItIsNow) {
     EXPECT_FALSE(physics().checkSphere({0, 10, 0}, 0.1f));
 }
 
+// Bullet brings a moved body's broadphase box up to date only at its next step, and looks ahead
+// only along the velocity the body had before the step: a body knocked away in the step must be
+// found where it is all the same.
+TEST_F(QueryTest, QueriesBetweenStepsFindABodyKnockedAwayWhereItIsNow) {
+    SceneObject& struck = crate("Struck", {0, 10, 0}, {0.5f, 0.5f, 0.5f});
+    SceneObject& striker = crate("Striker", {-1, 10, 0}, {0.5f, 0.5f, 0.5f});
+    for (SceneObject* o : {&struck, &striker}) o->get<RigidBody>().setUseGravity(false);
+    striker.get<RigidBody>().setMass(50);
+    striker.get<RigidBody>().setVelocity({15, 0, 0});
+    int knocks = 0;
+    Vec3 before = struck.position();
+    for (int i = 0; i < 30 && knocks < 3; ++i) {
+        frames(1);
+        const Vec3 at = struck.position();
+        if (at.x > before.x + 0.2f) {
+            ++knocks;
+            SCOPED_TRACE("frame " + std::to_string(i));
+            const Vec3 front = at + Vec3{0.23f, 0, 0};  // inside it, past where it was
+            EXPECT_THAT(physics().overlapSphere(front, 0.01f), ElementsAre(struck.find<Collider>()));
+            EXPECT_TRUE(physics().checkSphere(front, 0.01f));
+            auto hit = physics().raycast({{front.x, front.y, front.z - 5}, {0, 0, 1}}, 10);
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(hit->object, &struck);
+        }
+        before = at;
+    }
+    EXPECT_GE(knocks, 1);
+}
+
 TEST_F(QueryTest, ASphereCheckSeesBoxCornersRoundedByTheMargin) {
     wall("Box", {0, 0, 0});
     // The true corner is 0.087 away; the rounded one 0.116.

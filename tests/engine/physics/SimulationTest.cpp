@@ -207,6 +207,39 @@ TEST_F(SimulationTest, AStaticWallMovedByCodeWakesTheRestingBodiesItReachesAndPu
     EXPECT_TRUE(far.get<RigidBody>().isSleeping());
 }
 
+// A wall left still for a while counts as resting in Bullet's trees; moved again, it must still
+// pair with what it reaches, and one removed while still must leave the trees sound.
+TEST_F(SimulationTest, AWallMovedAgainAfterAPauseStillPushesAndOneRemovedWhileStillLeavesNoTrace) {
+    floor();
+    SceneObject& wall = this->wall("Wall", {-3, 0.5f, 0});
+    SceneObject& gone = this->wall("Gone", {-3, 0.5f, 6});
+    SceneObject& prop = crate("Prop", {0, 0.5f, 0});
+    SceneObject& beside = crate("Beside", {0, 0.5f, 6});
+    step(3);
+    auto moveTo = [](SceneObject& o, int i) { o.setPosition({-3 + 0.05f * i, 0.5f, o.position().z}); };
+    for (int i = 1; i <= 10; ++i) {
+        moveTo(wall, i);
+        moveTo(gone, i);
+        frames(1);
+    }
+    frames(10);
+    gone.destroy();
+    frames(1);
+    for (int i = 11; i <= 90; ++i) {
+        moveTo(wall, i);
+        frames(1);
+    }
+    EXPECT_GT(prop.position().x, 1.9f);
+    EXPECT_TRUE(beside.get<RigidBody>().isSleeping());
+    auto onWall = castDown({1.2f, 5, 0});
+    ASSERT_TRUE(onWall);
+    EXPECT_EQ(onWall->object, &wall);
+    auto whereGoneWas = castDown({-2.5f, 5, 6});
+    ASSERT_TRUE(whereGoneWas);
+    EXPECT_EQ(whereGoneWas->object->name(), "Floor");
+    EXPECT_THAT(physics().invariantProblems(), IsEmpty());
+}
+
 TEST_F(SimulationTest, FrozenRotationIgnoresTorqueAndAForceModeTorqueActsForOneStep) {
     SceneObject& free = crate("Free", {0, 0, 0});
     SceneObject& frozen = crate("Frozen", {5, 0, 0});
