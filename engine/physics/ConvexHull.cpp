@@ -53,11 +53,39 @@ float distanceToPolygon(const ConvexHull& hull, std::size_t face, Vec3 p) {
     return best;
 }
 
+// Three points that span a triangle are their own hull; Bullet's hull computer costs a hundred
+// times as much, which a pane breaking into thousands of triangles would feel.
+std::optional<ConvexHull> triangleHull(const std::vector<Vec3>& points) {
+    if (points.size() != 3) return std::nullopt;
+    const Vec3 a = points[0], b = points[1], c = points[2];
+    const Vec3 n = cross(b - a, c - a);
+    const float extent = std::max({length(b - a), length(c - a), length(c - b)});
+    // Nearly collinear points are left to the computer, which knows a segment when it sees one.
+    if (!(length(n) > 1e-6f * extent * extent)) return std::nullopt;
+    ConvexHull hull;
+    hull.vertices = points;
+    hull.faces = {{0, 1, 2}};
+    hull.flat = true;
+    const Vec3 normal = loopNormal(hull.vertices, hull.faces[0]);
+    hull.facePlanes = {{normal, dot(normal, loopCentre(hull.vertices, hull.faces[0]))}};
+    const Plane& first = hull.facePlanes[0];
+    hull.planes.reserve(5);
+    hull.planes.push_back(first);
+    hull.planes.push_back({-first.normal, -first.offset});
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 from = points[i], to = points[(i + 1) % 3];
+        const Vec3 out = normalized(cross(to - from, first.normal));
+        hull.planes.push_back({out, dot(out, from)});
+    }
+    return hull;
+}
+
 }  // namespace
 
 ConvexHull ConvexHull::of(const std::vector<Vec3>& points) {
     ConvexHull hull;
     if (points.empty()) return hull;
+    if (auto triangle = triangleHull(points)) return *std::move(triangle);
     btConvexHullComputer computer;
     computer.compute(&points[0].x, sizeof(Vec3), static_cast<int>(points.size()), 0, 0);
     // The computer works on an integer grid; take the exact input point of each hull vertex.

@@ -105,7 +105,6 @@ void BodySync::remove(Collider& collider) {
 void BodySync::add(RigidBody& body) {
     auto record = std::make_unique<BodyRecord>();
     record->component = &body;
-    record->compound = std::make_unique<btCompoundShape>();
     record->keptVelocity = PhysicsAccess::startVelocity(body);
     record->keptAngular = PhysicsAccess::startAngularVelocity(body);
     PhysicsAccess::setLink(body, &state_.adopt(std::move(record)));
@@ -182,14 +181,14 @@ void BodySync::sync() {
             placeBody(*body);
         }
     }
-    if (rebuilt >= kBulkBodies) state_.broadphase().endBulk();
+    std::uint64_t settled = rebuilt >= kBulkBodies ? state_.broadphase().endBulk() : 0;
     if (state_.layersPending()) refilter();
     state_.wakePending();
     // A scene load adds its colliders one by one, which leaves the broadphase trees lopsided;
-    // queries walk them far more often than steps reshape them.
+    // queries walk them far more often than steps reshape them. Trees the bulk built are sound.
     if (insertions_ > 256 && insertions_ * 4 > state_.colliders().size())
         for (int layer = 0; layer < LayeredBroadphase::kTrees; ++layer)
-            if (btDbvtBroadphase* trees = state_.broadphase().tree(layer)) settleStatics(*trees);
+            if (btDbvtBroadphase* trees = state_.broadphase().tree(layer); trees && !((settled >> layer) & 1u)) settleStatics(*trees);
     insertions_ = 0;
     if (writeOrderChanged_) {
         writeOrder_.clear();
@@ -350,7 +349,8 @@ void BodySync::refreshCollider(ColliderRecord& record, const ColliderShape& shap
             detach(record);
             record.body = owner;
             record.relative = relative;
-            owner->compound->addChildShape(toBullet(relative), record.shape.get());
+            // A body not built yet has no compound: building it takes its solids as they are.
+            if (owner->compound) owner->compound->addChildShape(toBullet(relative), record.shape.get());
             owner->solids.push_back(&record);
             record.childIndex = static_cast<int>(owner->solids.size()) - 1;
             owner->dirty = true;

@@ -115,7 +115,7 @@ struct BodyRecord final : BodyLink {
     Vec3 keptVelocity, keptAngular;  ///< while out of the simulation; it starts with them again
     Placement written;               ///< its object's pose as the last write-back set it
     float radius = 0;                ///< how far its shapes reach from its centre of mass
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCompoundShape> compound;  ///< made when the body is first built
     ProxyInfo proxy;
 
     bool inWorld() const { return body != nullptr && body->isInWorld(); }

@@ -145,7 +145,7 @@ void BulletState::leave(BodyRecord& b) {
 }
 
 void BulletState::dropChild(BodyRecord& body, int index) {
-    body.compound->removeChildShapeByIndex(index);
+    if (body.compound) body.compound->removeChildShapeByIndex(index);
     std::swap(body.solids[index], body.solids.back());
     body.solids.pop_back();
     if (static_cast<std::size_t>(index) < body.solids.size()) body.solids[index]->childIndex = index;

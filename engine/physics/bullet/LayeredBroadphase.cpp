@@ -1,5 +1,7 @@
 #include "engine/physics/bullet/LayeredBroadphase.h"
 
+#include <utility>
+
 #include <btBulletCollisionCommon.h>
 
 #include "engine/physics/bullet/BulletRecords.h"
@@ -124,13 +126,13 @@ btDbvtProxy* LayeredBroadphase::createQuietly(btDbvtBroadphase& tree, const btVe
     return proxy;
 }
 
-void LayeredBroadphase::endBulk() {
+std::uint64_t LayeredBroadphase::endBulk() {
     bulk_ = false;
     for (int i = 0; i < kTrees; ++i)
         if ((bulkTrees_ >> i) & 1u) settleStatics(*trees_[static_cast<std::size_t>(i)]);
-    bulkTrees_ = 0;
     for (btDbvtProxy* proxy : bulkMade_) search(*proxy, infoOfProxy(*proxy).tree, true);
     bulkMade_.clear();
+    return std::exchange(bulkTrees_, 0);
 }
 
 void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {

@@ -58,8 +58,9 @@ public:
     /// look for no pairs; `endBulk` builds the trees they went into again from the top down and
     /// then looks for their pairs. Thousands of objects made at once side by side (a pane's
     /// splinters) would otherwise make a tree hundreds of levels deep, one walk down each.
+    /// Returns the trees built again, a bit for each (`1 << tree`).
     void beginBulk() { bulk_ = true; }
-    void endBulk();
+    std::uint64_t endBulk();
 
     /// While set, new and moved objects look for no pairs at all (a bulk load of statics, or a
     /// static move whose pairs are found another way).

@@ -22,9 +22,9 @@ std::unique_ptr<btCollisionShape> makeBulletShape(const ShapeGeometry& g) {
             if (g.axis == 2) return std::make_unique<btCapsuleShapeZ>(g.radius, 2 * g.halfSegment);
             return std::make_unique<btCapsuleShape>(g.radius, 2 * g.halfSegment);
         case ShapeKind::ConvexMesh: {
-            auto hull = std::make_unique<btConvexHullShape>();
-            for (Vec3 v : g.hull->vertices) hull->addPoint(toBullet(v), false);
-            hull->recalcLocalAabb();
+            // All points at once: one allocation, one pass for the box.
+            const auto& vertices = g.hull->vertices;
+            auto hull = std::make_unique<btConvexHullShape>(&vertices.front().x, static_cast<int>(vertices.size()), static_cast<int>(sizeof(Vec3)));
             hull->setMargin(g.margin);
             return hull;
         }

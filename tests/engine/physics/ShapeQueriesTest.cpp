@@ -1,6 +1,9 @@
+#include <cmath>
+
 #include <gmock/gmock.h>
 
 #include "engine/core/Mesh.h"
+#include "engine/physics/ConvexHull.h"
 #include "engine/physics/ShapeQueries.h"
 
 namespace {
@@ -31,6 +34,38 @@ TEST(ShapeQueriesTest, AFlatTriangleIsHitFromEitherSideAndMissedBesideIt) {
         if (!hit) continue;
         EXPECT_NEAR(hit->distance, *c.distance, 1e-5f);
         EXPECT_EQ(hit->normal.z, c.normalZ);
+    }
+}
+
+// Three points are their own hull without Bullet's hull computer; a fourth point inside the
+// triangle sends the same triangle through the computer, and both must answer alike.
+TEST(ShapeQueriesTest, AThreePointHullAnswersAsTheComputedHullOfTheSameTriangle) {
+    const std::vector<std::vector<Vec3>> triangles = {
+        {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}},
+        {{0, 0, 0}, {0.021f, -0.004f, 0}, {0.003f, 0.018f, 0}},  // a pane's splinter, in metres
+        {{1, 2, 3}, {-2, 0.5f, 1}, {0.3f, -1, -2}},               // turned every way
+    };
+    for (const auto& corners : triangles) {
+        const Vec3 inner = (corners[0] + corners[1] + corners[2]) / 3.0f;
+        const ConvexHull own = ConvexHull::of(corners);
+        const ConvexHull computed = ConvexHull::of({corners[0], corners[1], inner, corners[2]});
+        ASSERT_TRUE(own.flat);
+        ASSERT_TRUE(computed.flat);
+        EXPECT_EQ(own.vertices.size(), 3u);
+        EXPECT_EQ(own.planes.size(), computed.planes.size());
+        const float size = length(corners[1] - corners[0]);
+        for (int i = 0; i < 64; ++i) {
+            // Probes around the triangle, from a fixed spread of directions.
+            const Vec3 way = normalized(Vec3{std::sin(i * 1.7f), std::cos(i * 2.3f), std::sin(i * 0.9f + 1)});
+            const Vec3 probe = inner + way * (size * (0.2f + 0.05f * static_cast<float>(i % 16)));
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(own.distanceTo(probe), computed.distanceTo(probe), 1e-5f * size);
+            const auto a = own.raycast(probe, -way, 10 * size), b = computed.raycast(probe, -way, 10 * size);
+            ASSERT_EQ(a.has_value(), b.has_value());
+            if (!a) continue;
+            EXPECT_NEAR(a->first, b->first, 1e-5f * size);
+            EXPECT_NEAR(dot(a->second, b->second), 1.0f, 1e-5f);
+        }
     }
 }
 
