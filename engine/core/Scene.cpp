@@ -95,8 +95,9 @@ void Scene::finishLoading() {
         if (root->activeInHierarchy_) objectActivated(*root);
 }
 
-void Scene::componentAttached(Component& component) {
-    frameList_.push_back(&component);
+void Scene::componentAttached(Component& component, bool frameHook) {
+    // An empty frame hook has nothing to do: calling it would only cost a walk over memory.
+    if (frameHook) frameList_.push_back(&component);
     pendingStart_.push_back(&component);
     if (!loading_ && component.object().created_ && component.object().activeInHierarchy_) runCreate(component);
 }

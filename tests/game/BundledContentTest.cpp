@@ -16,8 +16,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiLayout.h"
 #include "game/GameComponents.h"
+#include "game/flow/GoalLine.h"
 #include "support/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
@@ -149,6 +151,26 @@ TEST_F(BundledContent, EveryScreenOfEverySceneFitsPortraitAndLandscapePhones) {
         }
     }
     resetGameStatics();
+}
+
+// The goal line opens on the level's number and name, in play order, so the player knows where
+// they are whichever way they came in.
+TEST_F(BundledContent, EveryLevelOpensOnItsNumberAndName) {
+    auto library = ContentLibrary::load(HOLDPOINT_CONTENT_DIR, registry);
+    for (int index = 2; index < library->sceneCount(); ++index) {
+        SCOPED_TRACE(library->sceneFile(index));
+        Engine engine;
+        library->installInto(engine);
+        engine.activate(index);
+        engine.frame(1.0f / 60);
+        const SceneObject* line = nullptr;
+        for (SceneObject* o : engine.scene().objectsInOrder())
+            if (o->find<GoalLine>()) line = o;
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->get<TextLabel>().text.rfind("Level " + std::to_string(index - 1) + ": ", 0), 0u)
+            << line->get<TextLabel>().text;
+        resetGameStatics();
+    }
 }
 
 // A player who has just (re)started a level and stands still to look around is never caught:

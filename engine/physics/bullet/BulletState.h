@@ -204,9 +204,14 @@ private:
         btVector3 min, max;
         btVector3 ownMin, ownMax;
         btCollisionObject* object;
+        bool sleeping;
     };
-    // Calls `meet(noted, nearby)` for each noted entry `take` accepts and each nearby entry
-    // whose boxes meet, in one pass along x.
+    // Sorts the keys of the noted entries `take` accepts, and of every nearby one, along x.
+    template <class Take>
+    void orderNoted(Take&& take);
+    void orderNearby();
+    // Calls `meet(noted, nearby)` for each ordered noted entry and each nearby entry `take`
+    // accepts whose boxes meet, in one pass along x.
     template <class Take, class Meet>
     void sweep(Take&& take, Meet&& meet);
     void note(const Noted& entry);
