@@ -96,7 +96,8 @@ json componentSchema(const ComponentType& type, const ContentNames* names) {
     json properties;
     properties["type"] = {{"const", type.name}};
     properties["enabled"] = {{"type", "boolean"}, {"default", true}, {"description", "placed switched on (default) or off"}};
-    const std::unique_ptr<Component> fresh = type.make();
+    ComponentArenas scratch;
+    const ComponentPtr<> fresh = type.make(scratch);
     for (const FieldSpec& field : type.fields) {
         json schema = valueSchema(field, names);
         if (field.valueJson) schema["default"] = json::parse(field.valueJson(*fresh));

@@ -220,7 +220,7 @@ void SceneBuild::createComponent(SceneObject& object, const json& def, Where whe
     where.component = type->get<std::string>();
     const ComponentType* spec = registry_.find(where.component);
     if (!spec) where.fail("unknown component type (" + nearestFirst(where.component, registry_.names(), "component types") + ")");
-    Component& component = object.attach(spec->make(), spec->name);
+    Component& component = object.attach(spec->make(object.scene().arenas()), spec->name);
     if (auto enabled = def.find("enabled"); enabled != def.end()) {
         if (!enabled->is_boolean()) {
             where.field = "enabled";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/BoundCall.h"
+#include "engine/core/ComponentArena.h"
 #include "engine/core/FieldRange.h"
 #include "engine/core/FieldReader.h"
 #include "engine/core/Ref.h"
@@ -137,7 +138,8 @@ struct FixedValue {
 struct ComponentType {
     std::string name;
     std::string description;  ///< one line: what it does, for the schema
-    std::function<std::unique_ptr<Component>()> make;
+    /// Makes one in `arenas` (a scene's, or a scratch set that outlives it).
+    std::function<ComponentPtr<>(ComponentArenas& arenas)> make;
     std::vector<FieldSpec> fields;
     std::map<std::string, OperationSpec, std::less<>> operations;
     std::vector<Need> needs;
@@ -299,7 +301,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto& type = types_[name];
         type.name = name;
-        type.make = [] { return std::make_unique<T>(); };
+        type.make = [](ComponentArenas& arenas) -> ComponentPtr<> { return arenas.make<T>(); };
         return TypeBuilder<T>(type);
     }
     const ComponentType* find(std::string_view name) const;

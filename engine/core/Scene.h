@@ -60,6 +60,9 @@ public:
     std::size_t objectCount() const { return objects_.size(); }
 
     Scheduler& scheduler() { return scheduler_; }
+    /// Where this scene's components are made, one arena per type (`SceneObject::add` and the
+    /// content loader make them here).
+    ComponentArenas& arenas() { return arenas_; }
 
     /// Calls `fn` as the hook `hook` of `component`, catching step failures and any other
     /// exception and reporting them on the diagnostic channel. Returns false if it failed.
@@ -83,8 +86,9 @@ public:
     /// Destroys `object` at the end of the frame in which `seconds` of scaled time have passed.
     void destroyLater(SceneObject& object, double seconds);
 
-    /// Called by objects and components; not for game code.
-    void componentAttached(Component& component);
+    /// Called by objects and components; not for game code. `frameHook`: its type has an
+    /// `onFrame` of its own.
+    void componentAttached(Component& component, bool frameHook);
     void objectActivated(SceneObject& object);
     void objectDestroyed(SceneObject& object);
     void componentRemoved() { pendingRemovals_ = true; }
@@ -105,9 +109,12 @@ private:
     SceneServices services_;
     int buildIndex_;
     std::string file_;
+    // Before everything that holds components, so it outlives them.
+    ComponentArenas arenas_;
     Scheduler scheduler_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
+    // Components whose type has a frame hook, in attach order.
     std::vector<Component*> frameList_;
     std::vector<Component*> pendingStart_;
     std::vector<TimedRemoval> timedRemovals_;  // min-heap on (due, order)

@@ -163,17 +163,20 @@ void SceneObject::throwMissingComponent(std::size_t index, const std::type_info&
                       typeNameOf(type));
 }
 
-Component& SceneObject::attach(std::unique_ptr<Component> component, const std::string& typeName) {
+Component& SceneObject::attach(ComponentPtr<> component, const std::string& typeName) {
     Component& c = *component;
     c.object_ = this;
     c.typeName_ = &typeName;
     c.objectActive_ = activeInHierarchy_;
     c.refreshFrameHook();
+    const bool frameHook = component.get_deleter().arena->frameHook();
     components_.push_back(std::move(component));
     c.attached();
-    scene_->componentAttached(c);
+    scene_->componentAttached(c, frameHook);
     return c;
 }
+
+ComponentArenas& SceneObject::arenas() const { return scene_->arenas(); }
 
 void SceneObject::removeComponent(Component& component) {
     if (component.object_ != this || component.removed_) return;

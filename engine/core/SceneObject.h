@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentArena.h"
 #include "engine/core/Math.h"
 #include "engine/core/StepFailure.h"
 
@@ -103,7 +104,7 @@ public:
     /// Every component of type T, in component order.
     template <class T>
     std::vector<T*> all() const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<ComponentPtr<>>& components() const { return components_; }
     /// Switches the component off and removes it at the end of the frame.
     void removeComponent(Component& component);
     /// Removes the object and its children at the end of the frame.
@@ -125,8 +126,9 @@ public:
         return life_;
     }
 
-    /// Adds an already built component; used by `add` and by the content loader.
-    Component& attach(std::unique_ptr<Component> component, const std::string& typeName);
+    /// Adds a component made in this scene's arenas (`Scene::arenas`); used by `add` and by the
+    /// content loader.
+    Component& attach(ComponentPtr<> component, const std::string& typeName);
 
 private:
     friend class Scene;
@@ -136,6 +138,7 @@ private:
     // Tells the components of this object and everything below it that they moved.
     void notifyMoved();
     void eraseRemovedComponents();
+    ComponentArenas& arenas() const;
     [[noreturn]] void throwMissingComponent(std::size_t index, const std::type_info& type) const;
 
     Scene* scene_;
@@ -154,7 +157,7 @@ private:
     std::uint64_t transformVersion_ = 0;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<ComponentPtr<>> components_;
     // Made when first asked for: most objects are never referred to.
     mutable std::shared_ptr<const void> life_;
 };
@@ -166,7 +169,7 @@ template <class T, class... Args>
 T& SceneObject::add(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     static const std::string& typeName = typeNameOf(typeid(T));
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    ComponentPtr<T> component = arenas().make<T>(std::forward<Args>(args)...);
     T& ref = *component;
     attach(std::move(component), typeName);
     return ref;

@@ -53,7 +53,8 @@ float ChainGuide::ringRadius(const SceneObject& box, float height, float reach) 
 void ChainGuide::onStart() {
     SceneObject& ring = scene().createObject("Reach Ring", &object());
     ring.add<MeshHolder>().mesh = std::make_shared<Mesh>(Mesh::ring());
-    ring.add<MeshRenderer>().material = std::make_shared<Material>("reach", ringColor);
+    ringMaterial_ = std::make_shared<Material>("reach", ringColor);
+    ring.add<MeshRenderer>().material = ringMaterial_;
     ring.setActive(false);
     ring_ = ring;
     seenTagged_.assign(boxes.size(), false);
@@ -81,8 +82,11 @@ void ChainGuide::onFrame() {
     }
     if (!ring.activeSelf()) ring.setActive(true);
     const Vec3 at = next->position();
-    ring.setPosition({at.x, carrier.position().y, at.z});
+    const Vec3 from = carrier.position();
+    ring.setPosition({at.x, from.y, at.z});
     ring.setLocalScale({2 * radius, 1, 2 * radius});
+    const bool inside = std::hypot(from.x - at.x, from.z - at.z) <= radius;
+    ringMaterial_->setColor(inside ? workingColor : ringColor);
 }
 
 // A counted box is shown green and signed "done" for good: the last box's own step paints it red

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+
+class Material;
 
 /// Shows the player the remote chain's way: a faint ring around the next box to bring the remote
 /// to, and a green "done" box over each box that has counted, so a box that has counted no longer
@@ -13,7 +16,7 @@
 ///
 /// The ring is drawn at the height the remote is, as wide as the remote's reach there: the remote
 /// works on the box once it is inside the ring, and comparing the remote with a ring on the floor
-/// would mislead by the height it is carried at.
+/// would mislead by the height it is carried at. The ring lights up while the remote is inside.
 class ChainGuide : public Component {
 public:
     /// The chain's boxes in the order the player works them.
@@ -21,6 +24,8 @@ public:
     /// The remote (with its `Remot`), whose `attackRange` and position size and place the ring.
     Ref<SceneObject> remote;
     Rgba ringColor{1, 0.85f, 0.3f, 0.5f};
+    /// The ring's colour while the remote is inside it: the box is being worked, wait by it.
+    Rgba workingColor{0.35f, 1, 0.45f, 0.85f};
 
     void onStart() override;
     void onFrame() override;
@@ -34,6 +39,7 @@ private:
     void markDone(std::size_t i, const SceneObject& box);
 
     Ref<SceneObject> ring_;
+    std::shared_ptr<Material> ringMaterial_;
     std::vector<bool> seenTagged_;
     std::vector<Ref<SceneObject>> doneLooks_;
 };

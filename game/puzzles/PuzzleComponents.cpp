@@ -204,6 +204,7 @@ void registerPuzzleComponents(ComponentRegistry& registry) {
         .field("boxes", &ChainGuide::boxes).about("the chain's boxes in the order they are worked")
         .field("remote", &ChainGuide::remote).about("the remote whose reach (its Remot's attackRange, at the height it is) the ring shows")
         .field("ringColor", &ChainGuide::ringColor).about("the colour of the ring")
+        .field("workingColor", &ChainGuide::workingColor).about("the colour of the ring while the remote is inside it")
         .needsField("remote", {has::component("Remot")}, "the remote whose reach the ring shows");
     TypeBuilder<Remot> remote = registry.add<Remot>("Remot");
     remote.describe("the remote: opens the boxes it comes near, one after another")

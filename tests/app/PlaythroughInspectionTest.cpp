@@ -53,7 +53,8 @@ protected:
     /// A Dial on a new object, typed by its registered name as the loader types it.
     Dial& knob() {
         const ComponentType& type = *registry.find("Dial");
-        return static_cast<Dial&>(scene().createObject("Knob").attach(type.make(), type.name));
+        SceneObject& knob = scene().createObject("Knob");
+        return static_cast<Dial&>(knob.attach(type.make(scene().arenas()), type.name));
     }
 
     ComponentRegistry registry;

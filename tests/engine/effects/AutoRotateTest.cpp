@@ -51,7 +51,8 @@ TEST(EffectsComponentsTest, LevelContentCanConfigureTheAutoRotation) {
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(type->field("axis")->kind, "vector");
     EXPECT_EQ(type->field("degreesPerSecond")->kind, "float");
-    auto made = type->make();
+    ComponentArenas arenas;
+    auto made = type->make(arenas);
     EXPECT_EQ(static_cast<AutoRotate&>(*made).axis, Vec3::up());
     EXPECT_EQ(static_cast<AutoRotate&>(*made).degreesPerSecond, 90);
 }

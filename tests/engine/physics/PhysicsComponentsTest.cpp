@@ -34,7 +34,8 @@ TEST(PhysicsComponentsTest, LevelContentCanNameEveryColliderAndBodyField) {
             EXPECT_EQ(type->field(name)->kind, kind) << c.type << "." << name;
         }
     }
-    auto capsule = registry.find("CapsuleCollider")->make();
+    ComponentArenas arenas;
+    auto capsule = registry.find("CapsuleCollider")->make(arenas);
     EXPECT_EQ(static_cast<CapsuleCollider&>(*capsule).direction(), 1);
     EXPECT_EQ(static_cast<CapsuleCollider&>(*capsule).height(), 2);
 }

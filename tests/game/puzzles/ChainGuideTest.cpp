@@ -38,6 +38,7 @@ protected:
         guide->remote = remote;
     }
     SceneObject& ring() { return *scene().findAnywhere("Guide/Reach Ring"); }
+    Rgba ringColor() { return ring().get<MeshRenderer>().material->color(); }
     long worked() const {
         auto lines = recorder.log();
         return std::count(lines.begin(), lines.end(), "Box3");
@@ -71,11 +72,13 @@ TEST_F(ChainGuideTest, ARemoteInsideTheRingWorksTheBoxAndOneJustOutsideDoesNot) 
             long before = worked();
             frames(1);
             EXPECT_GT(worked(), before) << "inside the ring at " << degrees << " degrees";
+            EXPECT_EQ(ringColor(), guide->workingColor) << "lit inside";
         }
         remote->setPosition({0, row.height, -(radius + 0.1f)});
         long before = worked();
         frames(1);
         EXPECT_EQ(worked(), before) << "outside the ring";
+        EXPECT_EQ(ringColor(), guide->ringColor) << "not lit outside";
     }
 }
 
