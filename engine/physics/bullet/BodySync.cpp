@@ -113,10 +113,11 @@ void BodySync::add(RigidBody& body) {
 void BodySync::remove(RigidBody& body) {
     auto* record = static_cast<BodyRecord*>(PhysicsAccess::link(body));
     if (!record) return;
-    takeOut(*record);
+    if (record->inWorld()) state_.retire(*record);
     for (ColliderRecord* solid : record->solids) {
         solid->childIndex = -1;
         solid->body = nullptr;
+        solid->ownerKnown = false;
     }
     record->solids.clear();
     // Its triggers, on objects of their own, are placed again at the next sync. Only moving
@@ -296,6 +297,10 @@ void BodySync::refreshCollider(ColliderRecord& record, const ColliderShape& shap
     SceneObject& object = collider.object();
     WorldPose pose = worldPose(object);
     record.stamp = stamp;
+    // A collider's body changes only when bodies come, go or switch (every collider is looked
+    // at then) or its object's parents change: a wall on its own, moved, need not look again.
+    const bool ownerKnown = record.ownerKnown && !ownersChanged_ && !object.parent();
+    BodyRecord* const knownOwner = record.body;
 
     bool geometryChanged = !(shape == record.applied) || !(pose.scale == record.appliedScale) ||
                            (!record.geometry && record.problem.empty());
@@ -318,7 +323,7 @@ void BodySync::refreshCollider(ColliderRecord& record, const ColliderShape& shap
     if (!record.geometry) return;
 
     Placement placement{pose.placement.toWorld(scaledCenter(shape, pose.scale)), pose.placement.rotation};
-    BodyRecord* owner = ownerOf(object);
+    BodyRecord* owner = ownerKnown ? knownOwner : ownerOf(object);
     bool trigger = collider.isTrigger();
     bool character = collider.characterBody();
     int layer = object.layer();
@@ -351,6 +356,7 @@ void BodySync::refreshCollider(ColliderRecord& record, const ColliderShape& shap
             owner->dirty = true;
         }
         record.placement = placement;
+        record.ownerKnown = !object.parent();
         return;
     }
     if (!record.object || roleChanged || geometryChanged) {
@@ -362,6 +368,7 @@ void BodySync::refreshCollider(ColliderRecord& record, const ColliderShape& shap
         record.placement = placement;
         placeStandalone(record);
     }
+    record.ownerKnown = !object.parent();
 }
 
 void BodySync::detach(ColliderRecord& record) {
@@ -381,6 +388,7 @@ void BodySync::detach(ColliderRecord& record) {
         if (record.body) --record.body->riders;
     }
     record.body = nullptr;
+    record.ownerKnown = false;
 }
 
 void BodySync::placeStandalone(ColliderRecord& record) {

@@ -58,6 +58,7 @@ struct ColliderRecord final : ColliderLink {
     int childIndex = -1;  ///< in the body's compound shape; -1 when on its own object
     bool alive = true;
     bool noted = false;         ///< in `changes` already
+    bool ownerKnown = false;    ///< `body` is its owner as last worked out, its object having no parent
     // As last taken from the component.
     bool active = false;  ///< switched on, object active
     bool trigger = false;

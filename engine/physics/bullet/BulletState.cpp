@@ -1,12 +1,14 @@
 #include "engine/physics/bullet/BulletState.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/Events.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsAccess.h"
+#include "engine/physics/bullet/BulkRemoval.h"
 
 struct BulletState::Simulation {
     struct Filter : btOverlapFilterCallback {
@@ -39,7 +41,10 @@ BulletState::BulletState(const Time& clock, EventBus& bus) : time(clock), events
 }
 
 // Bullet's world first: it refers to the records' objects.
-BulletState::~BulletState() { sim_.reset(); }
+BulletState::~BulletState() {
+    sim_.reset();
+    retired_.clear();
+}
 
 void BulletState::resetSimulation() {
     noted_.clear();
@@ -49,6 +54,8 @@ void BulletState::resetSimulation() {
     movingObjects_ = dynamicBodies_ = 0;
     ++pairsVersion_;
     sim_.reset();
+    retired_.clear();
+    retiredAtOnce_ = 0;
     sim_ = std::make_unique<Simulation>(*this);
 }
 
@@ -144,6 +151,36 @@ void BulletState::leave(BodyRecord& b) {
     ++pairsVersion_;
 }
 
+namespace {
+// Bodies taken out one by one between two syncs before the rest wait to go together.
+constexpr int kRetiredAtOnce = 256;
+}  // namespace
+
+void BulletState::retire(BodyRecord& b) {
+    if (retiredAtOnce_ < kRetiredAtOnce) {
+        ++retiredAtOnce_;
+        leave(b);
+        return;
+    }
+    wakeAround(*b.body);
+    --movingObjects_;
+    if (!b.kinematic) --dynamicBodies_;
+    ++pairsVersion_;
+    changed_ = true;
+    retired_.push_back({std::move(b.compound), std::move(b.body)});
+}
+
+void BulletState::removeRetired() {
+    retiredAtOnce_ = 0;
+    if (retired_.empty()) return;
+    std::vector<btRigidBody*> bodies;
+    bodies.reserve(retired_.size());
+    for (const Retired& r : retired_) bodies.push_back(r.body.get());
+    removeBodies(world(), broadphase(), bodies);
+    retired_.clear();
+    ++pairsVersion_;
+}
+
 void BulletState::dropChild(BodyRecord& body, int index) {
     if (body.compound) body.compound->removeChildShapeByIndex(index);
     std::swap(body.solids[index], body.solids.back());
@@ -206,7 +243,7 @@ std::vector<std::string> BulletState::invariantProblems() const {
     for (int i = 0; i < objects.size(); ++i) {
         const ProxyInfo* info = infoOf(objects[i]);
         expect(info != nullptr, "an object in Bullet's world carries no record");
-        if (!info) continue;
+        if (!info || (info->body && !info->body->body)) continue;  // retired, waiting to go
         moving += info->moving;
         dynamic += info->dynamic;
         if (info->collider && info->moving) ++standaloneMoving;
@@ -231,6 +268,15 @@ std::vector<std::string> BulletState::invariantProblems() const {
     }
     for (const auto& b : bodies_) dead = dead || !b->alive;
     expect(!dead || hasDead_, "dead records wait unnoted");
+    // Every pair is of two proxies in the world (compared, never followed: a stale one is freed).
+    std::unordered_set<const btBroadphaseProxy*> proxies;
+    for (int i = 0; i < objects.size(); ++i) proxies.insert(objects[i]->getBroadphaseHandle());
+    const btOverlappingPairCache& pairCache = *sim_->broadphase.getOverlappingPairCache();
+    const btBroadphasePair* pairs = pairCache.getOverlappingPairArrayPtr();
+    int stale = 0;
+    for (int i = 0; i < pairCache.getNumOverlappingPairs(); ++i)
+        stale += !proxies.count(pairs[i].m_pProxy0) || !proxies.count(pairs[i].m_pProxy1);
+    expect(stale == 0, std::to_string(stale) + " pairs name objects no longer in the world");
     return problems;
 }
 
@@ -304,60 +350,72 @@ void BulletState::note(const Noted& entry) {
 }
 
 // Moving walls note a box every step; a tree query each would cost far more than sweeps along
-// x over the noted boxes and the nearby bodies' boxes together. Two sweeps, each over only what
-// can come of it: sleeping bodies against every noted box (wakes), and every moving object
-// against the moved statics (pairs). Awake bodies need no waking, so a swarm of new splinters,
-// each noting its box, does not meet its thousands of awake neighbours.
+// x over the noted boxes and the nearby bodies' boxes together, sorted once. Two sweeps, each
+// over only what can come of it: sleeping bodies against every noted box (wakes), and every
+// moving object against the moved statics (pairs). Awake bodies need no waking, so a swarm of
+// new splinters, each noting its box, does not meet its thousands of awake neighbours.
 void BulletState::wakePending() {
     if (noted_.empty()) return;
     const bool pairs = movedNoted_ > 0;
+    const bool allMoved = static_cast<std::size_t>(movedNoted_) == noted_.size();
     movedNoted_ = 0;
     if (dynamicBodies_ == 0 && !pairs) {
         noted_.clear();
         return;
     }
-    auto addNearby = [&](btCollisionObject& object) {
+    // One list for both sweeps: the sleeping bodies, and with pairs to find every moving object.
+    nearby_.clear();
+    auto addNearby = [&](btCollisionObject& object, bool sleeping) {
         const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
         const btDbvtVolume& leaf = leafOf(proxy);
-        nearby_.push_back({leaf.Mins(), leaf.Maxs(), proxy.m_aabbMin, proxy.m_aabbMax, &object});
+        nearby_.push_back({leaf.Mins(), leaf.Maxs(), proxy.m_aabbMin, proxy.m_aabbMax, &object, sleeping});
     };
-    auto allNoted = [](const Noted&) { return true; };
-    auto movedOnly = [](const Noted& n) { return n.proxy != nullptr; };
-
-    nearby_.clear();
-    for (const auto& b : bodies_)
-        if (b->inWorld() && !b->kinematic && !b->body->isActive()) addNearby(*b->body);
-    sweep(allNoted, [](const Noted& n, const Nearby& c) {
+    for (const auto& b : bodies_) {
+        if (!b->inWorld()) continue;
+        const bool sleeping = !b->kinematic && !b->body->isActive();
+        if (sleeping || pairs) addNearby(*b->body, sleeping);
+    }
+    if (pairs)
+        for (ColliderRecord* c : movingColliders_) addNearby(*c->object, false);
+    if (nearby_.empty()) {
+        noted_.clear();
+        return;
+    }
+    orderNoted([](const Noted&) { return true; });
+    orderNearby();
+    sweep([](const Nearby& c) { return c.sleeping; }, [](const Noted& n, const Nearby& c) {
         if (c.object != n.source &&
             (meets(c.ownMin, c.ownMax, n.wakeMin[0], n.wakeMax[0]) || meets(c.ownMin, c.ownMax, n.wakeMin[1], n.wakeMax[1])))
             c.object->activate(true);
     });
     if (pairs) {
-        nearby_.clear();
-        for (const auto& b : bodies_)
-            if (b->inWorld()) addNearby(*b->body);
-        for (ColliderRecord* c : movingColliders_) addNearby(*c->object);
+        if (!allMoved) orderNoted([](const Noted& n) { return n.proxy != nullptr; });
         btOverlappingPairCache& pairCache = *broadphase().getOverlappingPairCache();
         // The pair Bullet's own walk would have found; its filter still decides.
-        sweep(movedOnly, [&](const Noted& n, const Nearby& c) {
+        sweep([](const Nearby&) { return true; }, [&](const Noted& n, const Nearby& c) {
             if (meets(n.leafMin, n.leafMax, c.min, c.max)) pairCache.addOverlappingPair(n.proxy, c.object->getBroadphaseHandle());
         });
     }
     noted_.clear();
 }
 
-template <class Take, class Meet>
-void BulletState::sweep(Take&& take, Meet&& meet) {
-    if (nearby_.empty()) return;
-    // The entries stay where they are; only their keys are sorted.
+// The entries stay where they are; only their keys are sorted.
+template <class Take>
+void BulletState::orderNoted(Take&& take) {
     notedOrder_.clear();
     for (std::uint32_t i = 0; i < noted_.size(); ++i)
         if (take(noted_[i])) notedOrder_.push_back({noted_[i].min.x(), i});
+    std::sort(notedOrder_.begin(), notedOrder_.end(), [](SweepKey a, SweepKey b) { return a.x < b.x; });
+}
+
+void BulletState::orderNearby() {
     nearbyOrder_.clear();
     for (std::uint32_t i = 0; i < nearby_.size(); ++i) nearbyOrder_.push_back({nearby_[i].min.x(), i});
-    auto byX = [](SweepKey a, SweepKey b) { return a.x < b.x; };
-    std::sort(notedOrder_.begin(), notedOrder_.end(), byX);
-    std::sort(nearbyOrder_.begin(), nearbyOrder_.end(), byX);
+    std::sort(nearbyOrder_.begin(), nearbyOrder_.end(), [](SweepKey a, SweepKey b) { return a.x < b.x; });
+}
+
+template <class Take, class Meet>
+void BulletState::sweep(Take&& take, Meet&& meet) {
     auto visit = [&](const Noted& n, const Nearby& c) {
         if (meets(n.min, n.max, c.min, c.max)) meet(n, c);
     };
@@ -378,6 +436,7 @@ void BulletState::sweep(Take&& take, Meet&& meet) {
             openNoted_.push_back(&n);
         } else {
             const Nearby& c = nearby_[nearbyOrder_[j++].index];
+            if (!take(c)) continue;
             std::erase_if(openNoted_, [&](const Noted* n) { return n->max.x() < c.min.x(); });
             for (const Noted* n : openNoted_) visit(*n, c);
             openNearby_.push_back(&c);

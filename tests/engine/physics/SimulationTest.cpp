@@ -240,6 +240,29 @@ TEST_F(SimulationTest, AWallMovedAgainAfterAPauseStillPushesAndOneRemovedWhileSt
     EXPECT_THAT(physics().invariantProblems(), IsEmpty());
 }
 
+// Which body a moved collider belongs to is looked up again only when that can have changed.
+TEST_F(SimulationTest, AMovedStaticColliderPutUnderABodyCarriesItAndTakenOutStaysPut) {
+    floor();
+    SceneObject& slab = wall("Slab", {5, 3, 0}, {1, 0.5f, 1});
+    SceneObject& crate = this->crate("Crate", {0, 3, 0});
+    crate.get<RigidBody>().setUseGravity(false);
+    frames(1);
+    slab.setPosition({0, 2.25f, 0});  // just below the crate
+    frames(1);
+    slab.setParent(&crate);
+    crate.get<RigidBody>().setUseGravity(true);
+    step(2);
+    // The crate stands on the slab, now one of its colliders.
+    EXPECT_NEAR(crate.position().y, 1, kTolerance);
+    slab.setParent(nullptr);
+    slab.setPosition({5, 3, 0});
+    step(1);
+    EXPECT_NEAR(slab.position().y, 3, kTolerance);
+    auto hit = castDown({5, 5, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &slab);
+}
+
 TEST_F(SimulationTest, FrozenRotationIgnoresTorqueAndAForceModeTorqueActsForOneStep) {
     SceneObject& free = crate("Free", {0, 0, 0});
     SceneObject& frozen = crate("Frozen", {5, 0, 0});
