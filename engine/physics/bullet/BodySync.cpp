@@ -113,7 +113,7 @@ void BodySync::add(RigidBody& body) {
 void BodySync::remove(RigidBody& body) {
     auto* record = static_cast<BodyRecord*>(PhysicsAccess::link(body));
     if (!record) return;
-    takeOut(*record);
+    if (record->inWorld()) state_.retire(*record);
     for (ColliderRecord* solid : record->solids) {
         solid->childIndex = -1;
         solid->body = nullptr;

@@ -1,12 +1,14 @@
 #include "engine/physics/bullet/BulletState.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/Events.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsAccess.h"
+#include "engine/physics/bullet/BulkRemoval.h"
 
 struct BulletState::Simulation {
     struct Filter : btOverlapFilterCallback {
@@ -39,7 +41,10 @@ BulletState::BulletState(const Time& clock, EventBus& bus) : time(clock), events
 }
 
 // Bullet's world first: it refers to the records' objects.
-BulletState::~BulletState() { sim_.reset(); }
+BulletState::~BulletState() {
+    sim_.reset();
+    retired_.clear();
+}
 
 void BulletState::resetSimulation() {
     noted_.clear();
@@ -49,6 +54,8 @@ void BulletState::resetSimulation() {
     movingObjects_ = dynamicBodies_ = 0;
     ++pairsVersion_;
     sim_.reset();
+    retired_.clear();
+    retiredAtOnce_ = 0;
     sim_ = std::make_unique<Simulation>(*this);
 }
 
@@ -144,6 +151,36 @@ void BulletState::leave(BodyRecord& b) {
     ++pairsVersion_;
 }
 
+namespace {
+// Bodies taken out one by one between two syncs before the rest wait to go together.
+constexpr int kRetiredAtOnce = 256;
+}  // namespace
+
+void BulletState::retire(BodyRecord& b) {
+    if (retiredAtOnce_ < kRetiredAtOnce) {
+        ++retiredAtOnce_;
+        leave(b);
+        return;
+    }
+    wakeAround(*b.body);
+    --movingObjects_;
+    if (!b.kinematic) --dynamicBodies_;
+    ++pairsVersion_;
+    changed_ = true;
+    retired_.push_back({std::move(b.compound), std::move(b.body)});
+}
+
+void BulletState::removeRetired() {
+    retiredAtOnce_ = 0;
+    if (retired_.empty()) return;
+    std::vector<btRigidBody*> bodies;
+    bodies.reserve(retired_.size());
+    for (const Retired& r : retired_) bodies.push_back(r.body.get());
+    removeBodies(world(), broadphase(), bodies);
+    retired_.clear();
+    ++pairsVersion_;
+}
+
 void BulletState::dropChild(BodyRecord& body, int index) {
     if (body.compound) body.compound->removeChildShapeByIndex(index);
     std::swap(body.solids[index], body.solids.back());
@@ -206,7 +243,7 @@ std::vector<std::string> BulletState::invariantProblems() const {
     for (int i = 0; i < objects.size(); ++i) {
         const ProxyInfo* info = infoOf(objects[i]);
         expect(info != nullptr, "an object in Bullet's world carries no record");
-        if (!info) continue;
+        if (!info || (info->body && !info->body->body)) continue;  // retired, waiting to go
         moving += info->moving;
         dynamic += info->dynamic;
         if (info->collider && info->moving) ++standaloneMoving;
@@ -231,6 +268,15 @@ std::vector<std::string> BulletState::invariantProblems() const {
     }
     for (const auto& b : bodies_) dead = dead || !b->alive;
     expect(!dead || hasDead_, "dead records wait unnoted");
+    // Every pair is of two proxies in the world (compared, never followed: a stale one is freed).
+    std::unordered_set<const btBroadphaseProxy*> proxies;
+    for (int i = 0; i < objects.size(); ++i) proxies.insert(objects[i]->getBroadphaseHandle());
+    const btOverlappingPairCache& pairCache = *sim_->broadphase.getOverlappingPairCache();
+    const btBroadphasePair* pairs = pairCache.getOverlappingPairArrayPtr();
+    int stale = 0;
+    for (int i = 0; i < pairCache.getNumOverlappingPairs(); ++i)
+        stale += !proxies.count(pairs[i].m_pProxy0) || !proxies.count(pairs[i].m_pProxy1);
+    expect(stale == 0, std::to_string(stale) + " pairs name objects no longer in the world");
     return problems;
 }
 

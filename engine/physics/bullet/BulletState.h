@@ -64,6 +64,13 @@ public:
     void enter(BodyRecord& body);
     /// Takes it out, waking the bodies around it.
     void leave(BodyRecord& body);
+    /// Takes out the body of a record whose component is gone: at once while few go together,
+    /// else with the others in one go at the next `removeRetired`, which holds its Bullet objects
+    /// until then (the record, which they point to, must live until then too).
+    void retire(BodyRecord& body);
+    /// Takes the bodies `retire` held out of Bullet's world (`removeBodies`). Called first in
+    /// each sync, before dead records are dropped.
+    void removeRetired();
     /// Takes child `index` out of a body's compound shape (Bullet swaps the last one in).
     void dropChild(BodyRecord& body, int index);
     /// Bodies and moving colliders in the world; with none, a static one meets nothing.
@@ -173,6 +180,13 @@ private:
     bool changed_ = true;
     bool hasDead_ = false;
     bool delivering_ = false;
+    // Bodies whose components went since the last sync, still in Bullet's world.
+    struct Retired {
+        std::unique_ptr<btCompoundShape> compound;
+        std::unique_ptr<btRigidBody> body;  // goes first
+    };
+    std::vector<Retired> retired_;
+    int retiredAtOnce_ = 0;
     std::vector<std::unique_ptr<ColliderRecord>> graveyard_;
     std::vector<std::unique_ptr<BodyRecord>> bodyGraveyard_;
 

@@ -15,6 +15,7 @@ void BulletWorld::clear() {
 }
 
 void BulletWorld::sync() {
+    state_.removeRetired();  // first: the dead records they point to may go below
     if (state_.canCompact()) {
         contacts_.dropDead();
         bodies_.compact();

@@ -140,6 +140,15 @@ void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dis
     trees_[static_cast<std::size_t>(infoOfProxy(*proxy).tree)]->destroyProxy(proxy, dispatcher);
 }
 
+void LayeredBroadphase::destroyProxyAlone(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    // Bullet's tree asks its pair cache to drop the proxy's pairs; a cache that holds none is
+    // asked instead.
+    btDbvtBroadphase& tree = *trees_[static_cast<std::size_t>(infoOfProxy(*proxy).tree)];
+    tree.m_paircache = &noPairs_;
+    destroyProxy(proxy, dispatcher);
+    tree.m_paircache = &pairs_;
+}
+
 void LayeredBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax, btDispatcher* dispatcher) {
     auto& proxy = *static_cast<btDbvtProxy*>(absproxy);
     const int own = infoOfProxy(proxy).tree;

@@ -30,6 +30,8 @@ public:
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
                                    int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) override;
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    /// `destroyProxy` for a proxy whose pairs are gone already: the pair cache is not walked.
+    void destroyProxyAlone(btBroadphaseProxy* proxy, btDispatcher* dispatcher);
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax, btDispatcher* dispatcher) override;
     void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
     void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
@@ -79,6 +81,7 @@ private:
 
     const std::array<std::uint32_t, 32>& layerMasks_;
     btHashedOverlappingPairCache pairs_;
+    btNullPairCache noPairs_;  ///< what `destroyProxyAlone` hands a tree
     std::array<std::unique_ptr<btDbvtBroadphase>, kTrees> trees_;
     int used_[kTrees] = {};  ///< indices of the trees made so far, in order made
     int usedCount_ = 0;

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <vector>
 
 #include "engine/physics/CapsuleCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -50,6 +51,32 @@ TEST_F(PhysicsBooksTest, EveryChangeLeavesTheBooksMatchingBulletsWorld) {
     emptyScene();
     step(0.1);
     EXPECT_THAT(physics().invariantProblems(), testing::IsEmpty()) << "after a scene replaced";
+}
+
+// Past a few hundred in one frame, bodies leave Bullet's world together at the next sync (one
+// walk over the pairs for all of them): what stays must go on as before, and the books too.
+TEST_F(PhysicsBooksTest, HundredsOfBodiesDestroyedInOneFrameLeaveTheRestRestingAndTheBooksSound) {
+    floor();
+    std::vector<SceneObject*> going, staying;
+    for (int i = 0; i < 600; ++i) {
+        SceneObject& c = crate("Crate", {static_cast<float>(i % 30) * 0.5f - 7, 0.1f, static_cast<float>(i / 30) * 0.5f - 5},
+                               {0.2f, 0.2f, 0.2f});
+        (i % 10 == 0 ? staying : going).push_back(&c);
+    }
+    step(0.3);
+    for (SceneObject* c : going) c->destroy();
+    frames(1);
+    EXPECT_THAT(physics().invariantProblems(), testing::IsEmpty()) << "in the frame they went";
+    step(1);
+    EXPECT_THAT(physics().invariantProblems(), testing::IsEmpty());
+    EXPECT_EQ(physics().activeColliderCount(), staying.size() + 1);
+    for (SceneObject* c : staying) EXPECT_NEAR(c->position().y, 0.1f, 0.02f) << "still on the floor";
+    const Vec3 gone{-6.5f, 0.1f, -5};  // where the second crate stood
+    EXPECT_THAT(physics().overlapSphere(gone, 0.05f), testing::IsEmpty());
+    // A new body there lands on the floor, not on a ghost.
+    SceneObject& late = crate("Late", {-6.5f, 1, -5}, {0.2f, 0.2f, 0.2f});
+    step(1);
+    EXPECT_NEAR(late.position().y, 0.1f, 0.02f);
 }
 
 }  // namespace
