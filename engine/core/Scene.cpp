@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Events.h"
-#include "engine/core/Prefetch.h"
 #include "engine/core/Time.h"
 
 Scene::Scene(SceneServices services, int buildIndex, std::string file)
@@ -142,17 +141,9 @@ void Scene::runStartHooks() {
 }
 
 void Scene::runFrameHooks() {
+    // Index, not iterators: a hook may add components, which wait for the next frame.
     const std::size_t count = frameList_.size();
-    // Components live apart from each other among their objects, over thousands of pages in a
-    // large scene; fetching well ahead hides most of the memory and page-walk latency of a long
-    // list. A component's first bytes (its flag, virtual table and its type's first fields) most
-    // often straddle two cache lines: fetch both.
-    constexpr std::size_t kAhead = 32;
-    constexpr std::size_t kFetched = 64;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
-            prefetchRange(frameList_[i + kAhead], kFetched);
-        }
         Component* c = frameList_[i];
         if (c->runsFrameHook_) guarded(*c, "onFrame", [c] { c->onFrame(); });
     }
