@@ -490,6 +490,21 @@ void BodySync::rebuild(BodyRecord& b) {
     // pair algorithms for plain shapes are much cheaper.
     b.direct = b.solids.size() == 1 && near(Placement{b.solids.front()->relative.position - center, b.solids.front()->relative.rotation}, Placement{});
     btCollisionShape* shape = b.direct ? b.solids.front()->shape.get() : compound.get();
+    // One unturned hull off the centre of mass (a pane's splinter) is the same hull with its
+    // points moved there: no compound, whose pair algorithm costs a splinter twice as much.
+    std::unique_ptr<btCollisionShape> shifted;
+    if (!b.direct && !b.kinematic && b.solids.size() == 1 && b.solids.front()->geometry->kind == ShapeKind::ConvexMesh &&
+        near(Placement{{}, b.solids.front()->relative.rotation}, Placement{})) {
+        const ColliderRecord& s = *b.solids.front();
+        const Vec3 offset = s.relative.position - center;
+        std::vector<Vec3> points;
+        points.reserve(s.geometry->hull->vertices.size());
+        for (Vec3 v : s.geometry->hull->vertices) points.push_back(v + offset);
+        auto hull = std::make_unique<btConvexHullShape>(&points.front().x, static_cast<int>(points.size()), static_cast<int>(sizeof(Vec3)));
+        hull->setMargin(s.geometry->margin);
+        shifted = std::move(hull);
+        shape = shifted.get();
+    }
     btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0 : mass, nullptr, shape, inertia);
     if (!b.solids.empty()) {
         b.friction = b.solids.front()->friction;
@@ -524,10 +539,12 @@ void BodySync::rebuild(BodyRecord& b) {
     body->setGravity(b.gravity && !b.kinematic ? toBullet(state_.gravity()) : btVector3(0, 0, 0));
     std::unique_ptr<btRigidBody> oldBody = std::exchange(b.body, std::move(body));
     std::unique_ptr<btCompoundShape> oldCompound = std::exchange(b.compound, std::move(compound));
+    std::unique_ptr<btCollisionShape> oldShifted = std::exchange(b.shifted, std::move(shifted));
     state_.enter(b);
     ++insertions_;
-    oldBody.reset();  // out of the world; it goes before its compound
+    oldBody.reset();  // out of the world; it goes before its shapes
     oldCompound.reset();
+    oldShifted.reset();
     b.dirty = b.poseDirty = false;
     b.moved = false;
     for (ColliderRecord* s : b.solids) s->placement = pose.placement * s->relative;

@@ -167,7 +167,7 @@ void BulletState::retire(BodyRecord& b) {
     if (!b.kinematic) --dynamicBodies_;
     ++pairsVersion_;
     changed_ = true;
-    retired_.push_back({std::move(b.compound), std::move(b.body)});
+    retired_.push_back({std::move(b.compound), std::move(b.shifted), std::move(b.body)});
 }
 
 void BulletState::removeRetired() {
