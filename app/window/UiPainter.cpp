@@ -14,18 +14,6 @@ constexpr float kLabelOverflow = 3.5f;
 // Text is never drawn smaller than this, in pixels.
 constexpr float kSmallestText = 9;
 
-// A line cut inside "(...)" moves back to before the bracket, so a count like "(box 1 of 7)"
-// goes to the next line whole; a bracket that starts the line is cut where it must.
-const char* keepBracketsTogether(const char* from, const char* cut, const char* end) {
-    if (cut >= end) return cut;
-    const char* open = nullptr;
-    for (const char* c = from; c < cut; ++c) {
-        if (*c == '(') open = c;
-        else if (*c == ')') open = nullptr;
-    }
-    return open && open > from ? open : cut;
-}
-
 // Text wrapped to the rectangle's width and centred in it, made smaller until it fits `room`
 // pixels high and its longest word fits the width, so nothing of it leaves the screen.
 void centredText(ImDrawList& draw, const UiRect& r, const std::string& text, float pixels, float room, ImU32 color) {
@@ -42,7 +30,7 @@ void centredText(ImDrawList& draw, const UiRect& r, const std::string& text, flo
     float y = r.y + (r.height - size.y) / 2;
     for (const char* from = text.c_str(); from < end;) {
         const char* cut = font->CalcWordWrapPositionA(scale, from, end, r.width);
-        cut = keepBracketsTogether(from, cut, end);
+        cut = UiPainter::keepBracketsTogether(from, cut, end);
         if (cut == from) ++cut;  // a word wider than the line still moves on
         const char* lineEnd = cut;
         while (lineEnd > from && (lineEnd[-1] == ' ' || lineEnd[-1] == '\n')) --lineEnd;
@@ -55,6 +43,16 @@ void centredText(ImDrawList& draw, const UiRect& r, const std::string& text, flo
 }
 
 }  // namespace
+
+const char* UiPainter::keepBracketsTogether(const char* from, const char* cut, const char* end) {
+    if (cut >= end) return cut;
+    const char* open = nullptr;
+    for (const char* c = from; c < cut; ++c) {
+        if (*c == '(') open = c;
+        else if (*c == ')') open = nullptr;
+    }
+    return open && open > from ? open : cut;
+}
 
 void UiPainter::paint(const UiLayout& layout, std::optional<ScreenPoint> pointer, bool held) {
     ImDrawList& draw = *ImGui::GetBackgroundDrawList();
