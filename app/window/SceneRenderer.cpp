@@ -255,14 +255,29 @@ void SceneRenderer::drawLabels(const DrawList& list) {
         const float lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
         const float h = kGlyphHeight + (lines - 1) * 12;
         const float k = label.size / kGlyphHeight;
+        // Each line centred on its own: stb_easy_font starts every line at x = 0, 12 units apart.
+        lineShifts_.clear();
+        for (std::size_t from = 0; from <= text.size();) {
+            const std::size_t cut = std::min(text.find('\n', from), text.size());
+            const char saved = text[cut];
+            text[cut] = '\0';
+            lineShifts_.push_back((w - static_cast<float>(stb_easy_font_width(text.data() + from))) / 2);
+            text[cut] = saved;
+            from = cut + 1;
+        }
         labelVertices_.clear();
         for (int q = 0; q < quads; ++q) {
             const char* quad = labelQuads_.data() + q * 64;
             float corners[4][2];
+            float first[2];
+            std::copy_n(quad, sizeof first, reinterpret_cast<char*>(first));
+            const auto line = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(first[1], 0.0f) / 12), 0,
+                                                      lineShifts_.size() - 1);
+            const float shift = lineShifts_[line];
             for (int v = 0; v < 4; ++v) {
                 float xy[2];
                 std::copy_n(quad + v * 16, sizeof xy, reinterpret_cast<char*>(xy));
-                corners[v][0] = (xy[0] - w / 2) * k;
+                corners[v][0] = (xy[0] + shift - w / 2) * k;
                 corners[v][1] = (h / 2 - xy[1]) * k;
             }
             for (int v : {0, 1, 2, 0, 2, 3})

@@ -47,6 +47,7 @@ private:
     std::vector<const DrawItem*> transparent_;
     std::vector<float> labelVertices_;
     std::vector<char> labelQuads_;
+    std::vector<float> lineShifts_;
     std::string labelText_;
     GpuMesh labels_;
 };

@@ -30,6 +30,7 @@ void centredText(ImDrawList& draw, const UiRect& r, const std::string& text, flo
     float y = r.y + (r.height - size.y) / 2;
     for (const char* from = text.c_str(); from < end;) {
         const char* cut = font->CalcWordWrapPositionA(scale, from, end, r.width);
+        cut = UiPainter::keepBracketsTogether(from, cut, end);
         if (cut == from) ++cut;  // a word wider than the line still moves on
         const char* lineEnd = cut;
         while (lineEnd > from && (lineEnd[-1] == ' ' || lineEnd[-1] == '\n')) --lineEnd;
@@ -42,6 +43,16 @@ void centredText(ImDrawList& draw, const UiRect& r, const std::string& text, flo
 }
 
 }  // namespace
+
+const char* UiPainter::keepBracketsTogether(const char* from, const char* cut, const char* end) {
+    if (cut >= end) return cut;
+    const char* open = nullptr;
+    for (const char* c = from; c < cut; ++c) {
+        if (*c == '(') open = c;
+        else if (*c == ')') open = nullptr;
+    }
+    return open && open > from ? open : cut;
+}
 
 void UiPainter::paint(const UiLayout& layout, std::optional<ScreenPoint> pointer, bool held) {
     ImDrawList& draw = *ImGui::GetBackgroundDrawList();

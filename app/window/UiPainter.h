@@ -15,4 +15,8 @@ public:
     /// A tap's flash at `at`: a ring that widens and fades as `age` goes from 0 to 1; red when
     /// the tap was refused; `scale`: the layout's pixels per reference pixel.
     static void paintFlash(ScreenPoint at, float age, bool refused, float scale);
+    /// Where a wrapped line of [from, end) should end, given the font's cut: a cut inside "(...)"
+    /// moves back to before the bracket, so a count like "(box 1 of 7)" goes to the next line
+    /// whole; a bracket that starts the line is cut where the font must.
+    static const char* keepBracketsTogether(const char* from, const char* cut, const char* end);
 };

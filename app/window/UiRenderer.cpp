@@ -48,17 +48,16 @@ UiRenderer::UiRenderer() {
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    constexpr auto stride = static_cast<GLsizei>(sizeof(ImDrawVert));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ImDrawVert, pos)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ImDrawVert, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(ImDrawVert, col)));
+    pointAttributesAt(0);
     glBindVertexArray(0);
 
     ImGuiIO& io = ImGui::GetIO();
     io.BackendRendererName = "holdpoint";
+    // Long lists go past 16-bit indices in parts, each part's vertices at an offset of its own.
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -72,6 +71,15 @@ UiRenderer::UiRenderer() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glBindTexture(GL_TEXTURE_2D, 0);
     io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(fontTexture_)));
+}
+
+void UiRenderer::pointAttributesAt(unsigned firstVertex) {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(ImDrawVert));
+    const std::size_t base = firstVertex * sizeof(ImDrawVert);
+    auto at = [base](std::size_t field) { return reinterpret_cast<const void*>(base + field); };
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(ImDrawVert, pos)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(ImDrawVert, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(ImDrawVert, col)));
 }
 
 UiRenderer::~UiRenderer() {
@@ -106,6 +114,7 @@ void UiRenderer::draw(const ImDrawData& data, int width, int height) {
     // Each list is one upload into buffers that only ever grow; nothing is read back.
     constexpr GLenum kIndexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     unsigned boundTexture = 0;
+    unsigned vertexOffset = 0;
     for (int n = 0; n < data.CmdListsCount; ++n) {
         const ImDrawList& list = *data.CmdLists[n];
         const long vertexBytes = static_cast<long>(list.VtxBuffer.Size) * static_cast<long>(sizeof(ImDrawVert));
@@ -120,6 +129,7 @@ void UiRenderer::draw(const ImDrawData& data, int width, int height) {
         }
         glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, list.VtxBuffer.Data);
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, list.IdxBuffer.Data);
+        if (vertexOffset != 0) pointAttributesAt(vertexOffset = 0);
         for (const ImDrawCmd& cmd : list.CmdBuffer) {
             // The game's UI adds no callbacks of its own.
             if (cmd.UserCallback) continue;
@@ -133,6 +143,8 @@ void UiRenderer::draw(const ImDrawData& data, int width, int height) {
                 glBindTexture(GL_TEXTURE_2D, texture);
                 boundTexture = texture;
             }
+            // GL ES 3.0 has no base vertex: the attributes start at the part's first vertex.
+            if (cmd.VtxOffset != vertexOffset) pointAttributesAt(vertexOffset = cmd.VtxOffset);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), kIndexType,
                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))));
         }

@@ -18,6 +18,9 @@ public:
     void draw(const ImDrawData& data, int width, int height);
 
 private:
+    // The vertex attributes read the bound vertex buffer from its vertex `firstVertex` on.
+    void pointAttributesAt(unsigned firstVertex);
+
     unsigned program_ = 0, vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, fontTexture_ = 0;
     int uProjection_ = -1, uTexture_ = -1;
     long vertexBytes_ = 0, indexBytes_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/core/Mesh.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/media/Camera.h"
 #include "engine/media/Material.h"
 #include "engine/media/MeshHolder.h"
 #include "engine/media/MeshRenderer.h"
@@ -24,6 +25,9 @@ constexpr float kInset = 0.05f;
 // The green look of a counted box stands this much proud of the box, so the box's own colour
 // does not show through.
 constexpr float kDoneLookGrowth = 1.04f;
+// The "done" sign's line height and its gap to the box, in metres.
+constexpr float kDoneSize = 0.6f;
+constexpr float kDoneGap = 0.15f;
 
 bool isChainTag(std::string_view tag) { return RemoteChain::find(tag) != nullptr; }
 
@@ -102,12 +106,24 @@ void ChainGuide::markDone(std::size_t i, const SceneObject& box) {
     shell.material = std::move(green);
     if (const auto* own = box.find<MeshRenderer>()) shell.mesh = own->shownMesh();
 
-    SceneObject& sign = scene().createObject("Done Sign (look)", &look);
-    sign.setPosition(box.position() + Vec3{0, 1.2f, 0});
-    sign.setRotation(Quat::euler({60, 0, 0}));
+    // The sign faces the main camera and stands clear of the box's bounding sphere on the screen's
+    // up side, so from any view it reads above the box instead of across its top. It hangs off the
+    // guide, not the green look, which carries the box's scale.
+    const Extent e = extentOf(box);
+    const Vec3 centre = (e.min + e.max) * 0.5f;
+    const float clearance = length(e.max - e.min) / 2 + kDoneSize / 2 + kDoneGap;
+    SceneObject& sign = scene().createObject("Done Sign (look)", &object());
+    if (const Camera* camera = Camera::main(scene())) {
+        const Quat facing = camera->object().rotation();
+        sign.setPosition(centre + facing * Vec3{0, clearance, 0});
+        sign.setRotation(facing);
+    } else {
+        sign.setPosition(centre + Vec3{0, clearance, 0});
+        sign.setRotation(Quat::euler({60, 0, 0}));
+    }
     auto& text = sign.add<TextLabel3D>();
     text.text = "done";
     text.color = kDoneColor;
-    text.size = 0.6f;
+    text.size = kDoneSize;
     doneLooks_[i] = look;
 }

@@ -464,16 +464,35 @@ void BodySync::rebuild(BodyRecord& b) {
     }
     b.centerOffset = center;
 
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+    const bool single = b.solids.size() == 1 && near(Placement{{}, b.solids.front()->relative.rotation}, Placement{});
+    // One unturned collider at the centre of mass needs no compound around it, and Bullet's
+    // pair algorithms for plain shapes are much cheaper.
+    b.direct = single && near(Placement{b.solids.front()->relative.position - center, {}}, Placement{});
+    // One unturned hull off the centre of mass (a pane's splinter) is the same hull with its
+    // points moved there: no compound, whose pair algorithm costs a splinter twice as much.
+    std::unique_ptr<btCollisionShape> shifted;
+    if (single && !b.direct && !b.kinematic && b.solids.front()->geometry->kind == ShapeKind::ConvexMesh) {
+        const ColliderRecord& s = *b.solids.front();
+        const Vec3 offset = s.relative.position - center;
+        std::vector<Vec3> points;
+        points.reserve(s.geometry->hull->vertices.size());
+        for (Vec3 v : s.geometry->hull->vertices) points.push_back(v + offset);
+        auto hull = std::make_unique<btConvexHullShape>(&points.front().x, static_cast<int>(points.size()), static_cast<int>(sizeof(Vec3)));
+        hull->setMargin(s.geometry->margin);
+        shifted = std::move(hull);
+    }
+    // A compound only where Bullet simulates one.
+    std::unique_ptr<btCompoundShape> compound;
+    if (!b.direct && !shifted) compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
     for (std::size_t i = 0; i < b.solids.size(); ++i) {
         ColliderRecord& s = *b.solids[i];
         s.childIndex = static_cast<int>(i);
-        compound->addChildShape(toBullet(Placement{s.relative.position - center, s.relative.rotation}), s.shape.get());
+        if (compound) compound->addChildShape(toBullet(Placement{s.relative.position - center, s.relative.rotation}), s.shape.get());
     }
 
     btVector3 inertia(0, 0, 0);
     if (!b.kinematic) {
-        if (b.solids.size() == 1 && near(Placement{{}, b.solids.front()->relative.rotation}, Placement{})) {
+        if (single) {
             // One unturned shape: its own inertia, moved to the centre of mass.
             ColliderRecord& s = *b.solids.front();
             s.shape->calculateLocalInertia(mass, inertia);
@@ -485,11 +504,7 @@ void BodySync::rebuild(BodyRecord& b) {
             inertia = btVector3(1, 1, 1) * (0.1f * mass);
         }
     }
-
-    // One unturned collider at the centre of mass needs no compound around it, and Bullet's
-    // pair algorithms for plain shapes are much cheaper.
-    b.direct = b.solids.size() == 1 && near(Placement{b.solids.front()->relative.position - center, b.solids.front()->relative.rotation}, Placement{});
-    btCollisionShape* shape = b.direct ? b.solids.front()->shape.get() : compound.get();
+    btCollisionShape* shape = b.direct ? b.solids.front()->shape.get() : shifted ? shifted.get() : compound.get();
     btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0 : mass, nullptr, shape, inertia);
     if (!b.solids.empty()) {
         b.friction = b.solids.front()->friction;
@@ -524,10 +539,12 @@ void BodySync::rebuild(BodyRecord& b) {
     body->setGravity(b.gravity && !b.kinematic ? toBullet(state_.gravity()) : btVector3(0, 0, 0));
     std::unique_ptr<btRigidBody> oldBody = std::exchange(b.body, std::move(body));
     std::unique_ptr<btCompoundShape> oldCompound = std::exchange(b.compound, std::move(compound));
+    std::unique_ptr<btCollisionShape> oldShifted = std::exchange(b.shifted, std::move(shifted));
     state_.enter(b);
     ++insertions_;
-    oldBody.reset();  // out of the world; it goes before its compound
+    oldBody.reset();  // out of the world; it goes before its shapes
     oldCompound.reset();
+    oldShifted.reset();
     b.dirty = b.poseDirty = false;
     b.moved = false;
     for (ColliderRecord* s : b.solids) s->placement = pose.placement * s->relative;

@@ -116,6 +116,7 @@ struct BodyRecord final : BodyLink {
     Placement written;               ///< its object's pose as the last write-back set it
     float radius = 0;                ///< how far its shapes reach from its centre of mass
     std::unique_ptr<btCompoundShape> compound;  ///< made when the body is first built
+    std::unique_ptr<btCollisionShape> shifted;  ///< its one hull moved to the centre of mass, simulated in place of the compound
     ProxyInfo proxy;
 
     bool inWorld() const { return body != nullptr && body->isInWorld(); }

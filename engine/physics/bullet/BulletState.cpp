@@ -167,7 +167,7 @@ void BulletState::retire(BodyRecord& b) {
     if (!b.kinematic) --dynamicBodies_;
     ++pairsVersion_;
     changed_ = true;
-    retired_.push_back({std::move(b.compound), std::move(b.body)});
+    retired_.push_back({std::move(b.compound), std::move(b.shifted), std::move(b.body)});
 }
 
 void BulletState::removeRetired() {
@@ -307,9 +307,11 @@ void BulletState::wakeAround(const btCollisionObject& object) {
 
 void BulletState::moveStatic(btCollisionObject& object, const btTransform& to) {
     const btCollisionShape& shape = *object.getCollisionShape();
+    const bool noting = movingObjects_ > 0;  // with nothing moving, there is nothing to wake or pair
     Noted move;
-    shape.getAabb(object.getWorldTransform(), move.wakeMin[0], move.wakeMax[0]);
+    if (noting) shape.getAabb(object.getWorldTransform(), move.wakeMin[0], move.wakeMax[0]);
     object.setWorldTransform(to);
+    shape.getAabb(to, move.wakeMin[1], move.wakeMax[1]);
     // Bullet would look for new pairs in both trees at once, most of them static and refused.
     // A wall moved this step is likely moved the same way next step: its leaf reaches half its
     // size ahead, so that it is put back in the tree every few steps rather than at every one.
@@ -317,11 +319,12 @@ void BulletState::moveStatic(btCollisionObject& object, const btTransform& to) {
     LayeredBroadphase& tree = broadphase();
     tree.searchDeferred = true;
     tree.leafReach = kStaticLeafReach;
-    world().updateSingleAabb(&object);
+    // The box Bullet's updateSingleAabb gives a static object, from the one worked out above.
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    tree.setAabb(object.getBroadphaseHandle(), move.wakeMin[1] - threshold, move.wakeMax[1] + threshold, &dispatcher());
     tree.leafReach = 0;
     tree.searchDeferred = false;
-    if (movingObjects_ == 0) return;
-    shape.getAabb(to, move.wakeMin[1], move.wakeMax[1]);
+    if (!noting) return;
     move.min = move.wakeMin[0];
     move.max = move.wakeMax[0];
     for (int i = 0; i < 2; ++i) {

@@ -183,6 +183,7 @@ private:
     // Bodies whose components went since the last sync, still in Bullet's world.
     struct Retired {
         std::unique_ptr<btCompoundShape> compound;
+        std::unique_ptr<btCollisionShape> shifted;
         std::unique_ptr<btRigidBody> body;  // goes first
     };
     std::vector<Retired> retired_;

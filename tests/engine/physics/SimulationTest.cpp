@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "engine/core/Mesh.h"
 #include "engine/core/StepFailure.h"
+#include "engine/physics/MeshCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using testing::ElementsAre;
@@ -297,6 +299,25 @@ TEST_F(SimulationTest, ForcesOfEveryModeChangeTheVelocityByTheExpectedAmount) {
         frames(1);
         EXPECT_NEAR(body.velocity().x, c.expected, 1e-4f) << static_cast<int>(c.mode);
     }
+}
+
+// A pane's splinter: one flat hull beside its origin, its centre of mass set to the hull's middle.
+// It falls flat, lands once and rests on the floor as thick as the margin makes it.
+TEST_F(SimulationTest, AHullAwayFromItsCentreOfMassLandsAndRestsWhereItsShapeIs) {
+    floor();
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {{0, 0, 0}, {0.4f, 0, 0}, {0, 0, 0.4f}};
+    SceneObject& sliver = object("Sliver", {1, 1, 1});
+    sliver.add<MeshCollider>().setMesh(mesh);
+    sliver.add<RigidBody>().setCenterOfMass(Vec3{0.4f, 0, 0.4f} / 3.0f);
+    HookLog& floorHooks = logHooks(scene().require("Floor"));
+    step(1.5);
+    EXPECT_NEAR(sliver.position().x, 1, 0.05f);
+    EXPECT_NEAR(sliver.position().y, 0.04f, kTolerance);  // the margin under it
+    EXPECT_NEAR(sliver.position().z, 1, 0.05f);
+    ASSERT_FALSE(floorHooks.collisions.empty());
+    EXPECT_EQ(floorHooks.collisions.front().object, &sliver);
+    EXPECT_EQ(physics().raycast({{1.1f, 1, 1.1f}, {0, -1, 0}}, 2)->object, &sliver);
 }
 
 TEST_F(SimulationTest, TheCentreOfMassFollowsTheCollidersUnlessSet) {

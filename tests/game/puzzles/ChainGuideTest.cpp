@@ -113,7 +113,11 @@ TEST_F(ChainGuideTest, ACountedBoxStaysShownGreenWhateverColourItIsGivenLater) {
     const Material& shown = *look->get<MeshRenderer>().material;
     EXPECT_EQ(shown.color(), kGreen);
     EXPECT_EQ(shown.color(kEmissionColor), kGreen);
-    EXPECT_NE(scene().findAnywhere("Guide/Done (look)/Done Sign (look)"), nullptr);
+    // The sign stands clear of the box, not across its top, and keeps its own size.
+    const SceneObject* sign = scene().findAnywhere("Guide/Done Sign (look)");
+    ASSERT_NE(sign, nullptr);
+    EXPECT_GT(sign->position().y - 0.3f, box->position().y + box->worldScale().y / 2);
+    EXPECT_EQ(sign->worldScale(), (Vec3{1, 1, 1}));
     std::size_t looks = 0;
     for (const SceneObject* child : scene().findAnywhere("Guide")->children()) looks += child->name() == "Done (look)";
     EXPECT_EQ(looks, 1u);
