@@ -145,9 +145,8 @@ void BodySync::compact() {
 
 void BodySync::sync() {
     state_.synced(state_.time.frame());
-    // Every body is looked at each step (its object and settings only when they noted a change);
-    // its record, then its component, are fetched a few ahead. The second stage reads a pointer
-    // the first fetched, so neither waits for memory.
+    // Every body is looked at each step (its object and settings only when they noted a change).
+    // Its record, then the component it points to, are fetched ahead, so neither waits for memory.
     const auto& bodies = state_.bodies();
     const std::size_t n = bodies.size();
     for (std::size_t i = 0; i < n; ++i) {
