@@ -252,6 +252,9 @@ void SceneRenderer::drawLabels(const DrawList& list) {
         const float w = static_cast<float>(stb_easy_font_width(chars));
         // Capital letters and digits are 7 units high from the top of the line.
         constexpr float kGlyphHeight = 7;
+        // The font's strokes are one unit wide, a hairline on a sign seen from afar: each grows
+        // by this much on every side, which still leaves the gaps inside an "8" or an "e" open.
+        constexpr float kStrokeGrowth = 0.2f;
         const float lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
         const float h = kGlyphHeight + (lines - 1) * 12;
         const float k = label.size / kGlyphHeight;
@@ -277,6 +280,9 @@ void SceneRenderer::drawLabels(const DrawList& list) {
             for (int v = 0; v < 4; ++v) {
                 float xy[2];
                 std::copy_n(quad + v * 16, sizeof xy, reinterpret_cast<char*>(xy));
+                // Corners 1 and 2 are the quad's right side, 2 and 3 its bottom.
+                xy[0] += v == 1 || v == 2 ? kStrokeGrowth : -kStrokeGrowth;
+                xy[1] += v >= 2 ? kStrokeGrowth : -kStrokeGrowth;
                 corners[v][0] = (xy[0] + shift - w / 2) * k;
                 corners[v][1] = (h / 2 - xy[1]) * k;
             }

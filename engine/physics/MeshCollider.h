@@ -6,8 +6,8 @@
 #include "engine/physics/Collider.h"
 
 /// The convex hull of a mesh's vertices, scaled by its object's scale. Contacts and overlap
-/// queries see it inflated by the collision margin (0.04), so a flat mesh collides as a thin
-/// slab; rays hit the true hull. Edits to the mesh's vertices after the collider is set up are
+/// queries see it inflated by its margin (0.04, or a tenth of its longest side when that is
+/// less: hullMargin), so a flat mesh collides as a thin slab; rays hit the true hull. Edits to the mesh's vertices after the collider is set up are
 /// not seen; set a new mesh instead.
 class MeshCollider : public Collider {
 public:

@@ -100,6 +100,17 @@ std::optional<ShapeHit> rayCapsule(const ShapeGeometry& g, Vec3 origin, Vec3 dir
 
 }  // namespace
 
+float hullMargin(const ConvexHull& hull) {
+    if (hull.vertices.empty()) return kCollisionMargin;
+    Vec3 low = hull.vertices.front(), high = low;
+    for (Vec3 v : hull.vertices) {
+        low = {std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z)};
+        high = {std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
+    }
+    const Vec3 size = high - low;
+    return std::clamp(kHullMarginShare * std::max({size.x, size.y, size.z}), kMinimumHullMargin, kCollisionMargin);
+}
+
 Bounds Bounds::merged(const Bounds& o) const {
     return {{std::min(min.x, o.min.x), std::min(min.y, o.min.y), std::min(min.z, o.min.z)},
             {std::max(max.x, o.max.x), std::max(max.y, o.max.y), std::max(max.z, o.max.z)}};
@@ -148,7 +159,7 @@ GeometryResult makeGeometry(const ColliderShape& shape, Vec3 scale) {
                 points.push_back(scaled(v, scale));
             }
             g.hull = std::make_shared<const ConvexHull>(ConvexHull::of(points));
-            g.margin = kCollisionMargin;
+            g.margin = hullMargin(*g.hull);
             break;
         }
     }
@@ -215,6 +226,13 @@ Bounds shapeBounds(const ShapeGeometry& g, const Placement& at) {
         }
     }
     return around({});
+}
+
+float rollingFriction(const ShapeGeometry& g) {
+    if (g.kind == ShapeKind::Box) return 0;
+    const Bounds b = shapeBounds(g, {});
+    const Vec3 size = b.max - b.min - Vec3::one() * (2 * g.margin);
+    return std::min(kRollingFriction, kHullMarginShare * std::max({size.x, size.y, size.z}));
 }
 
 float shapeVolume(const ShapeGeometry& g) {

@@ -10,6 +10,11 @@
 /// Bullet's collision margin: boxes keep it inside their half extents (rounded corners) and
 /// convex hulls add it outside, for contacts and overlap queries.
 inline constexpr float kCollisionMargin = 0.04f;
+/// A hull is inflated by at most this share of its longest side, so a small one collides near
+/// its true shape: a 2 cm splinter with the full margin would be a 10 cm pebble. A flat hull needs
+/// some thickness for Bullet to push it out of what it sinks into, hence the floor.
+inline constexpr float kHullMarginShare = 0.1f;
+inline constexpr float kMinimumHullMargin = 0.001f;
 
 /// A collider's geometry in world units around its own frame (scale applied, centre removed).
 struct ShapeGeometry {
@@ -21,6 +26,16 @@ struct ShapeGeometry {
     float margin = 0;        ///< box: corner rounding; hull: inflation
     std::shared_ptr<const ConvexHull> hull;
 };
+
+/// The margin Bullet gives a hull: the full margin from 0.4 units across, less below.
+float hullMargin(const ConvexHull& hull);
+
+/// Bullet's rolling friction for a body of this shape: the lever, in units, by which its contacts
+/// resist rolling, so that slivers and balls come to rest. At most a tenth of the shape's longest
+/// side, so a small one still topples off its edge. Boxes cannot roll, and rolling friction adds
+/// constraint rows to every contact, so they go without.
+inline constexpr float kRollingFriction = 0.02f;
+float rollingFriction(const ShapeGeometry& shape);
 
 /// The geometry of `shape` on an object of world scale `scale`, or the reason it cannot be built
 /// (named after the field at fault).

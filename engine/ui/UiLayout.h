@@ -26,6 +26,9 @@ struct UiItem {
     Kind kind = Kind::Panel;
     UiRect rect;
     const SceneObject* object = nullptr;
+    /// The index in `UiLayout::items` of the item it is placed in, or `kOnScreen`.
+    static constexpr std::size_t kOnScreen = static_cast<std::size_t>(-1);
+    std::size_t parent = kOnScreen;
     /// The button to press when the item is a button.
     Button* button = nullptr;
     /// Caption of a button, text of a label, title of a panel.
@@ -36,6 +39,11 @@ struct UiItem {
     bool plain = false;
     /// Height in pixels of the item's text (a panel's title, a button's caption, a label).
     float textSize = 0;
+    /// Where the item's text may be drawn. A label's wrapped lines may run above and below its
+    /// rectangle (a hint is a few lines on a one-line label), up to `UiLayout::kLabelOverflow`
+    /// times its height, but never out of its panel's padded inside, nor into the panel's title
+    /// band; other items keep their text in their own rectangle.
+    UiRect textRoom;
     Rgba color{1, 1, 1, 1};
 };
 
@@ -57,6 +65,8 @@ public:
     static constexpr float kNarrowestWidth = 480;
     /// Height in points (CSS pixels) that a default button keeps at the least: a thumb's width.
     static constexpr float kThumbPoints = 44;
+    /// How far a label's text may run over its rectangle, as a multiple of its height.
+    static constexpr float kLabelOverflow = 3.5f;
 
     void build(const Scene& scene, const ScreenSize& screen);
     /// Pixels per reference pixel on a screen: what `build` scales the content's sizes by, for
@@ -80,13 +90,20 @@ private:
     };
     void collect(const SceneObject& object, std::size_t parent);
     void place(const UiRect& screenRect);
+    /// The size element `i` asks for, in pixels.
+    UiRect wanted(std::size_t i) const;
     UiRect sized(std::size_t i, const UiRect& parent) const;
     void stack(std::size_t parent, UiRect& area, const UiRect& screenRect);
     void keepClear(std::size_t i, const UiRect& room);
+    /// What an element of `parent` (an index, or the screen) may take: the parent's inside, less a
+    /// titled panel's title band.
+    UiRect roomIn(std::size_t parent, const UiRect& parentRect) const;
+    UiRect textRoomOf(std::size_t i) const;
 
     std::vector<UiItem> items_;
     std::vector<Pending> pending_;
     float scale_ = 1;
+    UiRect screen_;
     // Per pending element: its place in its parent's stack; per parent (the screen last): the
     // indices of its stacked children.
     std::vector<UiRect> stacked_;

@@ -8,6 +8,8 @@
 #include "engine/core/Ref.h"
 
 class Material;
+class TextLabel3D;
+struct Mesh;
 
 /// Shows the player the remote chain's way: a faint ring around the next box to bring the remote
 /// to, and a green "done" box over each box that has counted, so a box that has counted no longer
@@ -17,6 +19,10 @@ class Material;
 /// The ring is drawn at the height the remote is, as wide as the remote's reach there: the remote
 /// works on the box once it is inside the ring, and comparing the remote with a ring on the floor
 /// would mislead by the height it is carried at. The ring lights up while the remote is inside.
+///
+/// A box counts only its row's delay after the remote first reached it, which is up to 9 s of
+/// nothing happening; so from that first reach the box's sign counts the seconds down
+/// and an arc fills around the ring, and the sign says "done" once the box has counted.
 class ChainGuide : public Component {
 public:
     /// The chain's boxes in the order the player works them.
@@ -36,10 +42,23 @@ public:
     static float ringRadius(const SceneObject& box, float height, float reach);
 
 private:
+    /// A box's wait from the remote's first reach to its counting.
+    struct Wait {
+        double since = -1;  // scaled time of the first reach; negative: not waiting
+        float delay = 0;
+    };
+    void watchWait(std::size_t i, SceneObject& box, bool reached);
     void markDone(std::size_t i, const SceneObject& box);
+    void drawArc(const Wait* wait);
+    TextLabel3D& signOver(std::size_t i, const SceneObject& box, float size);
 
     Ref<SceneObject> ring_;
+    Ref<SceneObject> arc_;
     std::shared_ptr<Material> ringMaterial_;
+    std::shared_ptr<Mesh> arcMesh_;
+    int arcSteps_ = -1;
     std::vector<bool> seenTagged_;
+    std::vector<Wait> waits_;
     std::vector<Ref<SceneObject>> doneLooks_;
+    std::vector<Ref<SceneObject>> signs_;
 };

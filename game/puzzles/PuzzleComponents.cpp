@@ -200,7 +200,7 @@ void registerPuzzleComponents(ComponentRegistry& registry) {
         .needsField("codePuzzlecam", {}, "the close-up camera it switches off")
         .needsField("coins", {}, "revealed when the lock opens");
     // BoxInSightRange and BoxOpenRange are outputs, written every frame: not configured.
-    registry.add<ChainGuide>("ChainGuide").describe("the remote chain's way: a ring of the remote's reach around the next box, and a green \"done\" box over each box that counted")
+    registry.add<ChainGuide>("ChainGuide").describe("the remote chain's way: a ring of the remote's reach around the next box, the seconds a reached box has still to wait, and a green \"done\" box over each box that counted")
         .field("boxes", &ChainGuide::boxes).about("the chain's boxes in the order they are worked")
         .field("remote", &ChainGuide::remote).about("the remote whose reach (its Remot's attackRange, at the height it is) the ring shows")
         .field("ringColor", &ChainGuide::ringColor).about("the colour of the ring")

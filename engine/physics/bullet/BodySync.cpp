@@ -513,10 +513,10 @@ void BodySync::rebuild(BodyRecord& b) {
     b.angularDamping = rb.angularDamping();
     info.m_friction = b.friction;
     info.m_restitution = b.restitution;
-    // Slivers and balls rolling on an edge come to rest. Boxes cannot roll, and rolling friction
-    // adds constraint rows to every contact, so a body of boxes alone goes without.
-    bool canRoll = std::any_of(b.solids.begin(), b.solids.end(), [](const ColliderRecord* s) { return s->geometry->kind != ShapeKind::Box; });
-    info.m_rollingFriction = canRoll ? 0.02f : 0.0f;
+    // Slivers and balls rolling on an edge come to rest (rollingFriction).
+    float rolling = 0;
+    for (const ColliderRecord* s : b.solids) rolling = std::max(rolling, rollingFriction(*s->geometry));
+    info.m_rollingFriction = rolling;
     info.m_linearDamping = b.linearDamping;
     info.m_angularDamping = b.angularDamping;
     auto body = std::make_unique<btRigidBody>(info);

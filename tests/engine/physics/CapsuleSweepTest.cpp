@@ -58,9 +58,10 @@ DistanceField fieldOf(const Collider& c) {
             std::vector<Vec3> points;
             for (Vec3 v : shape.mesh->vertices) points.push_back(scaled(v, scale));
             auto hull = std::make_shared<ConvexHull>(ConvexHull::of(points));
+            const double margin = hullMargin(*hull);
             return [=](D3 world) {
                 D3 p = local(world);
-                return static_cast<double>(hull->distanceTo(Vec3(float(p.x), float(p.y), float(p.z)))) - kCollisionMargin;
+                return static_cast<double>(hull->distanceTo(Vec3(float(p.x), float(p.y), float(p.z)))) - margin;
             };
         }
     }

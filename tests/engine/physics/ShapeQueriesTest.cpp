@@ -98,8 +98,26 @@ TEST(ShapeQueriesTest, SegmentAndPointHullsAreNotHitByRaysButTouchSpheres) {
     EXPECT_NEAR(segment.hull->distanceTo({1, 2, 0}), 2, 1e-6f);
     EXPECT_NEAR(segment.hull->distanceTo({3, 0, 0}), 1, 1e-6f);
     // Hulls are inflated by the margin for contacts and overlaps.
-    EXPECT_TRUE(sphereTouchesShape(point, {1, 1.5f, 1}, 0.5f - kCollisionMargin + 1e-4f));
-    EXPECT_FALSE(sphereTouchesShape(point, {1, 1.5f, 1}, 0.5f - kCollisionMargin - 1e-4f));
+    EXPECT_TRUE(sphereTouchesShape(point, {1, 1.5f, 1}, 0.5f - point.margin + 1e-4f));
+    EXPECT_FALSE(sphereTouchesShape(point, {1, 1.5f, 1}, 0.5f - point.margin - 1e-4f));
+}
+
+// A small hull is inflated in proportion to its size, so a splinter collides near its shape;
+// contacts, overlaps and bounds all see the margin Bullet is given.
+TEST(ShapeQueriesTest, AHullsMarginIsATenthOfItsLongestSideUpToTheFullMargin) {
+    struct Case {
+        float side;
+        float margin;
+    };
+    for (Case c : {Case{2, kCollisionMargin}, Case{0.4f, kCollisionMargin}, Case{0.1f, 0.01f}, Case{0.02f, 0.002f},
+                   Case{0.004f, kMinimumHullMargin}, Case{0, kMinimumHullMargin}}) {
+        // A flat triangle whose longest side of the box is along z.
+        ShapeGeometry g = hullOf({{0, 0, 0}, {c.side / 2, 0, 0}, {0, 0, c.side}});
+        EXPECT_NEAR(g.margin, c.margin, 1e-6f) << c.side;
+        EXPECT_NEAR(shapeBounds(g, {}).min.y, -c.margin, 1e-6f) << c.side;
+        EXPECT_TRUE(sphereTouchesShape(g, {0, 0.01f + c.margin - 1e-4f, 0}, 0.01f)) << c.side;
+        EXPECT_FALSE(sphereTouchesShape(g, {0, 0.01f + c.margin + 1e-4f, 0}, 0.01f)) << c.side;
+    }
 }
 
 TEST(ShapeQueriesTest, ScaleSizesEachShapeAsDocumented) {

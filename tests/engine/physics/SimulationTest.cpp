@@ -320,6 +320,23 @@ TEST_F(SimulationTest, AHullAwayFromItsCentreOfMassLandsAndRestsWhereItsShapeIs)
     EXPECT_EQ(physics().raycast({{1.1f, 1, 1.1f}, {0, -1, 0}}, 2)->object, &sliver);
 }
 
+// A splinter of a finely cut pane: a 2 cm triangle dropped tilted. With the full margin it was a
+// 10 cm pebble resting 4 cm up; with the full rolling friction it stayed propped on its edge.
+TEST_F(SimulationTest, ASmallFlatHullLandsLyingFlatAtItsOwnThicknessAndFallsAsleep) {
+    floor();
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {{0, 0, 0}, {0.02f, 0, 0}, {0, 0, 0.02f}};
+    SceneObject& sliver = object("Sliver", {0, 0.3f, 0});
+    sliver.setRotation(Quat::angleAxis(40, {1, 0, 1}));
+    sliver.add<MeshCollider>().setMesh(mesh);
+    auto& body = sliver.add<RigidBody>();
+    body.setCenterOfMass(Vec3{0.02f, 0, 0.02f} / 3.0f);
+    step(4);
+    EXPECT_NEAR(sliver.position().y, 0.002f, 0.001f);  // its margin, a tenth of its 2 cm
+    EXPECT_GT(std::fabs(dot(sliver.rotation() * Vec3::up(), Vec3::up())), 0.999f);
+    EXPECT_TRUE(body.isSleeping());
+}
+
 TEST_F(SimulationTest, TheCentreOfMassFollowsTheCollidersUnlessSet) {
     SceneObject& prop = object("Prop", {0, 10, 0});
     auto& body = prop.add<RigidBody>();

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/media/Animator.h"
+#include "engine/media/MeshHolder.h"
+#include "engine/media/TextLabel3D.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/common/Colors.h"
@@ -114,7 +116,7 @@ TEST_F(ChainGuideTest, ACountedBoxStaysShownGreenWhateverColourItIsGivenLater) {
     EXPECT_EQ(shown.color(), kGreen);
     EXPECT_EQ(shown.color(kEmissionColor), kGreen);
     // The sign stands clear of the box, not across its top, and keeps its own size.
-    const SceneObject* sign = scene().findAnywhere("Guide/Done Sign (look)");
+    const SceneObject* sign = scene().findAnywhere("Guide/Sign (look)");
     ASSERT_NE(sign, nullptr);
     EXPECT_GT(sign->position().y - 0.3f, box->position().y + box->worldScale().y / 2);
     EXPECT_EQ(sign->worldScale(), (Vec3{1, 1, 1}));
@@ -122,6 +124,46 @@ TEST_F(ChainGuideTest, ACountedBoxStaysShownGreenWhateverColourItIsGivenLater) {
     for (const SceneObject* child : scene().findAnywhere("Guide")->children()) looks += child->name() == "Done (look)";
     EXPECT_EQ(looks, 1u);
     EXPECT_FALSE(ring().activeSelf()) << "no box left to go to";
+}
+
+// The box counts its row's delay after the remote first reached it, carried away or not: the
+// sign counts the seconds down from that reach and the arc fills, and the sign says "done" when
+// the box has counted. A wait that ran out with the box still tagged goes, until a new reach.
+TEST_F(ChainGuideTest, TheWaitIsCountedDownFromTheFirstReachUntilTheBoxCounts) {
+    opener->attackRange = 1.5f;
+    auto sign = [&]() -> const TextLabel3D* {
+        const SceneObject* s = scene().findAnywhere("Guide/Sign (look)");
+        return s && s->activeInHierarchy() ? &s->get<TextLabel3D>() : nullptr;
+    };
+    frames(5);
+    SceneObject& arc = *scene().findAnywhere("Guide/Wait Arc");
+    auto arcTriangles = [&] { return arc.get<MeshHolder>().mesh->triangles.size(); };
+    EXPECT_EQ(sign(), nullptr) << "no reach yet";
+    EXPECT_FALSE(arc.activeSelf());
+
+    remote->setPosition({0, 1.2f, -1});  // inside the reach: the wait of 2 s begins
+    frames(1);
+    ASSERT_NE(sign(), nullptr);
+    EXPECT_EQ(sign()->text, "2");
+    ASSERT_TRUE(arc.activeSelf());
+    const std::size_t early = arcTriangles();
+    remote->setPosition({0, 1.2f, -30});  // carried away: the box still counts from that reach
+    step(1.1);
+    EXPECT_EQ(sign()->text, "1");
+    EXPECT_GT(arcTriangles(), early);
+    step(1.5);
+    EXPECT_EQ(sign(), nullptr) << "ran out with the box still tagged";
+    EXPECT_FALSE(arc.activeSelf());
+
+    remote->setPosition({0, 1.2f, -1});
+    frames(1);
+    ASSERT_NE(sign(), nullptr);
+    EXPECT_EQ(sign()->text, "2") << "a new reach counts anew";
+    box->setTag("Untagged");  // the box has counted
+    frames(1);
+    ASSERT_NE(sign(), nullptr);
+    EXPECT_EQ(sign()->text, "done");
+    EXPECT_FALSE(arc.activeSelf());
 }
 
 }  // namespace
