@@ -11,6 +11,7 @@
 
 #include "engine/physics/bullet/BulletRecords.h"
 #include "engine/physics/bullet/LayeredBroadphase.h"
+#include "engine/physics/bullet/ObjectOrder.h"
 #include "engine/physics/bullet/ShapeCache.h"
 
 class EventBus;
@@ -216,6 +217,8 @@ private:
     template <class Take, class Meet>
     void sweep(Take&& take, Meet&& meet);
     void note(const Noted& entry);
+    void takeOut(btCollisionObject& object);
+    ObjectOrder order_;
     std::vector<const btDbvtNode*> boxStack_;
     std::vector<Noted> noted_;
     std::vector<Nearby> nearby_;  // scratch during a sweep
