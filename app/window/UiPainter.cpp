@@ -8,38 +8,64 @@ namespace {
 
 ImU32 rgba(Rgba c) { return ImGui::GetColorU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
-// A label's text may run over its rectangle, above and below, to this many times its height
-// (the hints of the levels are a few lines on a one-line label); past that it is drawn smaller.
-constexpr float kLabelOverflow = 3.5f;
 // Text is never drawn smaller than this, in pixels.
 constexpr float kSmallestText = 9;
 
-// Text wrapped to the rectangle's width and centred in it, made smaller until it fits `room`
-// pixels high and its longest word fits the width, so nothing of it leaves the screen.
-void centredText(ImDrawList& draw, const UiRect& r, const std::string& text, float pixels, float room, ImU32 color) {
-    if (text.empty() || r.width <= 0) return;
-    ImFont* font = ImGui::GetFont();
-    ImVec2 size = font->CalcTextSizeA(pixels, FLT_MAX, r.width, text.c_str());
-    while ((size.y > room || size.x > r.width) && pixels > kSmallestText) {
-        pixels = std::max(pixels * 0.9f, kSmallestText);
-        size = font->CalcTextSizeA(pixels, FLT_MAX, r.width, text.c_str());
-    }
-    // Each wrapped line centred on its own.
+// The UI font: the frame's, or between frames (measuring) the atlas's first.
+ImFont* uiFont() {
+    if (ImFont* font = ImGui::GetFont()) return font;
+    ImGuiIO& io = ImGui::GetIO();
+    return io.FontDefault ? io.FontDefault : io.Fonts->Fonts[0];
+}
+
+// Walks the lines `text` wraps into at `pixels` high in `width`, as they are drawn (never inside a
+// bracket): `line(from, end, lineWidth)` for each.
+template <class Line>
+void wrap(const std::string& text, float pixels, float width, Line&& line) {
+    ImFont* font = uiFont();
     const float scale = pixels / font->FontSize;
     const char* end = text.c_str() + text.size();
-    float y = r.y + (r.height - size.y) / 2;
     for (const char* from = text.c_str(); from < end;) {
-        const char* cut = font->CalcWordWrapPositionA(scale, from, end, r.width);
+        const char* cut = font->CalcWordWrapPositionA(scale, from, end, width);
         cut = UiPainter::keepBracketsTogether(from, cut, end);
         if (cut == from) ++cut;  // a word wider than the line still moves on
         const char* lineEnd = cut;
         while (lineEnd > from && (lineEnd[-1] == ' ' || lineEnd[-1] == '\n')) --lineEnd;
-        const float width = font->CalcTextSizeA(pixels, FLT_MAX, 0, from, lineEnd).x;
-        draw.AddText(font, pixels, ImVec2(r.x + (r.width - width) / 2, y), color, from, lineEnd);
-        y += pixels;
+        line(from, lineEnd, font->CalcTextSizeA(pixels, FLT_MAX, 0, from, lineEnd).x);
         from = cut;
         while (from < end && (*from == ' ' || *from == '\n')) ++from;
     }
+}
+
+// Wrapped lines of `text` laid out as they are drawn: to the rectangle's width, each centred on
+// its own, the block centred on the rectangle, made smaller until it fits the room's height and
+// its longest word fits the width, and moved into the room where the middle would leave it.
+// `line(from, end, at, pixels)` is called for each line.
+template <class Line>
+void layOutText(const UiRect& r, const UiRect& room, const std::string& text, float pixels, Line&& line) {
+    if (text.empty() || r.width <= 0) return;
+    auto measure = [&](float size) {
+        float lines = 0, widest = 0;
+        wrap(text, size, r.width, [&](const char*, const char*, float w) { lines += 1, widest = std::max(widest, w); });
+        return ImVec2(widest, lines * size);
+    };
+    ImVec2 size = measure(pixels);
+    while ((size.y > room.height || size.x > r.width) && pixels > kSmallestText) {
+        pixels = std::max(pixels * 0.9f, kSmallestText);
+        size = measure(pixels);
+    }
+    float y = r.y + (r.height - size.y) / 2;
+    y = std::max(std::min(y, room.y + room.height - size.y), room.y);
+    wrap(text, pixels, r.width, [&](const char* from, const char* end, float width) {
+        line(from, end, ImVec2(r.x + (r.width - width) / 2, y), pixels);
+        y += pixels;
+    });
+}
+
+void centredText(ImDrawList& draw, const UiRect& r, const UiRect& room, const std::string& text, float pixels, ImU32 color) {
+    layOutText(r, room, text, pixels, [&](const char* from, const char* end, ImVec2 at, float size) {
+        draw.AddText(uiFont(), size, at, color, from, end);
+    });
 }
 
 }  // namespace
@@ -63,10 +89,13 @@ void UiPainter::paint(const UiLayout& layout, std::optional<ScreenPoint> pointer
         const ImVec2 min(r.x, r.y), max(r.x + r.width, r.y + r.height);
         switch (item.kind) {
             case UiItem::Kind::Panel:
+                if (item.backdrop.a > 0) {
+                    const UiRect& s = layout.screen();
+                    draw.AddRectFilled(ImVec2(s.x, s.y), ImVec2(s.x + s.width, s.y + s.height), rgba(item.backdrop));
+                }
                 draw.AddRectFilled(min, max, rgba(item.color), 14 * scale);
                 draw.AddRect(min, max, rgba({1, 1, 1, 0.18f}), 14 * scale, 0, 2 * scale);
-                centredText(draw, UiRect{r.x, r.y + 12 * scale, r.width, 56 * scale}, item.text, item.textSize,
-                            56 * scale, rgba({1, 1, 1, 1}));
+                centredText(draw, item.textRoom, item.textRoom, item.text, item.textSize, rgba({1, 1, 1, 1}));
                 break;
             case UiItem::Kind::Button: {
                 if (item.plain) break;
@@ -76,7 +105,7 @@ void UiPainter::paint(const UiLayout& layout, std::optional<ScreenPoint> pointer
                 draw.AddRectFilled(ImVec2(min.x, min.y + 4 * scale), ImVec2(max.x, max.y + 4 * scale),
                                    rgba({0.05f, 0.2f, 0.4f, 1}), 10 * scale);
                 draw.AddRectFilled(min, max, rgba(face), 10 * scale);
-                centredText(draw, r, item.text, item.textSize, r.height, rgba({1, 1, 1, 1}));
+                centredText(draw, r, item.textRoom, item.text, item.textSize, rgba({1, 1, 1, 1}));
                 break;
             }
             case UiItem::Kind::Slider: {
@@ -90,10 +119,23 @@ void UiPainter::paint(const UiLayout& layout, std::optional<ScreenPoint> pointer
                 break;
             }
             case UiItem::Kind::Label:
-                centredText(draw, r, item.text, item.textSize, r.height * kLabelOverflow, rgba(item.color));
+                centredText(draw, r, item.textRoom, item.text, item.textSize, rgba(item.color));
                 break;
         }
     }
+}
+
+UiRect UiPainter::textBounds(const UiItem& item) {
+    float left = FLT_MAX, right = -FLT_MAX, top = FLT_MAX, bottom = -FLT_MAX;
+    const UiRect& r = item.kind == UiItem::Kind::Panel ? item.textRoom : item.rect;
+    layOutText(r, item.textRoom, item.text, item.textSize, [&](const char* from, const char* end, ImVec2 at, float size) {
+        left = std::min(left, at.x);
+        right = std::max(right, at.x + uiFont()->CalcTextSizeA(size, FLT_MAX, 0, from, end).x);
+        top = std::min(top, at.y);
+        bottom = std::max(bottom, at.y + size);
+    });
+    if (left > right) return {};
+    return {left, top, right - left, bottom - top};
 }
 
 void UiPainter::paintFlash(ScreenPoint at, float age, bool refused, float scale) {

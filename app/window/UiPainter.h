@@ -14,6 +14,9 @@ public:
     static void paint(const UiLayout& layout, std::optional<ScreenPoint> pointer, bool held);
     /// A tap's flash at `at`: a ring that widens and fades as `age` goes from 0 to 1; red when
     /// the tap was refused; `scale`: the layout's pixels per reference pixel.
+    /// Where `item`'s text is drawn (its lines' extent), in pixels; empty for no text. Needs the
+    /// UI font, as painting does.
+    static UiRect textBounds(const UiItem& item);
     static void paintFlash(ScreenPoint at, float age, bool refused, float scale);
     /// Where a wrapped line of [from, end) should end, given the font's cut: a cut inside "(...)"
     /// moves back to before the bracket, so a count like "(box 1 of 7)" goes to the next line

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::size_t kScreen = static_cast<std::size_t>(-1);
+constexpr std::size_t kScreen = UiItem::kOnScreen;
 // Reference pixels between stacked elements, and kept between elements and the screen's edge.
 constexpr float kGap = 14;
 constexpr float kEdge = 8;
@@ -21,6 +21,8 @@ constexpr float kCaptionText = 26;
 constexpr float kLabelText = 0.7f;
 // Reference pixels at the top of a panel that its title takes.
 constexpr float kTitleBand = 72;
+// Reference pixels kept between a label's text and its panel's edges.
+constexpr float kTextPadding = 12;
 
 struct Defaults {
     float width, height;
@@ -43,6 +45,7 @@ UiItem describe(const UiElement& element) {
         item.kind = UiItem::Kind::Panel;
         item.color = panel->color;
         item.text = panel->title;
+        item.backdrop = panel->backdrop;
     } else if (auto* button = dynamic_cast<const Button*>(&element)) {
         item.kind = UiItem::Kind::Button;
         item.button = const_cast<Button*>(button);
@@ -67,7 +70,8 @@ void UiLayout::build(const Scene& scene, const ScreenSize& screen) {
     pending_.clear();
     for (const SceneObject* root : scene.roots()) collect(*root, kScreen);
     scale_ = scaleFor(screen);
-    place(UiRect{0, 0, screen.width, screen.height});
+    screen_ = UiRect{0, 0, screen.width, screen.height};
+    place(screen_);
 }
 
 float UiLayout::scaleFor(const ScreenSize& screen) {
@@ -109,18 +113,31 @@ bool overlap(const UiRect& a, const UiRect& b) {
 
 }  // namespace
 
-UiRect UiLayout::sized(std::size_t i, const UiRect& parent) const {
+UiRect UiLayout::wanted(std::size_t i) const {
     const UiElement& e = *pending_[i].element;
     const Defaults d = defaultSize(items_[i].kind);
+    return {0, 0, (e.width > 0 ? e.width : d.width) * scale_, (e.height > 0 ? e.height : d.height) * scale_};
+}
+
+UiRect UiLayout::sized(std::size_t i, const UiRect& parent) const {
+    const UiRect want = wanted(i);
     const UiRect room = inner(parent, pending_[i].parent == kScreen, scale_);
-    return {0, 0, std::min((e.width > 0 ? e.width : d.width) * scale_, room.width),
-            std::min((e.height > 0 ? e.height : d.height) * scale_, room.height)};
+    const float width = std::min(want.width, room.width);
+    // A panel cut narrower grows taller as much, so the text it holds still has the room it wraps
+    // into; so does a plain button, the tap area laid over a panel.
+    const UiItem& item = items_[i];
+    const bool grows = item.kind == UiItem::Kind::Panel || (item.kind == UiItem::Kind::Button && item.plain);
+    const float taller = grows && width > 0 ? want.width / width : 1;
+    return {0, 0, width, std::min(want.height * taller, room.height)};
 }
 
 void UiLayout::place(const UiRect& screenRect) {
     const std::size_t count = pending_.size();
     items_.reserve(count);
-    for (const Pending& p : pending_) items_.push_back(describe(*p.element));
+    for (const Pending& p : pending_) {
+        items_.push_back(describe(*p.element));
+        items_.back().parent = p.parent;
+    }
     stacked_.assign(count, UiRect{});
     if (stacks_.size() < count + 1) stacks_.resize(count + 1);
     for (std::size_t s = 0; s <= count; ++s) stacks_[s].clear();
@@ -139,7 +156,7 @@ void UiLayout::place(const UiRect& screenRect) {
             UiRect r = sized(i, parent);
             r.x = parent.x + e.anchorX * parent.width - r.width / 2;
             r.y = parent.y + e.anchorY * parent.height - r.height / 2;
-            const UiRect room = inner(parent, p.parent == kScreen, scale_);
+            const UiRect room = roomIn(p.parent, parent);
             moveInside(r, room);
             item.rect = r;
             // A plain button lies over what it is a tap area for.
@@ -148,13 +165,53 @@ void UiLayout::place(const UiRect& screenRect) {
             item.rect = stacked_[i];
         }
         if (item.kind == UiItem::Kind::Panel) stack(i, item.rect, screenRect);
+        item.textRoom = item.rect;
         switch (item.kind) {
-            case UiItem::Kind::Panel: item.textSize = kTitleText * scale_; break;
+            case UiItem::Kind::Panel:
+                item.textSize = kTitleText * scale_;
+                item.textRoom = {item.rect.x, item.rect.y + 12 * scale_, item.rect.width, 56 * scale_};
+                break;
             case UiItem::Kind::Button: item.textSize = kCaptionText * scale_; break;
-            case UiItem::Kind::Label: item.textSize = item.rect.height * kLabelText; break;
+            case UiItem::Kind::Label:
+                item.textSize = item.rect.height * kLabelText;
+                item.textRoom = textRoomOf(i);
+                break;
             case UiItem::Kind::Slider: break;
         }
     }
+}
+
+UiRect UiLayout::roomIn(std::size_t parent, const UiRect& parentRect) const {
+    UiRect room = inner(parentRect, parent == kScreen, scale_);
+    if (parent != kScreen && items_[parent].kind == UiItem::Kind::Panel && !items_[parent].text.empty()) {
+        const float title = std::min(kTitleBand * scale_, room.height);
+        room.y += title;
+        room.height -= title;
+    }
+    return room;
+}
+
+UiRect UiLayout::textRoomOf(std::size_t i) const {
+    const UiRect& r = items_[i].rect;
+    const std::size_t parent = pending_[i].parent;
+    UiRect area;
+    if (parent == kScreen) {
+        area = inner(screen_, true, scale_);
+    } else {
+        area = roomIn(parent, items_[parent].rect);
+        const float pad = kTextPadding * scale_;
+        const float top = items_[parent].text.empty() ? pad : 0;  // the title band is room enough
+        area = {area.x + pad - kEdge * scale_, area.y + top, std::max(area.width - 2 * (pad - kEdge * scale_), 0.0f),
+                std::max(area.height - top - pad, 0.0f)};
+    }
+    // Grown about its middle, then cut to the area; its sides stay its own. Cut narrower than
+    // asked, it wraps into more lines, and may run over as much further.
+    const float narrower = r.width > 0 ? std::max(wanted(i).width / r.width, 1.0f) : 1;
+    const float tall = r.height * kLabelOverflow * narrower;
+    const float top = std::max(r.y + r.height / 2 - tall / 2, area.y);
+    const float bottom = std::min(r.y + r.height / 2 + tall / 2, area.y + area.height);
+    const float left = std::max(r.x, area.x), right = std::min(r.x + r.width, area.x + area.width);
+    return {left, top, std::max(right - left, 0.0f), std::max(bottom - top, 0.0f)};
 }
 
 void UiLayout::stack(std::size_t parent, UiRect& area, const UiRect& screenRect) {
@@ -237,15 +294,21 @@ const UiItem* UiLayout::itemFor(const SceneObject& object) const {
 
 Button* UiLayout::buttonAt(ScreenPoint point) const {
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        // A panel hides what lies under it; one with a backdrop, all that came before it.
+        if (it->kind == UiItem::Kind::Panel && it->backdrop.a > 0) return nullptr;
         if (!it->rect.contains(point)) continue;
         if (it->kind == UiItem::Kind::Button) return it->button;
-        if (it->kind == UiItem::Kind::Panel) return nullptr;  // a panel hides what lies under it
+        if (it->kind == UiItem::Kind::Panel) return nullptr;
     }
     return nullptr;
 }
 
+bool UiLayout::backdropUp() const {
+    return std::any_of(items_.begin(), items_.end(), [](const UiItem& i) { return i.backdrop.a > 0; });
+}
+
 bool UiLayout::covers(ScreenPoint point) const {
     return std::any_of(items_.begin(), items_.end(), [&](const UiItem& i) {
-        return i.kind != UiItem::Kind::Label && i.rect.contains(point);
+        return i.kind != UiItem::Kind::Label && (i.rect.contains(point) || i.backdrop.a > 0);
     });
 }

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/physics/bullet/LayeredBroadphase.h"
+#include "engine/physics/bullet/ObjectOrder.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ struct PairsOf final : btOverlapCallback {
 
 }  // namespace
 
-void removeBodies(btDiscreteDynamicsWorld& world, LayeredBroadphase& broadphase, const std::vector<btRigidBody*>& bodies) {
+void removeBodies(btDiscreteDynamicsWorld& world, LayeredBroadphase& broadphase, ObjectOrder& order,
+                  const std::vector<btRigidBody*>& bodies) {
     if (bodies.empty()) return;
     btDispatcher* dispatcher = world.getDispatcher();
     std::unordered_set<const btBroadphaseProxy*> leaving;
@@ -45,14 +47,6 @@ void removeBodies(btDiscreteDynamicsWorld& world, LayeredBroadphase& broadphase,
             broadphase.destroyProxyAlone(proxy, dispatcher);
             body->setBroadphaseHandle(nullptr);
         }
-        const int at = body->getWorldArrayIndex();
-        if (at >= 0 && at < objects.size() && objects[at] == body) {
-            objects.swap(at, objects.size() - 1);
-            objects.pop_back();
-            if (at < objects.size()) objects[at]->setWorldArrayIndex(at);
-        } else {
-            objects.remove(body);
-        }
-        body->setWorldArrayIndex(-1);
+        order.leave(*body, objects);
     }
 }

@@ -44,6 +44,7 @@ struct ProxyInfo {
     bool dynamic = false;  ///< the shape of a non-kinematic body
     bool moved = false;    ///< a static object code has moved: its leaf stays among the moving ones
     int tree = -1;  ///< the broadphase's tree of its proxy (LayeredBroadphase), set when that is made
+    int place = -1;  ///< in the world's full order of objects (ObjectOrder), -1 when out
 };
 
 /// The physics side of one Collider.

@@ -53,9 +53,12 @@ void BulletState::resetSimulation() {
     movingColliders_.clear();
     movingObjects_ = dynamicBodies_ = 0;
     ++pairsVersion_;
+    for (const auto& c : colliders_)  // the broadphase frees the static colliders' proxies
+        if (c->object && !c->proxy.moving) c->object->setBroadphaseHandle(nullptr);
     sim_.reset();
     retired_.clear();
     retiredAtOnce_ = 0;
+    order_.clear();
     sim_ = std::make_unique<Simulation>(*this);
 }
 
@@ -115,17 +118,31 @@ void BulletState::clearRecords() {
     ++epoch_;
 }
 
+// A static collider goes into the broadphase only, not into Bullet's list of objects: each step
+// walks that whole list several times (islands, activation, boxes), and in a large level nearly
+// all of it would be walls and crates that take no part in those passes. Bullet reaches a static
+// object only through its pairs, and needs of it no island (its tag stays -1) and no solver
+// body; a static object code moves is moved in the broadphase by `moveStatic`.
 void BulletState::enter(ColliderRecord& record) {
-    // Two static objects never pair, so with nothing moving in the world Bullet's search for the
-    // new object's pairs would find none: a scene load skips it for its static colliders.
+    btCollisionObject& object = *record.object;
     const bool moving = record.proxy.moving;
-    broadphase().searchDeferred = !moving && movingObjects_ == 0;
-    world().addCollisionObject(record.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    broadphase().searchDeferred = false;
     if (moving) {
+        world().addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         ++movingObjects_;
         movingColliders_.push_back(&record);
         if (record.character) characterMoved(record);
+        order_.entered(object);
+    } else {
+        // Two static objects never pair, so with nothing moving in the world a search for the
+        // new object's pairs would find none: a scene load skips it for its static colliders.
+        btVector3 min, max;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+        broadphase().searchDeferred = movingObjects_ == 0;
+        object.setBroadphaseHandle(broadphase().createProxy(min, max, object.getCollisionShape()->getShapeType(), &object,
+                                                            btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
+                                                            &dispatcher()));
+        broadphase().searchDeferred = false;
+        order_.entered(object);
     }
     ++pairsVersion_;
 }
@@ -136,17 +153,30 @@ void BulletState::movedMoving(ColliderRecord& record) {
 }
 
 void BulletState::leave(ColliderRecord& record) {
-    wakeAround(*record.object);
-    world().removeCollisionObject(record.object.get());
+    btCollisionObject& object = *record.object;
+    wakeAround(object);
     if (record.proxy.moving) {
         --movingObjects_;
         std::erase(movingColliders_, &record);
     }
+    takeOut(object);
     ++pairsVersion_;
+}
+
+// What Bullet's removal does, with the list kept in the full order.
+void BulletState::takeOut(btCollisionObject& object) {
+    order_.leave(object, world().getCollisionObjectArray());
+    if (btRigidBody* body = btRigidBody::upcast(&object)) world().getNonStaticRigidBodies().remove(body);
+    if (btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
+        broadphase().getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher());
+        broadphase().destroyProxy(proxy, &dispatcher());
+        object.setBroadphaseHandle(nullptr);
+    }
 }
 
 void BulletState::enter(BodyRecord& b) {
     world().addRigidBody(b.body.get());
+    order_.entered(*b.body);
     ++movingObjects_;
     if (!b.kinematic) ++dynamicBodies_;
     ++pairsVersion_;
@@ -154,7 +184,7 @@ void BulletState::enter(BodyRecord& b) {
 
 void BulletState::leave(BodyRecord& b) {
     wakeAround(*b.body);
-    world().removeRigidBody(b.body.get());
+    takeOut(*b.body);
     --movingObjects_;
     if (!b.kinematic) --dynamicBodies_;
     ++pairsVersion_;
@@ -185,7 +215,7 @@ void BulletState::removeRetired() {
     std::vector<btRigidBody*> bodies;
     bodies.reserve(retired_.size());
     for (const Retired& r : retired_) bodies.push_back(r.body.get());
-    removeBodies(world(), broadphase(), bodies);
+    removeBodies(world(), broadphase(), order_, bodies);
     retired_.clear();
     ++pairsVersion_;
 }
@@ -279,13 +309,20 @@ std::vector<std::string> BulletState::invariantProblems() const {
     expect(!dead || hasDead_, "dead records wait unnoted");
     // Every pair is of two proxies in the world (compared, never followed: a stale one is freed).
     std::unordered_set<const btBroadphaseProxy*> proxies;
-    for (int i = 0; i < objects.size(); ++i) proxies.insert(objects[i]->getBroadphaseHandle());
+    for (int i = 0; i < objects.size(); ++i) {
+        proxies.insert(objects[i]->getBroadphaseHandle());
+        const ProxyInfo* info = infoOf(objects[i]);
+        expect(!info || !info->collider || info->moving, "a static collider is in Bullet's list of objects");
+    }
+    for (const auto& c : colliders_)
+        if (c->object && !c->proxy.moving && c->object->getBroadphaseHandle()) proxies.insert(c->object->getBroadphaseHandle());
     const btOverlappingPairCache& pairCache = *sim_->broadphase.getOverlappingPairCache();
     const btBroadphasePair* pairs = pairCache.getOverlappingPairArrayPtr();
     int stale = 0;
     for (int i = 0; i < pairCache.getNumOverlappingPairs(); ++i)
         stale += !proxies.count(pairs[i].m_pProxy0) || !proxies.count(pairs[i].m_pProxy1);
     expect(stale == 0, std::to_string(stale) + " pairs name objects no longer in the world");
+    expect(order_.holds(objects), "Bullet's list of objects is out of the order they entered in");
     return problems;
 }
 

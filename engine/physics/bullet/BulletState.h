@@ -11,6 +11,7 @@
 
 #include "engine/physics/bullet/BulletRecords.h"
 #include "engine/physics/bullet/LayeredBroadphase.h"
+#include "engine/physics/bullet/ObjectOrder.h"
 #include "engine/physics/bullet/ShapeCache.h"
 
 class EventBus;
@@ -225,6 +226,8 @@ private:
     void sweep(Take&& take, Meet&& meet);
     void note(const Noted& entry);
     void characterMoved(ColliderRecord& record);
+    void takeOut(btCollisionObject& object);
+    ObjectOrder order_;
     std::vector<const btDbvtNode*> boxStack_;
     std::vector<Noted> noted_;
     std::vector<ColliderRecord*> movedCharacters_;

@@ -33,7 +33,20 @@ struct PairSearch : btDbvt::ICollide {
 
 LayeredBroadphase::LayeredBroadphase(const std::array<std::uint32_t, 32>& layerMasks) : layerMasks_(layerMasks) {}
 
-LayeredBroadphase::~LayeredBroadphase() = default;
+// Bullet's world lets go of the proxies of the objects in its list; the static colliders' are
+// the broadphase's own to free (their pairs went with the moving objects they paired with).
+LayeredBroadphase::~LayeredBroadphase() {
+    for (int i = 0; i < usedCount_; ++i) {
+        btDbvtBroadphase& tree = *trees_[static_cast<std::size_t>(used_[i])];
+        for (btDbvtProxy*& stage : tree.m_stageRoots)
+            for (btDbvtProxy* proxy = std::exchange(stage, nullptr); proxy;) {
+                btDbvtProxy* following = proxy->links[1];
+                proxy->~btDbvtProxy();
+                btAlignedFree(proxy);
+                proxy = following;
+            }
+    }
+}
 
 bool LayeredBroadphase::collide(int a, int b) const {
     if (a >= 32 || b >= 32) return false;

@@ -123,6 +123,42 @@ TEST_F(UiLayoutTest, APhoneScreenKeepsEveryElementOnItAndClearOfItsNeighbours) {
 }
 
 // The hint box: a plain button lies over its panel as the tap area that closes it, and takes taps.
+// A titled panel keeps its title band: an anchored child that would lie on it is moved below
+// it, and a label's text may run over its rectangle only within the panel, padded, below the
+// band. Cut narrower on a portrait screen, the panel grows taller as much, and so does the room
+// the label's wrapped lines may take.
+TEST_F(UiLayoutTest, ATitledPanelKeepsItsTitleClearAndCutNarrowerGrowsTaller) {
+    emptyScene();
+    Panel& popup = element<Panel>("Popup");
+    popup.anchorX = 0.5f;
+    popup.anchorY = 0.5f;
+    popup.width = 640;
+    popup.height = 240;
+    popup.title = "Glass";
+    TextLabel& text = element<TextLabel>("Text", &popup.object());
+    text.anchorX = 0.5f;
+    text.anchorY = 0.3f;  // its middle 72 down, on the title band
+    text.width = 600;
+    text.height = 40;
+    layout.build(scene(), {1280, 720});
+    const UiRect p = rectOf(popup.object()), t = rectOf(text.object());
+    EXPECT_EQ(p, (UiRect{320, 240, 640, 240}));
+    EXPECT_EQ(t.y, p.y + 72) << "moved down to just below the band";
+    const UiRect room = layout.itemFor(text.object())->textRoom;
+    EXPECT_EQ(room.y, t.y) << "nothing of the text above the band";
+    EXPECT_FLOAT_EQ(room.y + room.height, t.y + t.height / 2 + 40 * UiLayout::kLabelOverflow / 2);
+
+    layout.build(scene(), {405, 720});  // 640 cut to 392: 1.37 times narrower
+    const UiRect narrow = rectOf(popup.object());
+    const float scale = UiLayout::scaleFor({405, 720});
+    EXPECT_FLOAT_EQ(narrow.width, 405 - 2 * 8 * scale);
+    EXPECT_NEAR(narrow.height, 240 * scale * (640 * scale / narrow.width), 0.01f);
+    const UiRect wrapped = layout.itemFor(text.object())->textRoom, label = rectOf(text.object());
+    EXPECT_GT(wrapped.y + wrapped.height, label.y + label.height / 2 + 40 * scale * UiLayout::kLabelOverflow / 2)
+        << "more lines to wrap into";
+    EXPECT_LE(wrapped.y + wrapped.height, narrow.y + narrow.height - 12 * scale + 0.01f) << "padded from the bottom";
+}
+
 TEST_F(UiLayoutTest, APlainButtonStaysOverThePanelItIsTheTapAreaOf) {
     emptyScene();
     SceneObject& hint = scene().createObject("Hint");
@@ -164,6 +200,10 @@ TEST_F(UiLayoutTest, APanelOverAButtonTakesThePointerFromIt) {
     Button& below = element<Button>("PauseButton");
     below.anchorX = below.anchorY = 0.5f;
     below.width = 400;
+    Button& aside = element<Button>("HintButton");
+    aside.anchorX = 0.92f;
+    aside.anchorY = 0.16f;
+    aside.width = 160;
     Panel& panel = element<Panel>("PausePanel");
     panel.anchorX = panel.anchorY = 0.5f;
     Button& resume = element<Button>("ResumeButton", &panel.object());
@@ -179,6 +219,18 @@ TEST_F(UiLayoutTest, APanelOverAButtonTakesThePointerFromIt) {
     EXPECT_EQ(layout.buttonAt(onBelow), nullptr);
     EXPECT_TRUE(layout.covers(onBelow));
     EXPECT_FALSE(layout.covers({2, 2}));
+
+    // With a backdrop the panel takes the pointer from everything before it, all over the screen.
+    const UiRect h = rectOf(aside.object());
+    const ScreenPoint onEdge{h.x + h.width / 2, h.y + h.height / 2};
+    ASSERT_FALSE(rectOf(panel.object()).contains(onEdge));
+    EXPECT_EQ(layout.buttonAt(onEdge), &aside);
+    panel.backdrop = {0, 0, 0, 0.5f};
+    layout.build(scene(), {1280, 720});
+    EXPECT_EQ(layout.buttonAt(onEdge), nullptr);
+    EXPECT_TRUE(layout.covers({2, 2}));
+    EXPECT_TRUE(layout.backdropUp());
+    EXPECT_EQ(layout.buttonAt(onResume), &resume);
 
     panel.object().setActive(false);
     layout.build(scene(), {1280, 720});
