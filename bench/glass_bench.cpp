@@ -13,6 +13,8 @@
 //                        raw Bullet's own step of 20 000 free bodies costs more than that), for
 //                        panes of 10, 25, 50 and 100 parts a side (200 to 20 000 splinters): the
 //                        frame grows with the splinters, not with their square
+//   LargePaneFrameLater  the same frame from 8 s to 10 s after the break, when most splinters
+//                        have landed and many sleep, for the same panes
 
 #include <benchmark/benchmark.h>
 
@@ -133,7 +135,8 @@ void LargePaneBreakFrame(benchmark::State& state) {
     state.counters["bodies"] = 2 * kLargeParts * kLargeParts;
 }
 
-void LargePaneFrameAfter(benchmark::State& state) {
+// One frame at a time over the two seconds that start `settle` frames after a break.
+void timeFramesAfter(benchmark::State& state, int settle) {
     constexpr int kFramesAfter = 120;  // two seconds
     const int parts = static_cast<int>(state.range(0));
     Engine engine;
@@ -142,6 +145,7 @@ void LargePaneFrameAfter(benchmark::State& state) {
         if (frame == kFramesAfter) {
             buildPanes(engine, 1, true, parts, true).front()->breakWindow();
             engine.frame(kFrame);  // builds the bodies: measured above
+            for (int i = 0; i < settle; ++i) engine.frame(kFrame);
             frame = 0;
         }
         const auto start = Clock::now();
@@ -153,6 +157,9 @@ void LargePaneFrameAfter(benchmark::State& state) {
     state.counters["bodies"] = 2 * parts * parts;
 }
 
+void LargePaneFrameAfter(benchmark::State& state) { timeFramesAfter(state, 0); }
+void LargePaneFrameLater(benchmark::State& state) { timeFramesAfter(state, 480); }
+
 }  // namespace
 
 BENCHMARK(BreakPrepared)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -161,5 +168,6 @@ BENCHMARK(FirstStepAfterBreak)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(SplintersFalling)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
 BENCHMARK(LargePaneBreakFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LargePaneFrameAfter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240)->Arg(10)->Arg(25)->Arg(50)->Arg(kLargeParts);
+BENCHMARK(LargePaneFrameLater)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120)->Arg(10)->Arg(25)->Arg(50)->Arg(kLargeParts);
 
 BENCHMARK_MAIN();

@@ -89,6 +89,10 @@ void UiPainter::paint(const UiLayout& layout, std::optional<ScreenPoint> pointer
         const ImVec2 min(r.x, r.y), max(r.x + r.width, r.y + r.height);
         switch (item.kind) {
             case UiItem::Kind::Panel:
+                if (item.backdrop.a > 0) {
+                    const UiRect& s = layout.screen();
+                    draw.AddRectFilled(ImVec2(s.x, s.y), ImVec2(s.x + s.width, s.y + s.height), rgba(item.backdrop));
+                }
                 draw.AddRectFilled(min, max, rgba(item.color), 14 * scale);
                 draw.AddRect(min, max, rgba({1, 1, 1, 0.18f}), 14 * scale, 0, 2 * scale);
                 centredText(draw, item.textRoom, item.textRoom, item.text, item.textSize, rgba({1, 1, 1, 1}));

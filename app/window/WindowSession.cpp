@@ -109,9 +109,10 @@ public:
     }
     void play(const std::string& line) { runner_.play(line); }
 
-    /// Draws the on-screen stick and hold buttons of a level, for touch screens and mice alike.
+    /// Draws the on-screen stick and hold buttons of a level, for touch screens and mice alike;
+    /// not over a panel's backdrop, where play has ended and they would steer nothing.
     void drawTouchControls() const {
-        if (!stickShown()) return;
+        if (!stickShown() || view_.layout().backdropUp()) return;
         const TouchStick s = TouchStick::on(engine_.screen(), &view_.layout());
         ImDrawList* draw = ImGui::GetForegroundDrawList();
         draw->AddCircleFilled(ImVec2(s.centre.x, s.centre.y), s.radius, IM_COL32(255, 255, 255, 40), 48);

@@ -98,17 +98,33 @@ std::optional<ShapeHit> rayCapsule(const ShapeGeometry& g, Vec3 origin, Vec3 dir
     return best;
 }
 
-}  // namespace
-
-float hullMargin(const ConvexHull& hull) {
-    if (hull.vertices.empty()) return kCollisionMargin;
+// The longest side of the hull's box, without its margin.
+float longestSide(const ConvexHull& hull) {
+    if (hull.vertices.empty()) return 0;
     Vec3 low = hull.vertices.front(), high = low;
     for (Vec3 v : hull.vertices) {
         low = {std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z)};
         high = {std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
     }
     const Vec3 size = high - low;
-    return std::clamp(kHullMarginShare * std::max({size.x, size.y, size.z}), kMinimumHullMargin, kCollisionMargin);
+    return std::max({size.x, size.y, size.z});
+}
+
+}  // namespace
+
+float hullMargin(const ConvexHull& hull) {
+    return std::clamp(kHullMarginShare * longestSide(hull), kMinimumHullMargin, kCollisionMargin);
+}
+
+float rollingFriction(const ShapeGeometry& g) {
+    float side = 0;
+    switch (g.kind) {
+        case ShapeKind::Box: return 0;
+        case ShapeKind::Sphere: side = 2 * g.radius; break;
+        case ShapeKind::Capsule: side = 2 * (g.halfSegment + g.radius); break;
+        case ShapeKind::ConvexMesh: side = longestSide(*g.hull); break;
+    }
+    return std::min(kRollingFriction, kHullMarginShare * side);
 }
 
 Bounds Bounds::merged(const Bounds& o) const {
@@ -226,13 +242,6 @@ Bounds shapeBounds(const ShapeGeometry& g, const Placement& at) {
         }
     }
     return around({});
-}
-
-float rollingFriction(const ShapeGeometry& g) {
-    if (g.kind == ShapeKind::Box) return 0;
-    const Bounds b = shapeBounds(g, {});
-    const Vec3 size = b.max - b.min - Vec3::one() * (2 * g.margin);
-    return std::min(kRollingFriction, kHullMarginShare * std::max({size.x, size.y, size.z}));
 }
 
 float shapeVolume(const ShapeGeometry& g) {

@@ -47,7 +47,8 @@ void registerUiComponents(ComponentRegistry& registry) {
                   .field("color", &TextLabel::color).about("the colour of the letters"));
     placement(registry.add<Panel>("Panel").describe("a rectangle behind a group of controls")
                   .field("color", &Panel::color).about("the colour of the rectangle")
-                  .field("title", &Panel::title).about("the heading at its top"));
+                  .field("title", &Panel::title).about("the heading at its top")
+                  .field("backdrop", &Panel::backdrop).about("a colour over the whole screen behind the panel (clear: none)"));
     registry.add<TriggerRelay>("TriggerRelay").describe("calls an operation when a collider with a tag enters its trigger volume")
         .field("onEnter", &TriggerRelay::onEnter).about("the operation called when a collider with the tag enters")
         .field("tag", &TriggerRelay::tag).about("the tag of the colliders it answers")

@@ -45,6 +45,7 @@ UiItem describe(const UiElement& element) {
         item.kind = UiItem::Kind::Panel;
         item.color = panel->color;
         item.text = panel->title;
+        item.backdrop = panel->backdrop;
     } else if (auto* button = dynamic_cast<const Button*>(&element)) {
         item.kind = UiItem::Kind::Button;
         item.button = const_cast<Button*>(button);
@@ -293,15 +294,21 @@ const UiItem* UiLayout::itemFor(const SceneObject& object) const {
 
 Button* UiLayout::buttonAt(ScreenPoint point) const {
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        // A panel hides what lies under it; one with a backdrop, all that came before it.
+        if (it->kind == UiItem::Kind::Panel && it->backdrop.a > 0) return nullptr;
         if (!it->rect.contains(point)) continue;
         if (it->kind == UiItem::Kind::Button) return it->button;
-        if (it->kind == UiItem::Kind::Panel) return nullptr;  // a panel hides what lies under it
+        if (it->kind == UiItem::Kind::Panel) return nullptr;
     }
     return nullptr;
 }
 
+bool UiLayout::backdropUp() const {
+    return std::any_of(items_.begin(), items_.end(), [](const UiItem& i) { return i.backdrop.a > 0; });
+}
+
 bool UiLayout::covers(ScreenPoint point) const {
     return std::any_of(items_.begin(), items_.end(), [&](const UiItem& i) {
-        return i.kind != UiItem::Kind::Label && i.rect.contains(point);
+        return i.kind != UiItem::Kind::Label && (i.rect.contains(point) || i.backdrop.a > 0);
     });
 }

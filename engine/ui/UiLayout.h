@@ -45,6 +45,8 @@ struct UiItem {
     /// band; other items keep their text in their own rectangle.
     UiRect textRoom;
     Rgba color{1, 1, 1, 1};
+    /// A panel's colour over the whole screen behind it; clear for none.
+    Rgba backdrop{0, 0, 0, 0};
 };
 
 /// The scene's UI placed on a screen: every switched-on panel, button, slider and text label of
@@ -75,13 +77,19 @@ public:
 
     /// Pixels per reference pixel on the screen of the last build.
     float scale() const { return scale_; }
+    /// The screen of the last build.
+    const UiRect& screen() const { return screen_; }
     const std::vector<UiItem>& items() const { return items_; }
     /// The topmost item drawn for `object`, or nullptr.
     const UiItem* itemFor(const SceneObject& object) const;
-    /// The topmost switched-on button under the point, or nullptr.
+    /// The topmost switched-on button under the point, or nullptr: a panel hides what lies under
+    /// it, and one with a backdrop everything placed before it.
     Button* buttonAt(ScreenPoint point) const;
-    /// Whether any item lies under the point (a click there belongs to the UI, not the game).
+    /// Whether any item lies under the point, or a panel's backdrop is up (a click there belongs to
+    /// the UI, not the game).
     bool covers(ScreenPoint point) const;
+    /// Whether a panel with a backdrop is up: play has stopped behind it.
+    bool backdropUp() const;
 
 private:
     struct Pending {

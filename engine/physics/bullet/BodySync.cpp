@@ -373,7 +373,7 @@ void BodySync::placeStandalone(ColliderRecord& record) {
             return;
         }
         record.object->setWorldTransform(toBullet(record.placement));
-        state_.world().updateSingleAabb(record.object.get());
+        state_.movedMoving(record);
         return;
     }
     auto object = std::make_unique<btCollisionObject>();

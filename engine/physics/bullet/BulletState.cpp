@@ -91,6 +91,7 @@ void BulletState::retired() {
 
 void BulletState::compact() {
     if (!canCompact()) return;
+    std::erase_if(movedCharacters_, [](const ColliderRecord* c) { return !c->alive; });
     std::erase_if(colliders_, [](const auto& c) { return !c->alive; });
     std::erase_if(bodies_, [](const auto& b) { return !b->alive; });
     hasDead_ = false;
@@ -109,6 +110,8 @@ void BulletState::clearRecords() {
     colliders_.clear();
     bodies_.clear();
     movingColliders_.clear();
+    movedCharacters_.clear();
+    charactersResting_ = false;
     hasDead_ = false;
     dynamicBodies_ = movingObjects_ = 0;
     changed_ = true;
@@ -128,6 +131,7 @@ void BulletState::enter(ColliderRecord& record) {
         world().addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         ++movingObjects_;
         movingColliders_.push_back(&record);
+        if (record.character) characterMoved(record);
         order_.entered(object);
     } else {
         // Two static objects never pair, so with nothing moving in the world a search for the
@@ -142,6 +146,11 @@ void BulletState::enter(ColliderRecord& record) {
         order_.entered(object);
     }
     ++pairsVersion_;
+}
+
+void BulletState::movedMoving(ColliderRecord& record) {
+    world().updateSingleAabb(record.object.get());
+    if (record.character) characterMoved(record);
 }
 
 void BulletState::leave(ColliderRecord& record) {
@@ -333,7 +342,7 @@ const btDbvtVolume& leafOf(const btBroadphaseProxy& proxy) { return static_cast<
 }  // namespace
 
 void BulletState::wakeAround(const btCollisionObject& object) {
-    if (dynamicBodies_ == 0) return;
+    if (dynamicBodies_ == 0 && !charactersResting_) return;
     btVector3 min, max;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
     Noted box;
@@ -400,7 +409,7 @@ void BulletState::wakePending() {
     const bool pairs = movedNoted_ > 0;
     const bool allMoved = static_cast<std::size_t>(movedNoted_) == noted_.size();
     movedNoted_ = 0;
-    if (dynamicBodies_ == 0 && !pairs) {
+    if (dynamicBodies_ == 0 && !charactersResting_ && !pairs) {
         noted_.clear();
         return;
     }
@@ -428,18 +437,25 @@ void BulletState::wakePending() {
         const bool sleeping = !b.kinematic && !b.body->isActive();
         if (sleeping || pairs) addNearby(*b.body, sleeping);
     }
-    if (pairs)
-        for (ColliderRecord* c : movingColliders_) addNearby(*c->object, false);
+    for (ColliderRecord* c : movingColliders_) {
+        const bool resting = c->character && !c->object->isActive();
+        if (resting || pairs) addNearby(*c->object, resting);
+    }
     if (nearby_.empty()) {
         noted_.clear();
         return;
     }
     orderNoted([](const Noted&) { return true; });
     orderNearby();
-    sweep([](const Nearby& c) { return c.sleeping; }, [](const Noted& n, const Nearby& c) {
+    sweep([](const Nearby& c) { return c.sleeping; }, [this](const Noted& n, const Nearby& c) {
         if (c.object != n.source &&
-            (meets(c.ownMin, c.ownMax, n.wakeMin[0], n.wakeMax[0]) || meets(c.ownMin, c.ownMax, n.wakeMin[1], n.wakeMax[1])))
-            c.object->activate(true);
+            (meets(c.ownMin, c.ownMax, n.wakeMin[0], n.wakeMax[0]) || meets(c.ownMin, c.ownMax, n.wakeMin[1], n.wakeMax[1]))) {
+            const ProxyInfo* info = infoOf(c.object);
+            if (info && info->collider && info->collider->character)
+                characterMoved(*info->collider);  // a still character, met by something moved
+            else
+                c.object->activate(true);
+        }
     });
     if (pairs) {
         if (!allMoved) orderNoted([](const Noted& n) { return n.proxy != nullptr; });
@@ -507,6 +523,18 @@ bool BulletState::pairAllowed(const ProxyInfo& a, const ProxyInfo& b) const {
 bool BulletState::layersCollide(int a, int b) const {
     if (a < 0 || a > 31 || b < 0 || b > 31) return false;
     return (layerMasks_[a] >> b) & 1u;
+}
+
+void BulletState::characterMoved(ColliderRecord& record) {
+    record.object->forceActivationState(ACTIVE_TAG);
+    movedCharacters_.push_back(&record);
+}
+
+void BulletState::restCharacters() {
+    for (ColliderRecord* c : movedCharacters_)
+        if (c->alive && c->object) c->object->forceActivationState(ISLAND_SLEEPING);
+    charactersResting_ = charactersResting_ || !movedCharacters_.empty();
+    movedCharacters_.clear();
 }
 
 void BulletState::diagnostic(const std::string& line) const { events_.publish(EventKind::Diagnostic, line); }

@@ -147,6 +147,14 @@ public:
     /// objects must still be in the world with the proxies they had.
     void wakePending();
 
+    /// Brings a moving collider's broadphase box up to date after its object was placed.
+    void movedMoving(ColliderRecord& record);
+    /// A character's object is awake only for the step after it moved (or was made, or met
+    /// something moved): Bullet wakes every body touching an awake kinematic object, so a
+    /// character standing still kept the bodies around it from ever sleeping. After each step,
+    /// this lets the characters sleep until they move again.
+    void restCharacters();
+
     /// Writes a line to the engine's diagnostic channel.
     void diagnostic(const std::string& line) const;
     /// Reports a collider that cannot take part, naming its scene file, object and type.
@@ -217,10 +225,13 @@ private:
     template <class Take, class Meet>
     void sweep(Take&& take, Meet&& meet);
     void note(const Noted& entry);
+    void characterMoved(ColliderRecord& record);
     void takeOut(btCollisionObject& object);
     ObjectOrder order_;
     std::vector<const btDbvtNode*> boxStack_;
     std::vector<Noted> noted_;
+    std::vector<ColliderRecord*> movedCharacters_;
+    bool charactersResting_ = false;  // some character has slept since the records were cleared
     std::vector<Nearby> nearby_;  // scratch during a sweep
     struct SweepKey {
         float x;

@@ -27,6 +27,7 @@ void BulletWorld::step(float dt) {
     sync();
     bodies_.applyForces();
     state_.world().stepSimulation(dt, 0, dt);
+    state_.restCharacters();
     bodies_.writeBack(dt);
     contacts_.afterStep();
 }

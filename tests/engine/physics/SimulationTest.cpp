@@ -14,6 +14,27 @@ constexpr float kTolerance = 0.02f;
 
 class SimulationTest : public PhysicsFixture {};
 
+// Bullet wakes whatever touches an awake kinematic object, so a character standing still once
+// kept every body near it awake for good. What changes around it must still reach it.
+TEST_F(SimulationTest, ABodyBesideAStillCharacterSleepsAndWakesWhenTheCharacterMovesIntoIt) {
+    floor();
+    SceneObject& walker = wall("Walker", {0, 1, 0}, {1, 2, 1});
+    walker.get<BoxCollider>().setCharacterBody(true);
+    frames(2);
+    logHooks(volume("Zone", {0, 1, 0}, {1.04f, 2, 1.04f}));  // switched on around it, no body about
+    frames(2);
+    EXPECT_THAT(hooks, ElementsAre("Zone enter Walker"));
+    SceneObject& prop = crate("Prop", {1.03f, 0.5f, 0});  // 3 cm beside it
+    step(4);
+    EXPECT_TRUE(prop.get<RigidBody>().isSleeping());
+    for (int i = 1; i <= 10; ++i) {
+        walker.setPosition({0.05f * static_cast<float>(i), 1, 0});
+        frames(1);
+    }
+    frames(10);
+    EXPECT_GT(prop.position().x, 1.4f);
+}
+
 TEST_F(SimulationTest, AReleasedPropFallsThroughATriggerOntoTheFloorAndRestsThere) {
     floor();
     SceneObject& zone = volume("Zone", {0, 2, 0}, {4, 1, 4});

@@ -200,6 +200,10 @@ TEST_F(UiLayoutTest, APanelOverAButtonTakesThePointerFromIt) {
     Button& below = element<Button>("PauseButton");
     below.anchorX = below.anchorY = 0.5f;
     below.width = 400;
+    Button& aside = element<Button>("HintButton");
+    aside.anchorX = 0.92f;
+    aside.anchorY = 0.16f;
+    aside.width = 160;
     Panel& panel = element<Panel>("PausePanel");
     panel.anchorX = panel.anchorY = 0.5f;
     Button& resume = element<Button>("ResumeButton", &panel.object());
@@ -215,6 +219,18 @@ TEST_F(UiLayoutTest, APanelOverAButtonTakesThePointerFromIt) {
     EXPECT_EQ(layout.buttonAt(onBelow), nullptr);
     EXPECT_TRUE(layout.covers(onBelow));
     EXPECT_FALSE(layout.covers({2, 2}));
+
+    // With a backdrop the panel takes the pointer from everything before it, all over the screen.
+    const UiRect h = rectOf(aside.object());
+    const ScreenPoint onEdge{h.x + h.width / 2, h.y + h.height / 2};
+    ASSERT_FALSE(rectOf(panel.object()).contains(onEdge));
+    EXPECT_EQ(layout.buttonAt(onEdge), &aside);
+    panel.backdrop = {0, 0, 0, 0.5f};
+    layout.build(scene(), {1280, 720});
+    EXPECT_EQ(layout.buttonAt(onEdge), nullptr);
+    EXPECT_TRUE(layout.covers({2, 2}));
+    EXPECT_TRUE(layout.backdropUp());
+    EXPECT_EQ(layout.buttonAt(onResume), &resume);
 
     panel.object().setActive(false);
     layout.build(scene(), {1280, 720});
