@@ -9,69 +9,19 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsAccess.h"
 #include "engine/physics/bullet/BulletLayout.h"
+#include "engine/physics/bullet/ObjectPose.h"
 #include "engine/physics/bullet/StaticSettle.h"
+
+using objectPose::chainStamp;
+using objectPose::depthOf;
+using objectPose::nearlySame;
+using objectPose::worldPose;
+using objectPose::WorldPose;
 
 namespace {
 
 // Bodies made in one sync past which the broadphase takes them in bulk.
 constexpr std::size_t kBulkBodies = 256;
-
-Quat unit(Quat q) {
-    float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    if (!(n > 0) || !std::isfinite(n)) return Quat::identity();
-    return {q.x / n, q.y / n, q.z / n, q.w / n};
-}
-
-struct WorldPose {
-    Placement placement;
-    Vec3 scale = Vec3::one();
-};
-
-// One walk up the parents, composed from the root down, as SceneObject composes it.
-WorldPose worldPose(const SceneObject& object) {
-    std::array<const SceneObject*, 64> chain{};
-    std::size_t count = 0;
-    for (const SceneObject* o = &object; o && count < chain.size(); o = o->parent()) chain[count++] = o;
-    if (count == chain.size()) return {{object.position(), unit(object.rotation())}, object.worldScale()};
-    WorldPose pose;
-    for (std::size_t i = count; i-- > 0;) {
-        const SceneObject& o = *chain[i];
-        pose.placement.position += pose.placement.rotation * scaled(pose.scale, o.localPosition());
-        pose.placement.rotation = pose.placement.rotation * o.localRotation();
-        pose.scale = scaled(pose.scale, o.localScale());
-    }
-    pose.placement.rotation = unit(pose.placement.rotation);
-    return pose;
-}
-
-std::uint64_t mix(std::uint64_t h) {
-    h ^= h >> 30;
-    h *= 0xbf58476d1ce4e5b9ull;
-    h ^= h >> 27;
-    h *= 0x94d049bb133111ebull;
-    return h ^ (h >> 31);
-}
-
-// Changes whenever the object or one of its parents was moved or re-parented.
-std::uint64_t chainStamp(const SceneObject& object) {
-    std::uint64_t h = 0x9e3779b97f4a7c15ull;
-    for (const SceneObject* o = &object; o; o = o->parent())
-        h = mix(h ^ (o->transformVersion() * 0x9e3779b97f4a7c15ull + reinterpret_cast<std::uintptr_t>(o)));
-    return h;
-}
-
-int depthOf(const SceneObject& object) {
-    int depth = 0;
-    for (const SceneObject* o = object.parent(); o; o = o->parent()) ++depth;
-    return depth;
-}
-
-bool near(const Placement& a, const Placement& b) {
-    auto close = [](float x, float y) { return std::fabs(x - y) <= 1e-6f * std::max(1.0f, std::fabs(x)); };
-    return close(a.position.x, b.position.x) && close(a.position.y, b.position.y) && close(a.position.z, b.position.z) &&
-           close(a.rotation.x, b.rotation.x) && close(a.rotation.y, b.rotation.y) && close(a.rotation.z, b.rotation.z) &&
-           close(a.rotation.w, b.rotation.w);
-}
 
 Vec3 shapeCentroid(const ShapeGeometry& g) {
     if (g.kind != ShapeKind::ConvexMesh || g.hull->vertices.empty()) return {};
@@ -158,13 +108,10 @@ void BodySync::sync() {
     // came, went or switched, any collider may belong to another body now.
     syncing_.swap(changed_);
     for (ColliderRecord* c : syncing_) c->noted = false;
-    if (ownersChanged_) {
-        for (const auto& c : state_.colliders())
-            if (c->alive) syncCollider(*c);
-    } else {
-        for (ColliderRecord* c : syncing_)
-            if (c->alive) syncCollider(*c);
-    }
+    if (ownersChanged_)
+        syncColliders(state_.colliders());
+    else
+        syncColliders(syncing_);
     syncing_.clear();
     ownersChanged_ = false;
     // First, so that bodies built below are made under the new table (a pane that breaks switches
@@ -196,6 +143,34 @@ void BodySync::sync() {
         std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
                          [](const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; });
         writeOrderChanged_ = false;
+    }
+}
+
+// Moving walls note thousands of colliders a step, scattered in memory: each one's record, then
+// its component, object and Bullet object, then the broadphase proxy and its leaf are fetched
+// ahead, each stage reading what the stage before brought in.
+template <class List>
+void BodySync::syncColliders(const List& list) {
+    auto at = [&](std::size_t i) -> const ColliderRecord& { return *list[i]; };
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 16 < n) prefetch(&at(i + 16));
+        if (i + 12 < n) {
+            const ColliderRecord& ahead = at(i + 12);
+            prefetch(ahead.collider);
+            prefetch(ahead.own);
+            if (ahead.object) bulletLayout::prefetchActivation(*ahead.object);
+        }
+        if (i + 8 < n)
+            if (const btCollisionObject* ahead = at(i + 8).object.get()) {
+                bulletLayout::prefetchPose(*ahead);
+                if (const btBroadphaseProxy* proxy = ahead->getBroadphaseHandle()) bulletLayout::prefetchProxy(*proxy);
+            }
+        if (i + 4 < n)
+            if (const btCollisionObject* ahead = at(i + 4).object.get())
+                if (const btBroadphaseProxy* proxy = ahead->getBroadphaseHandle()) bulletLayout::prefetchLeaf(*proxy);
+        ColliderRecord& record = *list[i];
+        if (record.alive) syncCollider(record);
     }
 }
 
@@ -344,7 +319,7 @@ void BodySync::refreshCollider(ColliderRecord& record, const ColliderShape& shap
         SceneObject& bodyObject = owner->component->object();
         Placement bodyPlacement = &bodyObject == &object ? pose.placement : worldPose(bodyObject).placement;
         Placement relative = bodyPlacement.inverse() * placement;
-        if (!record.solidChild() || roleChanged || geometryChanged || !near(relative, record.relative)) {
+        if (!record.solidChild() || roleChanged || geometryChanged || !nearlySame(relative, record.relative)) {
             detach(record);
             record.body = owner;
             record.relative = relative;
@@ -363,7 +338,7 @@ void BodySync::refreshCollider(ColliderRecord& record, const ColliderShape& shap
         record.body = owner;
         record.placement = placement;
         placeStandalone(record);
-    } else if (!near(placement, record.placement)) {
+    } else if (!nearlySame(placement, record.placement)) {
         record.placement = placement;
         placeStandalone(record);
     }
@@ -463,10 +438,10 @@ void BodySync::rebuild(BodyRecord& b) {
     }
     b.centerOffset = center;
 
-    const bool single = b.solids.size() == 1 && near(Placement{{}, b.solids.front()->relative.rotation}, Placement{});
+    const bool single = b.solids.size() == 1 && nearlySame(Placement{{}, b.solids.front()->relative.rotation}, Placement{});
     // One unturned collider at the centre of mass needs no compound around it, and Bullet's
     // pair algorithms for plain shapes are much cheaper.
-    b.direct = single && near(Placement{b.solids.front()->relative.position - center, {}}, Placement{});
+    b.direct = single && nearlySame(Placement{b.solids.front()->relative.position - center, {}}, Placement{});
     // One unturned hull off the centre of mass (a pane's splinter) is the same hull with its
     // points moved there: no compound, whose pair algorithm costs a splinter twice as much.
     std::unique_ptr<btCollisionShape> shifted;

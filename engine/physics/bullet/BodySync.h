@@ -51,6 +51,8 @@ private:
     void refilter();
     void syncBody(BodyRecord& body);
     void syncSettings(BodyRecord& body);
+    template <class List>
+    void syncColliders(const List& list);
     void syncCollider(ColliderRecord& record);
     void refreshCollider(ColliderRecord& record, const ColliderShape& shape, std::uint64_t stamp);
     void detach(ColliderRecord& record);

@@ -9,7 +9,10 @@
 
 #include <cstddef>
 
+#include <type_traits>
+
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include "engine/core/Prefetch.h"
 
@@ -68,6 +71,18 @@ inline void prefetchManifold(const btPersistentManifold& manifold) {
     prefetch(&manifold, kManifoldPoints + kPointImpulse);
     prefetch(&manifold, kManifoldBodies);
     prefetch(&manifold, kManifoldPointCount);
+}
+
+/// Every broadphase proxy is a tree's (LayeredBroadphase makes no other kind), holding its leaf,
+/// whose box a move compares and a sweep reads: the proxy first, then (once the proxy is in)
+/// its leaf. They test nothing: GCC drops a call whose only effect is a fetch behind a test.
+static_assert(std::is_base_of_v<btBroadphaseProxy, btDbvtProxy>);
+static_assert(offsetof(btDbvtNode, volume) == 0, "a tree node starts with its box");
+
+inline void prefetchProxy(const btBroadphaseProxy& proxy) { prefetchRange(&proxy, sizeof(btDbvtProxy)); }
+
+inline void prefetchLeaf(const btBroadphaseProxy& proxy) {
+    prefetchRange(static_cast<const btDbvtProxy&>(proxy).leaf, sizeof(btDbvtVolume));
 }
 
 }  // namespace bulletLayout

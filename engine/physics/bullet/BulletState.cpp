@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsAccess.h"
 #include "engine/physics/bullet/BulkRemoval.h"
+#include "engine/physics/bullet/BulletLayout.h"
 
 struct BulletState::Simulation {
     struct Filter : btOverlapFilterCallback {
@@ -419,10 +420,22 @@ void BulletState::wakePending() {
         const btDbvtVolume& leaf = leafOf(proxy);
         nearby_.push_back({leaf.Mins(), leaf.Maxs(), proxy.m_aabbMin, proxy.m_aabbMax, &object, sleeping});
     };
-    for (const auto& b : bodies_) {
-        if (!b->inWorld()) continue;
-        const bool sleeping = !b->kinematic && !b->body->isActive();
-        if (sleeping || pairs) addNearby(*b->body, sleeping);
+    // Each body's record, Bullet body, proxy and leaf are fetched ahead, stage by stage.
+    const std::size_t count = bodies_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 12 < count) prefetch(bodies_[i + 12].get());
+        if (i + 8 < count)
+            if (const btRigidBody* ahead = bodies_[i + 8]->body.get()) bulletLayout::prefetchActivation(*ahead);
+        if (i + 4 < count)
+            if (const btRigidBody* ahead = bodies_[i + 4]->body.get(); ahead && ahead->getBroadphaseHandle())
+                bulletLayout::prefetchProxy(*ahead->getBroadphaseHandle());
+        if (i + 2 < count)
+            if (const btRigidBody* ahead = bodies_[i + 2]->body.get(); ahead && ahead->getBroadphaseHandle())
+                bulletLayout::prefetchLeaf(*ahead->getBroadphaseHandle());
+        const BodyRecord& b = *bodies_[i];
+        if (!b.inWorld()) continue;
+        const bool sleeping = !b.kinematic && !b.body->isActive();
+        if (sleeping || pairs) addNearby(*b.body, sleeping);
     }
     for (ColliderRecord* c : movingColliders_) {
         const bool resting = c->character && !c->object->isActive();
