@@ -447,7 +447,7 @@ void BulletState::wakePending() {
     }
     orderNoted([](const Noted&) { return true; });
     orderNearby();
-    sweep([](const Nearby& c) { return c.sleeping; }, [this](const Noted& n, const Nearby& c) {
+    sweep([](const SweepKey& c) { return c.sleeping; }, [this](const Noted& n, const Nearby& c) {
         if (c.object != n.source &&
             (meets(c.ownMin, c.ownMax, n.wakeMin[0], n.wakeMax[0]) || meets(c.ownMin, c.ownMax, n.wakeMin[1], n.wakeMax[1]))) {
             const ProxyInfo* info = infoOf(c.object);
@@ -461,7 +461,7 @@ void BulletState::wakePending() {
         if (!allMoved) orderNoted([](const Noted& n) { return n.proxy != nullptr; });
         btOverlappingPairCache& pairCache = *broadphase().getOverlappingPairCache();
         // The pair Bullet's own walk would have found; its filter still decides.
-        sweep([](const Nearby&) { return true; }, [&](const Noted& n, const Nearby& c) {
+        sweep([](const SweepKey&) { return true; }, [&](const Noted& n, const Nearby& c) {
             if (meets(n.leafMin, n.leafMax, c.min, c.max)) pairCache.addOverlappingPair(n.proxy, c.object->getBroadphaseHandle());
         });
     }
@@ -473,19 +473,22 @@ template <class Take>
 void BulletState::orderNoted(Take&& take) {
     notedOrder_.clear();
     for (std::uint32_t i = 0; i < noted_.size(); ++i)
-        if (take(noted_[i])) notedOrder_.push_back({noted_[i].min.x(), i});
+        if (take(noted_[i])) notedOrder_.push_back({noted_[i].min.x(), noted_[i].max.x(), i, false});
     std::sort(notedOrder_.begin(), notedOrder_.end(), [](SweepKey a, SweepKey b) { return a.x < b.x; });
 }
 
 void BulletState::orderNearby() {
     nearbyOrder_.clear();
-    for (std::uint32_t i = 0; i < nearby_.size(); ++i) nearbyOrder_.push_back({nearby_[i].min.x(), i});
+    for (std::uint32_t i = 0; i < nearby_.size(); ++i)
+        nearbyOrder_.push_back({nearby_[i].min.x(), nearby_[i].max.x(), i, nearby_[i].sleeping});
     std::sort(nearbyOrder_.begin(), nearbyOrder_.end(), [](SweepKey a, SweepKey b) { return a.x < b.x; });
 }
 
 template <class Take, class Meet>
 void BulletState::sweep(Take&& take, Meet&& meet) {
-    auto visit = [&](const Noted& n, const Nearby& c) {
+    auto visit = [&](const SweepKey& notedKey, const SweepKey& nearbyKey) {
+        const Noted& n = noted_[notedKey.index];
+        const Nearby& c = nearby_[nearbyKey.index];
         if (meets(n.min, n.max, c.min, c.max)) meet(n, c);
     };
     // One pass in order of min x; each list keeps the entries still open at the current x.
@@ -499,15 +502,15 @@ void BulletState::sweep(Take&& take, Meet&& meet) {
         if ((notedNext && j == nearbyCount && openNearby_.empty()) || (!notedNext && i == notedCount && openNoted_.empty()))
             break;
         if (notedNext) {
-            const Noted& n = noted_[notedOrder_[i++].index];
-            std::erase_if(openNearby_, [&](const Nearby* c) { return c->max.x() < n.min.x(); });
-            for (const Nearby* c : openNearby_) visit(n, *c);
+            const SweepKey& n = notedOrder_[i++];
+            std::erase_if(openNearby_, [&](const SweepKey* c) { return c->end < n.x; });
+            for (const SweepKey* c : openNearby_) visit(n, *c);
             openNoted_.push_back(&n);
         } else {
-            const Nearby& c = nearby_[nearbyOrder_[j++].index];
+            const SweepKey& c = nearbyOrder_[j++];
             if (!take(c)) continue;
-            std::erase_if(openNoted_, [&](const Noted* n) { return n->max.x() < c.min.x(); });
-            for (const Noted* n : openNoted_) visit(*n, c);
+            std::erase_if(openNoted_, [&](const SweepKey* n) { return n->end < c.x; });
+            for (const SweepKey* n : openNoted_) visit(*n, c);
             openNearby_.push_back(&c);
         }
     }

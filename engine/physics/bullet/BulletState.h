@@ -220,8 +220,8 @@ private:
     template <class Take>
     void orderNoted(Take&& take);
     void orderNearby();
-    // Calls `meet(noted, nearby)` for each ordered noted entry and each nearby entry `take`
-    // accepts whose boxes meet, in one pass along x.
+    // Calls `meet(noted, nearby)` for each ordered noted entry and each nearby entry whose key
+    // `take` accepts whose boxes meet, in one pass along x.
     template <class Take, class Meet>
     void sweep(Take&& take, Meet&& meet);
     void note(const Noted& entry);
@@ -233,13 +233,15 @@ private:
     std::vector<ColliderRecord*> movedCharacters_;
     bool charactersResting_ = false;  // some character has slept since the records were cleared
     std::vector<Nearby> nearby_;  // scratch during a sweep
+    // An entry's extent along x and whether a wake sweep takes it: the sweep reads an entry
+    // itself only when its x extent meets another's, as the entries lie scattered in x order.
     struct SweepKey {
-        float x;
+        float x, end;
         std::uint32_t index;
+        bool sleeping;
     };
     std::vector<SweepKey> notedOrder_, nearbyOrder_;
-    std::vector<const Noted*> openNoted_;
-    std::vector<const Nearby*> openNearby_;
+    std::vector<const SweepKey*> openNoted_, openNearby_;
     int movedNoted_ = 0;
 };
 
