@@ -30,7 +30,15 @@ constexpr float kInset = 0.05f;
 constexpr float kDoneLookGrowth = 1.04f;
 // The "done" sign's line height and its gap to the box, in metres.
 constexpr float kDoneSize = 0.6f;
-constexpr float kDoneGap = 0.15f;
+constexpr float kDoneGap = 0.3f;
+// Signs come this far towards the camera from the box, in front of a player standing at the box:
+// seen from above, the head of a player behind the box is nearer the camera than the box itself,
+// right where the sign shows on the screen.
+constexpr float kSignTowardsCamera = 2.5f;
+// A dark copy of each sign just behind it, a little down and right, so the letters read over the
+// light player as over the floor.
+constexpr Rgba kShadowColor{0.05f, 0.06f, 0.09f, 1};
+constexpr Vec3 kShadowOffset{0.06f, -0.06f, 0.02f};
 // The countdown's arc: the ring's warm yellow at full strength; its seconds white, to read over it.
 constexpr Rgba kWaitColor{1, 0.88f, 0.35f, 1};
 constexpr Rgba kSecondsColor{1, 1, 1, 1};
@@ -160,8 +168,7 @@ void ChainGuide::markDone(std::size_t i, const SceneObject& box) {
     if (const auto* own = box.find<MeshRenderer>()) shell.mesh = own->shownMesh();
 
     TextLabel3D& sign = signOver(i, box, kDoneSize);
-    sign.text = "done";
-    sign.color = kDoneColor;
+    write(sign, "done", kDoneColor);
     sign.object().setActive(true);
     doneLooks_[i] = look;
 }
@@ -183,8 +190,7 @@ void ChainGuide::watchWait(std::size_t i, SceneObject& box, bool reached) {
     }
     // A lone number, so that it stands large inside the ring, clear of its band.
     const std::string text = std::to_string(std::max(1, static_cast<int>(std::ceil(left))));
-    if (sign.text != text) sign.text = text;
-    sign.color = kSecondsColor;
+    write(sign, text, kSecondsColor);
     if (!sign.object().activeSelf()) sign.object().setActive(true);
 }
 
@@ -205,27 +211,39 @@ void ChainGuide::drawArc(const Wait* wait) {
 }
 
 // The sign faces the main camera and stands clear of the box on the screen's up side, so from any
-// view it reads above the box instead of across its top. It hangs off the guide, not the box,
-// whose scale it would take.
+// view it reads above the box instead of across its top, and in front of a player by the box. It
+// hangs off the guide, not the box, whose scale it would take.
 TextLabel3D& ChainGuide::signOver(std::size_t i, const SceneObject& box, float size) {
     SceneObject* sign = signs_[i].get();
     if (!sign) {
         sign = &scene().createObject("Sign (look)", &object());
         sign->add<TextLabel3D>();
+        SceneObject& shadow = scene().createObject("Shadow (look)", sign);
+        shadow.setLocalPosition(kShadowOffset);
+        shadow.add<TextLabel3D>().color = kShadowColor;
         signs_[i] = *sign;
     }
     auto& label = sign->get<TextLabel3D>();
     label.size = size;
+    sign->children().front()->get<TextLabel3D>().size = size;
     const Extent e = extentOf(box);
     const Vec3 centre = (e.min + e.max) * 0.5f;
     const Camera* camera = Camera::main(scene());
     const Quat facing = camera ? camera->object().rotation() : Quat::euler({60, 0, 0});
     const Vec3 up = camera ? facing * Vec3{0, 1, 0} : Vec3{0, 1, 0};
+    const Vec3 forward = camera ? facing * Vec3::forward() : Vec3{};
     // Half the box's depth along the screen's up, so the sign sits just past its top edge there.
     const Vec3 span = e.max - e.min;
     const float half = (std::abs(span.x * up.x) + std::abs(span.y * up.y) + std::abs(span.z * up.z)) / 2;
     const float clearance = half + size / 2 + kDoneGap;
-    sign->setPosition(centre + up * clearance);
+    sign->setPosition(centre + up * clearance - forward * kSignTowardsCamera);
     sign->setRotation(facing);
     return label;
+}
+
+void ChainGuide::write(TextLabel3D& sign, const std::string& text, Rgba color) {
+    sign.color = color;
+    if (sign.text == text) return;
+    sign.text = text;
+    sign.object().children().front()->get<TextLabel3D>().text = text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -51,6 +52,8 @@ private:
     void markDone(std::size_t i, const SceneObject& box);
     void drawArc(const Wait* wait);
     TextLabel3D& signOver(std::size_t i, const SceneObject& box, float size);
+    /// Sets a sign's text and colour; its shadow takes the same text.
+    static void write(TextLabel3D& sign, const std::string& text, Rgba color);
 
     Ref<SceneObject> ring_;
     Ref<SceneObject> arc_;

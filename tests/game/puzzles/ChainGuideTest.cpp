@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/media/Animator.h"
+#include "engine/media/Camera.h"
 #include "engine/media/MeshHolder.h"
 #include "engine/media/TextLabel3D.h"
 #include "engine/media/MeshRenderer.h"
@@ -164,6 +165,31 @@ TEST_F(ChainGuideTest, TheWaitIsCountedDownFromTheFirstReachUntilTheBoxCounts) {
     ASSERT_NE(sign(), nullptr);
     EXPECT_EQ(sign()->text, "done");
     EXPECT_FALSE(arc.activeSelf());
+}
+
+// Seen from above, the head of a player standing just behind a box is nearer the camera than the
+// box, and on the screen it is where the sign shows: the sign must be nearer still to stay in
+// sight, and still stand past the box's top edge on the screen.
+TEST_F(ChainGuideTest, TheSignStaysInFrontOfAPlayerStandingBehindTheBox) {
+    SceneObject& view = scene().createObject("Main Camera");
+    view.add<Camera>();
+    opener->attackRange = 1.5f;
+    for (float pitch : {45.0f, 60.0f, 65.0f, 80.0f}) {
+        SCOPED_TRACE("camera pitched " + std::to_string(pitch));
+        view.setRotation(Quat::euler({pitch, 0, 0}));
+        remote->setPosition({0, 1.2f, -1});
+        frames(1);
+        const SceneObject* sign = scene().findAnywhere("Guide/Sign (look)");
+        ASSERT_NE(sign, nullptr);
+        const Vec3 forward = view.rotation() * Vec3::forward();
+        const Vec3 up = view.rotation() * Vec3{0, 1, 0};
+        const Vec3 centre = box->position();
+        // A capsule 2 m tall, 0.5 in radius, touching the box's far side.
+        float nearestPlayer = 1e9f;
+        for (float y : {0.5f, 1.0f, 1.5f}) nearestPlayer = std::min(nearestPlayer, dot(Vec3{0, y, 1} - centre, forward) - 0.5f);
+        EXPECT_LT(dot(sign->position() - centre, forward), nearestPlayer - 0.2f);
+        EXPECT_GT(dot(sign->position() - centre, up), 0.5f + sign->get<TextLabel3D>().size / 2);
+    }
 }
 
 }  // namespace
