@@ -132,7 +132,6 @@ void BulletState::enter(ColliderRecord& record) {
         ++movingObjects_;
         movingColliders_.push_back(&record);
         if (record.character) characterMoved(record);
-        order_.entered(object);
     } else {
         // Two static objects never pair, so with nothing moving in the world a search for the
         // new object's pairs would find none: a scene load skips it for its static colliders.
@@ -143,8 +142,8 @@ void BulletState::enter(ColliderRecord& record) {
                                                             btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
                                                             &dispatcher()));
         broadphase().searchDeferred = false;
-        order_.entered(object);
     }
+    order_.entered(object);
     ++pairsVersion_;
 }
 
